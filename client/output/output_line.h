@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace quenlor {
+
+// One styled piece of a line as shown. Link fields are filled for inline links; a span with neither
+// is plain styled text.
+struct MessageSpan {
+    QString text;
+    std::optional<QColor> color; // none: the panel's base colour
+    bool bold = false;
+    std::optional<double> fontSize; // none: the panel's base size
+    QString linkCommand;             // command link: the command sent on click
+    QString itemLinkJson;            // item link: the request payload for its card
+    bool isLink() const { return !linkCommand.isEmpty() || !itemLinkJson.isEmpty(); }
+};
+
+// A display-ready line. Immutable once made; buffers share lines by pointer.
+struct OutputLine {
+    QString text;
+    QList<MessageSpan> spans;
+    bool isSpacer = false;
+    bool isHidden = false;
+    bool isImage = false;
+    std::optional<QString> imagePath;
+    std::optional<double> imageWidth;
+    std::optional<double> imageHeight;
+    std::optional<QString> imageTitle;
+    std::optional<QString> combatOutcome;
+
+    bool hasLinks() const {
+        for (const auto& s : spans)
+            if (s.isLink())
+                return true;
+        return false;
+    }
+};
+
+using OutputLinePtr = std::shared_ptr<const OutputLine>;
+
+// One entry of a batch handed from the incoming stream to the buffers: a plain text, or a combat
+// entry (text with an optional outcome word).
+struct BatchEntry {
+    QString text;
+    std::optional<QString> outcome;
+    bool isCombat = false;
+
+    static BatchEntry plain(QString t) { return {std::move(t), std::nullopt, false}; }
+    static BatchEntry combat(QString t, std::optional<QString> o) { return {std::move(t), std::move(o), true}; }
+};
+
+using Batch = QList<BatchEntry>;
+
+} // namespace quenlor

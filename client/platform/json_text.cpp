@@ -1,0 +1,100 @@
+#include "platform/json_text.h"
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+#include <charconv>
+#include <cmath>
+
+namespace quenlor::json {
+
+namespace {
+
+void appendReal(std::string& out, double d) {
+    if (!std::isfinite(d)) {
+        out += "null"; // JSON has no spelling for these
+        return;
+    }
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, d);
+    std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
+    out += s;
+    if (s.find_first_of(".eE") == std::string_view::npos)
+        out += ".0";
+}
+
+void appendJson(std::string& out, const boost::json::value& v) {
+    switch (v.kind()) {
+    case boost::json::kind::null: out += "null"; break;
+    case boost::json::kind::bool_: out += v.get_bool() ? "true" : "false"; break;
+    case boost::json::kind::int64: out += std::to_string(v.get_int64()); break;
+    case boost::json::kind::uint64: out += std::to_string(v.get_uint64()); break;
+    case boost::json::kind::double_: appendReal(out, v.get_double()); break;
+    case boost::json::kind::string: out += boost::json::serialize(v); break;
+    case boost::json::kind::array: {
+        out += '[';
+        bool first = true;
+        for (const auto& e : v.get_array()) {
+            if (!first)
+                out += ',';
+            first = false;
+            appendJson(out, e);
+        }
+        out += ']';
+        break;
+    }
+    case boost::json::kind::object: {
+        out += '{';
+        bool first = true;
+        for (const auto& kv : v.get_object()) {
+            if (!first)
+                out += ',';
+            first = false;
+            out += boost::json::serialize(boost::json::value(kv.key()));
+            out += ':';
+            appendJson(out, kv.value());
+        }
+        out += '}';
+        break;
+    }
+    }
+}
+
+} // namespace
+
+std::string toJson(const boost::json::value& value) {
+    std::string out;
+    appendJson(out, value);
+    return out;
+}
+
+QString toText(const boost::json::value& value) {
+    if (value.is_string())
+        return toQString(value.get_string());
+    return QString::fromStdString(toJson(value));
+}
+
+std::optional<boost::json::object> parseObject(std::string_view utf8) {
+    boost::system::error_code ec;
+    auto v = boost::json::parse(utf8, ec);
+    if (ec || !v.is_object())
+        return std::nullopt;
+    return std::move(v.get_object());
+}
+
+std::optional<boost::json::object> parseObject(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return parseObject(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+const boost::json::value* field(const boost::json::object& object, std::string_view key) {
+    const auto* v = object.if_contains(key);
+    if (!v || v->is_null())
+        return nullptr;
+    return v;
+}
+
+QString toQString(boost::json::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace quenlor::json

@@ -1,0 +1,126 @@
+#include "platform/preference_store.h"
+
+#include "platform/debug_log.h"
+#include "platform/json_text.h"
+#include "platform/user_folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace quenlor::platform {
+
+namespace {
+std::string key8(const QString& key) { return key.toStdString(); }
+} // namespace
+
+PreferenceStore::PreferenceStore(QString filePath) : m_filePath(std::move(filePath)) { reload(); }
+
+QString PreferenceStore::defaultFilePath() {
+    return QDir(UserFolders::configFolder()).filePath(QStringLiteral("preferences.json"));
+}
+
+PreferenceStore& PreferenceStore::instance() {
+    static PreferenceStore store(defaultFilePath());
+    return store;
+}
+
+void PreferenceStore::reload() {
+    m_values.clear();
+    QFile file(m_filePath);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        debugLog(QStringLiteral("[PREFS] Cannot read %1: %2").arg(m_filePath, file.errorString()));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    auto parsed = json::parseObject(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (parsed) {
+        m_values = std::move(*parsed);
+        return;
+    }
+    // Keep the broken file for the player to inspect; start from defaults.
+    const QString bad = m_filePath + QStringLiteral(".bad");
+    QFile::remove(bad);
+    if (!QFile::rename(m_filePath, bad))
+        QFile::remove(m_filePath);
+    debugLog(QStringLiteral("[PREFS] %1 did not parse; kept as %2, starting from defaults").arg(m_filePath, bad));
+}
+
+const boost::json::value* PreferenceStore::find(const QString& key) const {
+    return m_values.if_contains(key8(key));
+}
+
+std::optional<bool> PreferenceStore::getBool(const QString& key) const {
+    const auto* v = find(key);
+    if (v && v->is_bool())
+        return v->get_bool();
+    return std::nullopt;
+}
+
+std::optional<qint64> PreferenceStore::getInt(const QString& key) const {
+    const auto* v = find(key);
+    if (v && v->is_int64())
+        return v->get_int64();
+    return std::nullopt;
+}
+
+std::optional<double> PreferenceStore::getDouble(const QString& key) const {
+    const auto* v = find(key);
+    if (v && v->is_double())
+        return v->get_double();
+    if (v && v->is_int64())
+        return static_cast<double>(v->get_int64());
+    return std::nullopt;
+}
+
+std::optional<QString> PreferenceStore::getString(const QString& key) const {
+    const auto* v = find(key);
+    if (v && v->is_string())
+        return json::toQString(v->get_string());
+    return std::nullopt;
+}
+
+bool PreferenceStore::contains(const QString& key) const { return find(key) != nullptr; }
+
+bool PreferenceStore::setBool(const QString& key, bool value) { return set(key, boost::json::value(value)); }
+bool PreferenceStore::setInt(const QString& key, qint64 value) {
+    return set(key, boost::json::value(static_cast<std::int64_t>(value)));
+}
+bool PreferenceStore::setDouble(const QString& key, double value) { return set(key, boost::json::value(value)); }
+bool PreferenceStore::setString(const QString& key, const QString& value) {
+    return set(key, boost::json::value(value.toStdString()));
+}
+
+bool PreferenceStore::remove(const QString& key) {
+    if (!m_values.erase(key8(key)))
+        return true;
+    return save();
+}
+
+bool PreferenceStore::set(const QString& key, boost::json::value value) {
+    m_values[key8(key)] = std::move(value);
+    return save();
+}
+
+bool PreferenceStore::save() {
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        debugLog(QStringLiteral("[PREFS] Cannot write %1: %2").arg(m_filePath, file.errorString()));
+        return false;
+    }
+    const std::string text = json::toJson(m_values);
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.write("\n", 1);
+    if (!file.commit()) {
+        debugLog(QStringLiteral("[PREFS] Cannot write %1: %2").arg(m_filePath, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace quenlor::platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <boost/json/object.hpp>
+#include <optional>
+
+namespace quenlor::platform {
+
+// The per-user key-value store: one JSON object in preferences.json, rewritten atomically on every
+// change, so a crash leaves either the old or the new file. A file that does not parse is moved
+// aside as preferences.json.bad and the store starts empty.
+class PreferenceStore {
+public:
+    explicit PreferenceStore(QString filePath);
+
+    // preferences.json in the per-user config folder.
+    static QString defaultFilePath();
+    // One store per process for the client's own use.
+    static PreferenceStore& instance();
+
+    QString filePath() const { return m_filePath; }
+
+    // A key that is absent or holds another kind reads as nullopt.
+    std::optional<bool> getBool(const QString& key) const;
+    std::optional<qint64> getInt(const QString& key) const;
+    std::optional<double> getDouble(const QString& key) const; // integers read as doubles too
+    std::optional<QString> getString(const QString& key) const;
+    bool contains(const QString& key) const;
+
+    // Each setter writes the file; false when that failed (the value stays in memory).
+    bool setBool(const QString& key, bool value);
+    bool setInt(const QString& key, qint64 value);
+    bool setDouble(const QString& key, double value);
+    bool setString(const QString& key, const QString& value);
+    bool remove(const QString& key);
+
+    // Re-reads the file.
+    void reload();
+
+private:
+    const boost::json::value* find(const QString& key) const;
+    bool set(const QString& key, boost::json::value value);
+    bool save();
+
+    QString m_filePath;
+    boost::json::object m_values;
+};
+
+} // namespace quenlor::platform

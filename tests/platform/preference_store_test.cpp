@@ -1,0 +1,71 @@
+#include "platform/preference_store.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using quenlor::platform::PreferenceStore;
+
+class PreferenceStoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typedValuesSurviveAReload() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.json"));
+        {
+            PreferenceStore store(path);
+            QVERIFY(store.setBool(QStringLiteral("ui_fullscreen"), false));
+            QVERIFY(store.setInt(QStringLiteral("layoutVersion"), 3));
+            QVERIFY(store.setDouble(QStringLiteral("fontSize"), 13.0));
+            QVERIFY(store.setDouble(QStringLiteral("uiScale"), 1.25));
+            QVERIFY(store.setString(QStringLiteral("selectedEnvironment"), QStringLiteral("Dev_9998_LiveIP")));
+            QVERIFY(store.setString(QStringLiteral("gone"), QStringLiteral("x")));
+            QVERIFY(store.remove(QStringLiteral("gone")));
+        }
+        PreferenceStore store(path);
+        QCOMPARE(store.getBool(QStringLiteral("ui_fullscreen")), std::optional<bool>(false));
+        QCOMPARE(store.getInt(QStringLiteral("layoutVersion")), std::optional<qint64>(3));
+        // A whole double stays a double (13.0, not 13) across the file.
+        QCOMPARE(store.getDouble(QStringLiteral("fontSize")), std::optional<double>(13.0));
+        QVERIFY(!store.getInt(QStringLiteral("fontSize")));
+        QCOMPARE(store.getDouble(QStringLiteral("uiScale")), std::optional<double>(1.25));
+        QCOMPARE(store.getString(QStringLiteral("selectedEnvironment")), std::optional<QString>(QStringLiteral("Dev_9998_LiveIP")));
+        QVERIFY(!store.contains(QStringLiteral("gone")));
+        // Another kind reads as absent.
+        QVERIFY(!store.getBool(QStringLiteral("selectedEnvironment")));
+        QVERIFY(!store.getString(QStringLiteral("ui_fullscreen")));
+    }
+
+    void corruptFileIsKeptAsideAndDefaultsApply() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.json"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"ui_fullscreen\": fal");
+        f.close();
+        PreferenceStore store(path);
+        QVERIFY(!store.getBool(QStringLiteral("ui_fullscreen")));
+        QVERIFY(QFile::exists(path + QStringLiteral(".bad")));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(store.setBool(QStringLiteral("ui_fullscreen"), true));
+        PreferenceStore again(path);
+        QCOMPARE(again.getBool(QStringLiteral("ui_fullscreen")), std::optional<bool>(true));
+        QFile bad(path + QStringLiteral(".bad"));
+        QVERIFY(bad.open(QIODevice::ReadOnly));
+        QCOMPARE(bad.readAll(), QByteArray("{\"ui_fullscreen\": fal"));
+    }
+
+    void aFileThatIsNotAnObjectCountsAsCorrupt() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.json"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[1,2,3]");
+        f.close();
+        PreferenceStore store(path);
+        QVERIFY(QFile::exists(path + QStringLiteral(".bad")));
+    }
+};
+
+QTEST_GUILESS_MAIN(PreferenceStoreTest)
+#include "preference_store_test.moc"
