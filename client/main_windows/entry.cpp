@@ -1,10 +1,10 @@
-#include "platform/platform_services.h"
+#include "main_windows/client_entry.h"
 
-#include <QLabel>
+#include <QApplication>
 
-// Placeholder entry while the start-up path is being built.
 extern "C" int quenlor_client_main(quenlor::platform::PlatformServices* services) {
-    if (!services || !services->windowManager)
+    if (!services || !QApplication::instance())
         return 1;
-    return 0;
+    auto* entry = new quenlor::ClientEntry(*services, QApplication::instance());
+    return entry->start() ? 0 : 1;
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace quenlor {
+
+// The line the player types commands into. It reports what happens and leaves the decisions (sending,
+// clearing, history) to its owner.
+class CommandLine : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit CommandLine(QWidget* parent = nullptr);
+
+    // Masks the text while a secret is being typed (after a password prompt).
+    void setPasswordMode(bool on);
+    bool passwordMode() const { return echoMode() == QLineEdit::Password; }
+
+  signals:
+    // Enter or Return; the line is not cleared here.
+    void submitted(const QString& text);
+    // Up asks for an older entry, Down for a newer one.
+    void historyRequested(bool older);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace quenlor

@@ -1,0 +1,66 @@
+#include "main_windows/client_entry.h"
+
+#include "main_windows/quenlor_mud_app.h"
+#include "platform/preference_store.h"
+#include "platform/window_manager.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace quenlor {
+
+namespace {
+template <typename F>
+void swallow(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+} // namespace
+
+ClientEntry::ClientEntry(platform::PlatformServices services, QObject* parent)
+    : QObject(parent), m_services(std::move(services)) {}
+
+bool ClientEntry::start() {
+    platform::WindowManager* wm = m_services.windowManager;
+    if (!wm)
+        return false;
+    QuenlorMudApp::applyDarkScheme();
+    swallow([&] { wm->ensureInitialized(); });
+
+    const bool fullscreen =
+        platform::PreferenceStore::instance().getBool(QStringLiteral("ui_fullscreen")).value_or(true);
+
+    swallow([&] { wm->readyToShow(platform::WindowOptions{}); });
+    // The show sequence runs beside the root application's first frames.
+    QTimer::singleShot(0, this, [this, fullscreen] { runShowSequence(fullscreen); });
+
+    m_app = new QuenlorMudApp(platform::PreferenceStore::instance(), m_services.audio);
+    swallow([&] { wm->setContent(m_app); });
+    return true;
+}
+
+void ClientEntry::runShowSequence(bool fullscreen) {
+    platform::WindowManager* wm = m_services.windowManager;
+    try {
+        wm->setResizable(true);
+        wm->setSkipTaskbar(false);
+        wm->show();
+        wm->focus();
+        if (fullscreen) {
+            wm->setFullScreen(true);
+            wm->show();
+        } else {
+            wm->setFullScreen(false);
+            wm->restore();
+            wm->center();
+            wm->show();
+        }
+        wm->focus();
+    } catch (...) {
+        // The window may stay hidden or in its old mode; start-up goes on.
+    }
+}
+
+} // namespace quenlor

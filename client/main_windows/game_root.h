@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+class QGraphicsOpacityEffect;
+class QVariantAnimation;
+
+namespace quenlor {
+
+class MudHomePage;
+
+namespace platform {
+class AudioPlayerFactory;
+class PreferenceStore;
+} // namespace platform
+
+// The background picture with its darkening, and the game screen fading in over it while the logo
+// fades out: the fade starts 500 ms after the root appears and lasts one second.
+class GameRoot : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kFadeDelayMs = 500;
+    static constexpr int kFadeMs = 1000;
+
+    GameRoot(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent = nullptr);
+
+    MudHomePage* page() const { return m_page; }
+    double logoOpacity() const { return m_logoOpacity; }
+    double screenOpacity() const { return m_screenOpacity; }
+    // 0..1 along the controller.
+    void setProgress(double t);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    MudHomePage* m_page;
+    QWidget* m_logoLayer;
+    QGraphicsOpacityEffect* m_pageOpacity;
+    QVariantAnimation* m_controller;
+    QPixmap m_background;
+    QPixmap m_scaledBackground;
+    QPixmap m_logo;
+    double m_logoOpacity = 1.0;
+    double m_screenOpacity = 0.0;
+    bool m_fadeScheduled = false;
+};
+
+} // namespace quenlor

@@ -1,0 +1,428 @@
+#include "main_windows/mud_home_page_state.h"
+
+#include "audio/null_audio_player.h"
+#include "platform/audio_player.h"
+#include "platform/debug_log.h"
+#include "platform/preference_store.h"
+#include "session/game_connection.h"
+#include "session/server_environment.h"
+
+namespace quenlor {
+
+namespace {
+constexpr int kCommandRefocusMs = 3000;
+
+template <typename F>
+void guarded(F&& f) {
+    try {
+        f();
+    } catch (...) {
+        // A failing player or subscription never stops the rest of the sequence.
+    }
+}
+} // namespace
+
+MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
+                                   const platform::Clock& clock, QObject* parent)
+    : QObject(parent), m_store(store), m_audioFactory(audio), m_clock(clock),
+      m_connection(new GameConnection(this)), m_dispatcher(*this), m_queued(clock), m_commands(*this),
+      m_mapRefresher([this](const QString& raw) { return m_connection->hasSocket() && m_connection->sendText(raw); }) {
+    m_commandRefocusTimer.setSingleShot(true);
+    m_commandRefocusTimer.setInterval(kCommandRefocusMs);
+    connect(&m_commandRefocusTimer, &QTimer::timeout, this, [this] {
+        if (m_mounted && m_view && !m_view->commandLineHasFocus())
+            m_view->focusCommandLine();
+    });
+    m_rebuildTimer.setSingleShot(true);
+    m_rebuildTimer.setInterval(0);
+    connect(&m_rebuildTimer, &QTimer::timeout, this, &MudHomePageState::rebuildRequested);
+
+    connect(m_connection, &GameConnection::messageReceived, this, &MudHomePageState::handleIncomingData);
+    connect(m_connection, &GameConnection::errorOccurred, this, &MudHomePageState::onStreamError);
+    connect(m_connection, &GameConnection::streamEnded, this, &MudHomePageState::onStreamEnded);
+
+    m_commands.onPasswordPromptChanged = [this](bool on) {
+        if (m_view)
+            m_view->setCommandLinePasswordMode(on);
+    };
+}
+
+MudHomePageState::~MudHomePageState() { end(); }
+
+void MudHomePageState::attachView(GameScreenView* view) { m_view = view; }
+
+void MudHomePageState::markNeedsRebuild() {
+    if (!m_rebuildTimer.isActive())
+        m_rebuildTimer.start();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void MudHomePageState::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    m_mounted = true;
+
+    registerPttKeyHandler();
+    loadPanelLayoutPrefs();
+    QTimer::singleShot(0, this, [this] {
+        if (!m_mounted)
+            return;
+        focusCommandLine();
+        restartCommandRefocusTimer();
+    });
+    // The settings arrive after this turn of the event loop; the connection opens only then, so the
+    // stored server environment is the one dialled.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_mounted)
+            return;
+        loadUserSettings();
+        if (m_mounted)
+            setupChannel();
+    });
+
+    auto make = [this]() -> std::unique_ptr<platform::AudioPlayer> {
+        std::unique_ptr<platform::AudioPlayer> p;
+        if (m_audioFactory)
+            guarded([&] { p = m_audioFactory->createPlayer(); });
+        if (!p)
+            p = std::make_unique<NullAudioPlayer>();
+        return p;
+    };
+    m_bgmPlayer = make();
+    m_combatPlayer = make();
+    m_sfxPlayer = make();
+
+    m_fxPlayers.clear();
+    for (int i = 0; i < kFxPoolSize; ++i) {
+        auto p = make();
+        guarded([&] {
+            p->setLooping(false);
+            p->setVolume(m_settings.sfxVolume);
+        });
+        m_fxPlayers.push_back(std::move(p));
+    }
+    m_fxBusy.assign(kFxPoolSize, false);
+    m_fxCompleteSubscriptions.clear();
+    for (int i = 0; i < kFxPoolSize; ++i) {
+        int id = 0;
+        guarded([&] {
+            id = m_fxPlayers[static_cast<size_t>(i)]->subscribeCompleted([this, i] {
+                m_fxBusy[static_cast<size_t>(i)] = false;
+                signalFxFreed();
+            });
+        });
+        m_fxCompleteSubscriptions.push_back(id);
+    }
+
+    m_audioReady = true;
+    applyAudioSettings();
+
+    guarded([&] {
+        m_bgmPlayer->setLooping(false);
+        m_combatPlayer->setLooping(false);
+        m_sfxPlayer->setLooping(true);
+    });
+    guarded([&] {
+        m_bgmCompleteSubscription = m_bgmPlayer->subscribeCompleted([this] {
+            if (m_connected)
+                startBackgroundMusic();
+        });
+    });
+    guarded([&] {
+        m_bgmPlayer->setVolume(m_settings.musicVolume);
+        m_combatPlayer->setVolume(m_settings.musicVolume);
+        m_sfxPlayer->setVolume(m_settings.ambientVolume);
+    });
+
+    QTimer::singleShot(0, this, [this] {
+        if (!m_mounted)
+            return;
+        focusCommandLine();
+        restartCommandRefocusTimer();
+    });
+}
+
+void MudHomePageState::end() {
+    if (!m_started || m_ended)
+        return;
+    m_ended = true;
+    m_mounted = false;
+
+    // 1. Connection: the close that follows must not write a notice.
+    m_suppressNextCloseNotice = true;
+    m_connection->close();
+    // 2-4. View-side objects and timers.
+    m_view = nullptr;
+    m_commandRefocusTimer.stop();
+    m_mapRefresher.cancel();
+    m_rebuildTimer.stop();
+    // 5-6. Single players: stop, then dispose, in order.
+    for (auto* p : {&m_sfxPlayer, &m_bgmPlayer, &m_combatPlayer})
+        if (*p)
+            guarded([&] { (*p)->stop(); });
+    if (m_bgmPlayer && m_bgmCompleteSubscription)
+        guarded([&] { m_bgmPlayer->unsubscribeCompleted(m_bgmCompleteSubscription); });
+    m_sfxPlayer.reset();
+    m_bgmPlayer.reset();
+    m_combatPlayer.reset();
+    // 7. Pool subscriptions.
+    for (size_t i = 0; i < m_fxCompleteSubscriptions.size() && i < m_fxPlayers.size(); ++i)
+        guarded([&] { m_fxPlayers[i]->unsubscribeCompleted(m_fxCompleteSubscriptions[i]); });
+    m_fxCompleteSubscriptions.clear();
+    // 8. Pool players in order.
+    for (auto& p : m_fxPlayers) {
+        guarded([&] { p->stop(); });
+        p.reset();
+    }
+    m_fxPlayers.clear();
+    // 9-11. Videos, push-to-talk polling and key handler.
+    stopPttKeyReleasePolling();
+    removePttKeyHandler();
+}
+
+void MudHomePageState::loadUserSettings() {
+    m_settings = UserSettings::load(m_store);
+    if (m_settings.selectedEnvironment)
+        m_selectedEnvironment = *m_settings.selectedEnvironment;
+    m_voiceEnabled = m_settings.voiceEnabled;
+    m_voicePushKey = m_settings.voicePushKey;
+    m_voiceAlwaysListen = m_settings.voiceAlwaysListen;
+    m_settingsLoaded = true;
+    markNeedsRebuild();
+    applyAudioSettings();
+}
+
+void MudHomePageState::applyAudioSettings() {
+    if (!m_audioReady)
+        return;
+    const double fx = m_settings.allAudioEnabled ? m_settings.sfxVolume : 0.0;
+    for (auto& p : m_fxPlayers)
+        guarded([&] { p->setVolume(fx); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus keeper
+
+void MudHomePageState::restartCommandRefocusTimer() { m_commandRefocusTimer.start(); }
+
+void MudHomePageState::forceCommandFocusNow() {
+    if (!m_mounted)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_mounted)
+            focusCommandLine();
+    });
+    restartCommandRefocusTimer();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+void MudHomePageState::setupChannel() {
+    resetForReconnect();
+    m_suppressNextCloseNotice = true;
+    m_connection->close();
+    const QUrl url = serverAddressFor(m_selectedEnvironment);
+    m_connection->open(url);
+    m_connection->sendText(QStringLiteral("__CLIENT__ WINDOWS"));
+}
+
+void MudHomePageState::openServerSelectionResult(const std::optional<QString>& choice) {
+    if (!choice || *choice == m_selectedEnvironment)
+        return;
+    m_selectedEnvironment = *choice;
+    markNeedsRebuild();
+    m_store.setString(QStringLiteral("selectedEnvironment"), *choice);
+    setupChannel();
+}
+
+void MudHomePageState::resetForReconnect() {
+    m_connected = false;
+    m_mapRefresher.reset();
+    m_itemPopupVisible = false;
+    m_dispatcher.resetPartialLine();
+    if (m_mounted) {
+        m_buffers.clearAll();
+        m_snapshot.clear();
+        m_commands.setPasswordPromptActive(false);
+        m_lastMapLines.clear();
+        m_lastMapType.reset();
+        m_queued.clear();
+        m_mapOverlayOpen = false;
+        markNeedsRebuild();
+    }
+    stopAllPlayersQuietly();
+}
+
+void MudHomePageState::stopAllPlayersQuietly() {
+    for (auto* p : {&m_combatPlayer, &m_bgmPlayer, &m_sfxPlayer})
+        if (*p)
+            guarded([&] { (*p)->stop(); });
+    for (auto& p : m_fxPlayers)
+        guarded([&] { p->stop(); });
+}
+
+void MudHomePageState::onConnected() {
+    if (m_connected)
+        return;
+    m_connected = true;
+    forceCommandFocusNow();
+    startBackgroundMusic();
+    syncTravelVideoController(std::nullopt);
+}
+
+void MudHomePageState::onDisconnected() {
+    if (!m_connected)
+        return;
+    m_connected = false;
+    for (auto* p : {&m_combatPlayer, &m_bgmPlayer, &m_sfxPlayer})
+        if (*p)
+            guarded([&] { (*p)->stop(); });
+}
+
+void MudHomePageState::onStreamError() {
+    onDisconnected();
+    if (m_suppressNextCloseNotice) {
+        m_suppressNextCloseNotice = false;
+        return;
+    }
+    appendOutputLine(
+        QStringLiteral("[Connection error] Network timeout. Check your connection or try switching servers."));
+}
+
+void MudHomePageState::onStreamEnded() {
+    onDisconnected();
+    if (!m_suppressNextCloseNotice)
+        appendOutputLine(QStringLiteral("[Disconnected] Connection closed."));
+    m_suppressNextCloseNotice = false;
+}
+
+void MudHomePageState::startOnConnected() {
+    // Runs after the current message, as the session start is not awaited by the dispatcher.
+    QTimer::singleShot(0, this, [this] { onConnected(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Incoming stream
+
+void MudHomePageState::handleIncomingData(const QString& message) {
+    try {
+        m_dispatcher.handleIncomingData(message);
+    } catch (const std::exception& e) {
+        debugLog(QStringLiteral("[CTRL] Failed to handle a message: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void MudHomePageState::applyVoiceConfig(bool enabled, const QString& pushKey, bool alwaysListen) {
+    m_voiceEnabled = enabled;
+    if (!pushKey.isEmpty())
+        m_voicePushKey = pushKey;
+    m_voiceAlwaysListen = alwaysListen;
+    markNeedsRebuild();
+}
+
+bool MudHomePageState::mainOutputEndsWithSpacer() const { return m_buffers.main.endsWithSpacer(); }
+
+void MudHomePageState::setPasswordPromptActive() { m_commands.setPasswordPromptActive(true); }
+
+void MudHomePageState::maybeClearQueuedOnCastFailure(const QString& line) {
+    if (m_queued.maybeClearOnCastFailure(line))
+        markNeedsRebuild();
+}
+
+void MudHomePageState::applyStatusUpdate(const boost::json::object& update) { m_snapshot.applyUpdate(update, *this); }
+
+void MudHomePageState::setItemCard(const ItemCard& card) {
+    m_itemCard = card;
+    m_itemPopupVisible = !card.text.isEmpty();
+    markNeedsRebuild();
+}
+
+void MudHomePageState::handleSfxEvent(const boost::json::object&) {}
+void MudHomePageState::handleMusicEvent(const boost::json::object&) {}
+void MudHomePageState::handleBossVideoEvent(const boost::json::object&) {}
+
+void MudHomePageState::toggleMapOverlay() {
+    m_mapOverlayOpen = !m_mapOverlayOpen;
+    markNeedsRebuild();
+}
+
+void MudHomePageState::appendBatches(const Batch& mainBatch, const QStringList& commBatch, const Batch& combatBatch) {
+    if (!mainBatch.isEmpty())
+        m_buffers.appendOutputLines(mainBatch);
+    if (!commBatch.isEmpty())
+        m_buffers.comm.appendTexts(commBatch);
+    if (!combatBatch.isEmpty())
+        m_buffers.combat.appendBatch(combatBatch);
+    markNeedsRebuild();
+}
+
+void MudHomePageState::appendOutputLine(const QString& text) {
+    m_buffers.appendOutputLine(text);
+    markNeedsRebuild();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status triggers
+
+void MudHomePageState::captureMap() {
+    try {
+        captureLastMap(m_snapshot.stats(), m_lastMapLines, m_lastMapType);
+    } catch (...) {
+        // A malformed map keeps the last good one.
+    }
+}
+
+void MudHomePageState::reconcileQueuedAbilities(const QList<boost::json::object>& abilities) {
+    m_queued.reconcile(abilities);
+}
+
+void MudHomePageState::evaluateCombatState(const boost::json::object&) {}
+
+void MudHomePageState::maybeRefreshMap(const boost::json::object& update) { m_mapRefresher.maybeRefreshMap(update); }
+
+void MudHomePageState::updateAmbientSfxFromStats() {}
+
+void MudHomePageState::syncTravelVideoController(const std::optional<QString>&) {}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void MudHomePageState::sendCommand(const QString& text, const std::optional<QString>& displayCmd) {
+    m_commands.sendCommand(text, displayCmd);
+}
+
+void MudHomePageState::sendCommandFromHotkey(const QString& text) { m_commands.sendCommandFromHotkey(text); }
+
+void MudHomePageState::cycleHistory(bool older) { m_commands.cycleHistory(older); }
+
+void MudHomePageState::closeMapOverlay() {
+    m_mapOverlayOpen = false;
+    markNeedsRebuild();
+}
+
+void MudHomePageState::appendEcho(const QString& line) { appendOutputLine(line); }
+
+bool MudHomePageState::hasSocket() const { return m_connection->hasSocket(); }
+
+void MudHomePageState::sendRaw(const QString& message) { m_connection->sendText(message); }
+
+void MudHomePageState::clearCommandLine() {
+    if (m_view)
+        m_view->clearCommandLine();
+}
+
+void MudHomePageState::setCommandLineText(const QString& text) {
+    if (m_view)
+        m_view->setCommandLineText(text);
+}
+
+void MudHomePageState::focusCommandLine() {
+    if (m_view)
+        m_view->focusCommandLine();
+}
+
+} // namespace quenlor

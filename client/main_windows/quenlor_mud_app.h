@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStackedLayout>
+#include <QWidget>
+
+namespace quenlor {
+
+class GameRoot;
+
+namespace platform {
+class AudioPlayerFactory;
+class PreferenceStore;
+} // namespace platform
+
+// The root of the client's view: dark scheme and fonts for everything below it, the asset gate
+// first, then the game root once the asset pack is present (no way back).
+class QuenlorMudApp : public QWidget {
+    Q_OBJECT
+public:
+    QuenlorMudApp(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent = nullptr);
+
+    GameRoot* gameRoot() const { return m_gameRoot; }
+
+    // The gate calls this when the pack is present.
+    void showGameRoot();
+
+    static void applyDarkScheme();
+
+private:
+    platform::PreferenceStore& m_store;
+    platform::AudioPlayerFactory* m_audio;
+    QStackedLayout* m_stack;
+    GameRoot* m_gameRoot = nullptr;
+};
+
+} // namespace quenlor

@@ -1,0 +1,138 @@
+#include "output/log_layout_cache.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+
+namespace quenlor {
+
+namespace {
+constexpr quint64 kKeepMargin = 200;
+constexpr size_t kEvictAbove = 600;
+const QColor kBaseTextColor = Qt::white;
+} // namespace
+
+void LogLayoutCache::setStyle(const LogStyle& style) {
+    if (style == m_style)
+        return;
+    m_style = style;
+    m_rows.clear();
+    const QFontMetricsF metrics(m_style.font(m_style.textPx()));
+    m_lineHeight = metrics.height();
+    m_averageCharWidth = metrics.averageCharWidth();
+}
+
+void LogLayoutCache::setWidth(qreal width) {
+    if (width == m_width)
+        return;
+    m_width = width;
+    m_rows.clear();
+}
+
+void LogLayoutCache::setImageFileResolver(ImageFileResolver resolver) {
+    m_resolver = std::move(resolver);
+    m_rows.clear();
+}
+
+QString LogLayoutCache::shownText(const OutputLine& line) {
+    QString text;
+    for (const MessageSpan& span : line.spans)
+        text += span.text;
+    return text;
+}
+
+LogRow LogLayoutCache::buildRow(const OutputLine& line) {
+    ++m_rowsBuilt;
+    LogRow row;
+    row.line = &line;
+    if (line.isImage) {
+        row.image = std::make_unique<LogImageRow>(line, m_style, m_width, m_resolver);
+        row.height = row.image->height();
+        return row;
+    }
+    // A critical hit is bold at the base size throughout; otherwise each span's own look wins.
+    const bool crit = line.combatOutcome && *line.combatOutcome == QLatin1String("crit");
+    QList<QTextLayout::FormatRange> formats;
+    formats.reserve(line.spans.size());
+    int start = 0;
+    for (const MessageSpan& span : line.spans) {
+        QTextLayout::FormatRange range;
+        range.start = start;
+        range.length = static_cast<int>(span.text.size());
+        range.format.setForeground(span.color.value_or(kBaseTextColor));
+        if (span.bold || crit)
+            range.format.setFontWeight(QFont::Bold);
+        if (span.fontSize && !crit)
+            range.format.setFont(m_style.font(*span.fontSize * m_style.uiScale, span.bold),
+                                 QTextCharFormat::FontPropertiesSpecifiedOnly);
+        formats.append(range);
+        start += range.length;
+    }
+    row.shownText = shownText(line);
+    row.layout = layoutParagraph(row.shownText, m_style.font(m_style.textPx()), formats, m_width,
+                                 m_style.device, &row.height);
+    return row;
+}
+
+const LogRow* LogLayoutCache::find(quint64 abs) const {
+    const auto it = m_rows.find(abs);
+    return it == m_rows.end() ? nullptr : &it->second;
+}
+
+const LogRow* LogLayoutCache::row(quint64 abs, const OutputLine& line) {
+    if (line.isSpacer || line.isHidden)
+        return nullptr;
+    auto it = m_rows.find(abs);
+    if (it != m_rows.end() && it->second.line == &line)
+        return &it->second;
+    LogRow built = buildRow(line);
+    if (it != m_rows.end())
+        it->second = std::move(built);
+    else
+        it = m_rows.emplace(abs, std::move(built)).first;
+    return &it->second;
+}
+
+qreal LogLayoutCache::height(quint64 abs, const OutputLine& line) {
+    if (line.isHidden)
+        return 0;
+    if (line.isSpacer)
+        return m_style.spacerHeight();
+    return row(abs, line)->height;
+}
+
+qreal LogLayoutCache::estimatedHeight(quint64 abs, const OutputLine& line) const {
+    if (line.isHidden)
+        return 0;
+    if (line.isSpacer)
+        return m_style.spacerHeight();
+    if (const LogRow* built = find(abs); built && built->line == &line)
+        return built->height;
+    // Estimates only size the scroll bar; the rows on screen are always measured exactly.
+    const qreal lineHeight = m_lineHeight;
+    if (line.isImage) {
+        const qreal scale = m_style.uiScale;
+        const qreal title = line.imageTitle ? lineHeight + 6 * scale : 0;
+        const qreal picture = line.imageHeight ? *line.imageHeight * scale : lineHeight * 4;
+        return 16 * scale + title + picture;
+    }
+    qsizetype chars = 0;
+    for (const MessageSpan& span : line.spans)
+        chars += span.text.size();
+    const qreal perLine = m_width > 0 ? m_width : 1;
+    const qreal lines = std::max<qreal>(1, std::ceil(chars * m_averageCharWidth / perLine));
+    return lines * lineHeight;
+}
+
+void LogLayoutCache::dropBefore(quint64 abs) {
+    m_rows.erase(m_rows.begin(), m_rows.lower_bound(abs));
+}
+
+void LogLayoutCache::evictOutside(quint64 first, quint64 last) {
+    if (m_rows.size() <= kEvictAbove)
+        return;
+    const quint64 lo = first > kKeepMargin ? first - kKeepMargin : 0;
+    m_rows.erase(m_rows.begin(), m_rows.lower_bound(lo));
+    m_rows.erase(m_rows.upper_bound(last + kKeepMargin), m_rows.end());
+}
+
+} // namespace quenlor

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "output/log_image_row.h"
+#include "output/log_style.h"
+#include "output/output_line.h"
+
+#include <QTextLayout>
+#include <map>
+#include <memory>
+
+namespace quenlor {
+
+// The laid-out form of one buffer line.
+struct LogRow {
+    const OutputLine* line = nullptr; // the record it was built from
+    qreal height = 0;
+    QString shownText;                   // text lines: the span texts joined, as drawn and copied
+    std::unique_ptr<QTextLayout> layout; // text lines
+    std::unique_ptr<LogImageRow> image;  // image lines
+};
+
+// Laid-out rows of one log panel, keyed by absolute line number. Rows are built on demand for the
+// lines on screen and dropped when width, style or image lookup change, or when their lines leave.
+class LogLayoutCache {
+  public:
+    // Each setter drops every row when the value differs.
+    void setStyle(const LogStyle& style);
+    void setWidth(qreal width);
+    void setImageFileResolver(ImageFileResolver resolver);
+
+    const LogStyle& style() const { return m_style; }
+    qreal width() const { return m_width; }
+
+    // The exact height of a line, building its row when needed (spacers and hidden lines need none).
+    qreal height(quint64 abs, const OutputLine& line);
+    // The exact height when known without building, an estimate otherwise.
+    qreal estimatedHeight(quint64 abs, const OutputLine& line) const;
+    // The row of a text or image line, built on first use; nullptr for spacers and hidden lines.
+    const LogRow* row(quint64 abs, const OutputLine& line);
+    const LogRow* find(quint64 abs) const;
+
+    void dropBefore(quint64 abs);
+    // Keeps only rows within a margin around [first, last] once the cache has grown large.
+    void evictOutside(quint64 first, quint64 last);
+    void clear() { m_rows.clear(); }
+
+    qsizetype size() const { return static_cast<qsizetype>(m_rows.size()); }
+    // Rows built since construction; tests use it to see that off-screen lines are not laid out.
+    int rowsBuilt() const { return m_rowsBuilt; }
+
+    // The text of a line as drawn and copied: its span texts joined.
+    static QString shownText(const OutputLine& line);
+
+  private:
+    LogRow buildRow(const OutputLine& line);
+
+    LogStyle m_style;
+    qreal m_width = 0;
+    ImageFileResolver m_resolver;
+    qreal m_lineHeight = 16;
+    qreal m_averageCharWidth = 8;
+    std::map<quint64, LogRow> m_rows;
+    int m_rowsBuilt = 0;
+};
+
+} // namespace quenlor

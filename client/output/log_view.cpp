@@ -1,0 +1,636 @@
+#include "output/log_view.h"
+
+#include "output/output_buffer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace quenlor {
+
+namespace {
+const QColor kTitleColor = QColor::fromRgba(0xB3FFFFFF);
+const QColor kSelectionColor = QColor(100, 150, 255, 110);
+constexpr int kAutoScrollIntervalMs = 50;
+
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
+} // namespace
+
+LogView::LogView(QWidget* parent) : QWidget(parent) {
+    m_style.device = this;
+    m_cache.setStyle(m_style);
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+
+    m_scrollBar = new QScrollBar(Qt::Vertical, this);
+    m_scrollBar->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 70); border-radius: 3px; min-height: "
+        "24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    m_scrollBar->hide();
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, &LogView::onScrollBarMoved);
+
+    m_autoScroll.setInterval(kAutoScrollIntervalMs);
+    connect(&m_autoScroll, &QTimer::timeout, this, &LogView::autoScrollTick);
+}
+
+LogView::~LogView() = default;
+
+QSize LogView::sizeHint() const {
+    return {480, 320};
+}
+
+void LogView::setBuffer(const OutputBuffer* buffer) {
+    if (buffer == m_buffer)
+        return;
+    m_buffer = buffer;
+    m_cache.clear();
+    m_pinned = true;
+    m_selAnchor.reset();
+    m_selCursor.reset();
+    m_seenRevision = ~quint64(0);
+    m_seenRemoved = ~quint64(0);
+    refresh();
+}
+
+void LogView::setTextStyle(const QString& fontFamily, double fontSize, double uiScale) {
+    LogStyle style = m_style;
+    style.family = fontFamily;
+    style.fontSize = fontSize;
+    style.uiScale = uiScale;
+    if (style == m_style)
+        return;
+    m_style = style;
+    m_cache.setStyle(m_style);
+    layoutChildren();
+    updateRows();
+    update();
+}
+
+void LogView::setTitle(const QString& title) {
+    if (title == m_title)
+        return;
+    m_title = title;
+    layoutChildren();
+    updateRows();
+    update();
+}
+
+void LogView::setImageFileResolver(ImageFileResolver resolver) {
+    m_cache.setImageFileResolver(std::move(resolver));
+    updateRows();
+    update();
+}
+
+void LogView::refresh() {
+    const quint64 revision = m_buffer ? m_buffer->revision() : 0;
+    const quint64 removed = m_buffer ? m_buffer->removedFromFront() : 0;
+    if (revision == m_seenRevision && removed == m_seenRemoved)
+        return;
+    m_seenRevision = revision;
+    m_seenRemoved = removed;
+    followBuffer();
+}
+
+void LogView::followBuffer() {
+    const quint64 first = firstLine();
+    m_cache.dropBefore(first);
+    // A selection keeps what is left of it once its lines fall off the front.
+    if (m_selAnchor && m_selCursor) {
+        auto [start, end] = orderedSelection();
+        if (!m_buffer || m_buffer->isEmpty() || end.line < first) {
+            m_selAnchor.reset();
+            m_selCursor.reset();
+        } else if (start.line < first) {
+            TextPos& earlier = *m_selAnchor < *m_selCursor ? *m_selAnchor : *m_selCursor;
+            earlier = TextPos{first, 0};
+        }
+    }
+    updateRows();
+    update();
+}
+
+const OutputLine* LogView::lineAt(quint64 abs) const {
+    if (!m_buffer)
+        return nullptr;
+    const quint64 removed = m_buffer->removedFromFront();
+    if (abs < removed || abs - removed >= static_cast<quint64>(m_buffer->size()))
+        return nullptr;
+    return m_buffer->lines()[static_cast<size_t>(abs - removed)].get();
+}
+
+quint64 LogView::firstLine() const {
+    return m_buffer ? m_buffer->removedFromFront() : 0;
+}
+
+quint64 LogView::lastLine() const {
+    // Only meaningful for a non-empty buffer.
+    return firstLine() + static_cast<quint64>(m_buffer->size()) - 1;
+}
+
+qreal LogView::rowHeight(quint64 abs) {
+    const OutputLine* line = lineAt(abs);
+    return line ? m_cache.height(abs, *line) : 0;
+}
+
+qreal LogView::titleHeight() const {
+    if (m_title.isEmpty())
+        return 0;
+    return QFontMetricsF(m_style.font(12 * m_style.uiScale, true)).height() + 6 * m_style.uiScale;
+}
+
+qreal LogView::scrollBarWidth() const {
+    return std::max(6.0, 8 * m_style.uiScale);
+}
+
+QRectF LogView::listRect() const {
+    const qreal top = titleHeight();
+    return QRectF(0, top, std::max<qreal>(0, width() - scrollBarWidth()), std::max<qreal>(0, height() - top));
+}
+
+void LogView::layoutChildren() {
+    const QRectF list = listRect();
+    m_scrollBar->setGeometry(
+        QRectF(list.right(), list.top(), scrollBarWidth(), list.height()).toAlignedRect());
+    m_cache.setWidth(list.width());
+}
+
+void LogView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutChildren();
+    updateRows();
+}
+
+// Works out which rows are on screen and where, laying out only those.
+void LogView::updateRows() {
+    m_rows.clear();
+    if (!m_buffer || m_buffer->isEmpty()) {
+        m_pinned = true;
+        syncScrollBar();
+        return;
+    }
+    const quint64 first = firstLine();
+    const quint64 last = lastLine();
+    const qreal viewHeight = listRect().height();
+
+    if (!m_pinned) {
+        if (m_anchor < first) {
+            m_anchor = first;
+            m_anchorOffset = 0;
+        } else if (m_anchor > last) {
+            m_pinned = true;
+        }
+    }
+    if (!m_pinned) {
+        while (m_anchor < last && m_anchorOffset >= rowHeight(m_anchor)) {
+            m_anchorOffset -= rowHeight(m_anchor);
+            ++m_anchor;
+        }
+        m_anchorOffset = std::max<qreal>(0, m_anchorOffset);
+        qreal y = -m_anchorOffset;
+        quint64 i = m_anchor;
+        while (i <= last && y < viewHeight) {
+            const qreal h = rowHeight(i);
+            m_rows.push_back({i, y, h});
+            y += h;
+            ++i;
+        }
+        while (i <= last && lineAt(i)->isHidden)
+            ++i;
+        // Scrolled back down to the newest line: follow new lines again.
+        if (i > last && y <= viewHeight) {
+            m_pinned = true;
+            m_rows.clear();
+        }
+    }
+    if (m_pinned) {
+        qreal y = viewHeight;
+        for (quint64 i = last + 1; i-- > first;) {
+            const qreal h = rowHeight(i);
+            y -= h;
+            m_rows.push_back({i, y, h});
+            if (y <= 0)
+                break;
+        }
+        std::reverse(m_rows.begin(), m_rows.end());
+    }
+    if (!m_rows.empty())
+        m_cache.evictOutside(m_rows.front().line, m_rows.back().line);
+    syncScrollBar();
+}
+
+void LogView::syncScrollBar() {
+    const QSignalBlocker blocker(m_scrollBar);
+    const qreal viewHeight = listRect().height();
+    if (!m_buffer || m_buffer->isEmpty()) {
+        m_scrollBar->setRange(0, 0);
+        m_scrollBar->hide();
+        return;
+    }
+    // Heights of lines never laid out are estimates, so the bar is approximate; the rows on screen are not.
+    const quint64 first = firstLine();
+    qreal total = 0;
+    qreal before = 0;
+    const auto& lines = m_buffer->lines();
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const quint64 abs = first + k;
+        const qreal h = m_cache.estimatedHeight(abs, *lines[k]);
+        if (!m_pinned && abs < m_anchor)
+            before += h;
+        total += h;
+    }
+    const int maximum = std::max(0, static_cast<int>(std::ceil(total - viewHeight)));
+    m_scrollBar->setRange(0, maximum);
+    m_scrollBar->setPageStep(std::max(1, static_cast<int>(viewHeight)));
+    m_scrollBar->setSingleStep(std::max(1, static_cast<int>(m_style.textPx() * 1.25)));
+    if (!m_movingFromScrollBar) {
+        const int value =
+            m_pinned ? maximum
+                     : std::clamp(static_cast<int>(before + m_anchorOffset), 0, std::max(0, maximum - 1));
+        m_scrollBar->setValue(value);
+    }
+    m_scrollBar->setVisible(maximum > 0 || !m_pinned);
+}
+
+void LogView::onScrollBarMoved(int value) {
+    if (!m_buffer || m_buffer->isEmpty())
+        return;
+    m_movingFromScrollBar = true;
+    if (value >= m_scrollBar->maximum()) {
+        m_pinned = true;
+    } else {
+        // Jump by the same estimates the bar was sized with.
+        const quint64 first = firstLine();
+        const auto& lines = m_buffer->lines();
+        qreal acc = 0;
+        size_t k = 0;
+        for (; k < lines.size(); ++k) {
+            const qreal h = m_cache.estimatedHeight(first + k, *lines[k]);
+            if (acc + h > value)
+                break;
+            acc += h;
+        }
+        if (k >= lines.size()) {
+            m_pinned = true;
+        } else {
+            m_pinned = false;
+            m_anchor = first + k;
+            m_anchorOffset = value - acc;
+        }
+    }
+    updateRows();
+    update();
+    m_movingFromScrollBar = false;
+}
+
+void LogView::scrollToBottom() {
+    m_pinned = true;
+    updateRows();
+    update();
+}
+
+void LogView::scrollByPixels(qreal dy) {
+    if (!m_buffer || m_buffer->isEmpty() || dy == 0)
+        return;
+    const quint64 first = firstLine();
+    if (m_pinned) {
+        if (dy < 0 || m_rows.empty())
+            return;
+        const VisibleRow& top = m_rows.front();
+        // Everything fits: there is nothing above to show.
+        if (top.y >= 0 && top.line <= first)
+            return;
+        m_anchor = top.line;
+        m_anchorOffset = -top.y;
+        m_pinned = false;
+    }
+    m_anchorOffset -= dy;
+    if (m_anchor < first) {
+        m_anchor = first;
+        m_anchorOffset = std::max<qreal>(0, m_anchorOffset);
+    }
+    while (m_anchorOffset < 0 && m_anchor > first) {
+        --m_anchor;
+        m_anchorOffset += rowHeight(m_anchor);
+    }
+    m_anchorOffset = std::max<qreal>(0, m_anchorOffset);
+    updateRows();
+    update();
+}
+
+void LogView::wheelEvent(QWheelEvent* event) {
+    qreal dy = 0;
+    if (!event->pixelDelta().isNull())
+        dy = event->pixelDelta().y();
+    else
+        dy = event->angleDelta().y() / 120.0 * 3 * m_style.textPx() * 1.25;
+    scrollByPixels(dy);
+    event->accept();
+}
+
+void LogView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+
+    if (!m_title.isEmpty()) {
+        painter.setFont(m_style.font(12 * m_style.uiScale, true));
+        painter.setPen(kTitleColor);
+        const QFontMetricsF metrics(painter.font());
+        painter.drawText(QPointF(0, metrics.ascent()), metrics.elidedText(m_title, Qt::ElideRight, width()));
+    }
+
+    const QRectF list = listRect();
+    painter.setClipRect(list);
+    std::optional<std::pair<TextPos, TextPos>> selection;
+    if (hasSelection())
+        selection = orderedSelection();
+
+    for (const VisibleRow& row : m_rows) {
+        const LogRow* built = m_cache.find(row.line);
+        if (!built)
+            continue; // spacers and hidden lines draw nothing
+        const QPointF topLeft(list.left(), list.top() + row.y);
+        if (built->image) {
+            built->image->paint(painter, topLeft);
+            continue;
+        }
+        if (!built->layout)
+            continue;
+        QList<QTextLayout::FormatRange> highlights;
+        if (selection && row.line >= selection->first.line && row.line <= selection->second.line &&
+            isSelectable(*built->line)) {
+            const int length = static_cast<int>(built->shownText.size());
+            const int from =
+                row.line == selection->first.line ? std::min(selection->first.offset, length) : 0;
+            const int to =
+                row.line == selection->second.line ? std::min(selection->second.offset, length) : length;
+            if (to > from) {
+                QTextLayout::FormatRange range;
+                range.start = from;
+                range.length = to - from;
+                range.format.setBackground(kSelectionColor);
+                highlights.append(range);
+            }
+        }
+        built->layout->draw(&painter, topLeft, highlights, list);
+    }
+}
+
+int LogView::lineIndexAt(const QPoint& pos) const {
+    const QRectF list = listRect();
+    if (!list.contains(pos))
+        return -1;
+    const qreal y = pos.y() - list.top();
+    for (const VisibleRow& row : m_rows) {
+        if (y >= row.y && y < row.y + row.height && lineAt(row.line))
+            return static_cast<int>(row.line - firstLine());
+    }
+    return -1;
+}
+
+int LogView::shownLength(quint64 abs) const {
+    if (const LogRow* built = m_cache.find(abs); built && built->layout)
+        return static_cast<int>(built->shownText.size());
+    const OutputLine* line = lineAt(abs);
+    return line ? static_cast<int>(LogLayoutCache::shownText(*line).size()) : 0;
+}
+
+bool LogView::isSelectable(const OutputLine& line) const {
+    // Lines with links take clicks for their links instead.
+    return !line.isHidden && !line.isImage && !line.hasLinks();
+}
+
+// The text position under a point, clamped to the rows on screen.
+std::optional<LogView::TextPos> LogView::hitTest(const QPointF& pos) const {
+    if (m_rows.empty())
+        return std::nullopt;
+    const QRectF list = listRect();
+    const qreal y = pos.y() - list.top();
+    const qreal x = pos.x() - list.left();
+    if (y < m_rows.front().y)
+        return TextPos{m_rows.front().line, 0};
+    for (const VisibleRow& row : m_rows) {
+        if (y < row.y || y >= row.y + row.height)
+            continue;
+        const LogRow* built = m_cache.find(row.line);
+        if (!built || !built->layout)
+            return TextPos{row.line, 0};
+        const QTextLayout& layout = *built->layout;
+        const qreal inRow = y - row.y;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            if (inRow < line.y() + line.height() || i == layout.lineCount() - 1)
+                return TextPos{row.line, line.xToCursor(x)};
+        }
+        return TextPos{row.line, 0};
+    }
+    const VisibleRow& bottom = m_rows.back();
+    return TextPos{bottom.line, shownLength(bottom.line)};
+}
+
+std::pair<LogView::TextPos, LogView::TextPos> LogView::orderedSelection() const {
+    if (*m_selAnchor < *m_selCursor)
+        return {*m_selAnchor, *m_selCursor};
+    return {*m_selCursor, *m_selAnchor};
+}
+
+bool LogView::hasSelection() const {
+    return m_selAnchor && m_selCursor && *m_selAnchor != *m_selCursor;
+}
+
+QString LogView::selectedText() const {
+    if (!hasSelection())
+        return {};
+    const auto [start, end] = orderedSelection();
+    QStringList parts;
+    for (quint64 abs = std::max(start.line, firstLine()); abs <= end.line; ++abs) {
+        const OutputLine* line = lineAt(abs);
+        if (!line)
+            break;
+        if (!isSelectable(*line))
+            continue;
+        if (line->isSpacer) {
+            parts.append(QString());
+            continue;
+        }
+        const QString text = LogLayoutCache::shownText(*line);
+        const qsizetype length = text.size();
+        const qsizetype from = abs == start.line ? std::min<qsizetype>(start.offset, length) : 0;
+        const qsizetype to = abs == end.line ? std::min<qsizetype>(end.offset, length) : length;
+        parts.append(text.mid(from, std::max<qsizetype>(0, to - from)));
+    }
+    return parts.join(u'\n');
+}
+
+void LogView::selectAll() {
+    if (!m_buffer || m_buffer->isEmpty())
+        return;
+    m_selAnchor = TextPos{firstLine(), 0};
+    m_selCursor = TextPos{lastLine(), shownLength(lastLine())};
+    update();
+}
+
+void LogView::clearSelection() {
+    m_selAnchor.reset();
+    m_selCursor.reset();
+    update();
+}
+
+void LogView::copy() const {
+    if (hasSelection())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+QMenu* LogView::createContextMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    QAction* copyAction = menu->addAction(tr("&Copy"), this, &LogView::copy);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(hasSelection());
+    menu->addSeparator();
+    QAction* selectAllAction = menu->addAction(tr("Select All"), this, &LogView::selectAll);
+    selectAllAction->setShortcut(QKeySequence::SelectAll);
+    selectAllAction->setEnabled(m_buffer && !m_buffer->isEmpty());
+    return menu;
+}
+
+void LogView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+void LogView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LogView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const auto pos = listRect().contains(event->position()) ? hitTest(event->position()) : std::nullopt;
+    const OutputLine* line = pos ? lineAt(pos->line) : nullptr;
+    if (!pos || !line || line->hasLinks()) {
+        clearSelection();
+        return;
+    }
+    if ((event->modifiers() & Qt::ShiftModifier) && m_selAnchor)
+        m_selCursor = *pos;
+    else
+        m_selAnchor = m_selCursor = *pos;
+    m_dragging = true;
+    m_lastDragPos = event->position();
+    update();
+    event->accept();
+}
+
+void LogView::dragTo(const QPointF& pos) {
+    m_lastDragPos = pos;
+    if (const auto hit = hitTest(pos))
+        m_selCursor = *hit;
+    const QRectF list = listRect();
+    // Dragging past the top or bottom edge keeps scrolling that way.
+    if (pos.y() < list.top() || pos.y() >= list.bottom()) {
+        if (!m_autoScroll.isActive())
+            m_autoScroll.start();
+    } else {
+        m_autoScroll.stop();
+    }
+    update();
+}
+
+void LogView::autoScrollTick() {
+    if (!m_dragging) {
+        m_autoScroll.stop();
+        return;
+    }
+    const QRectF list = listRect();
+    const qreal step = m_style.textPx() * 1.25;
+    if (m_lastDragPos.y() < list.top())
+        scrollByPixels(step);
+    else if (m_lastDragPos.y() >= list.bottom())
+        scrollByPixels(-step);
+    if (const auto hit = hitTest(m_lastDragPos))
+        m_selCursor = *hit;
+    update();
+}
+
+void LogView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        dragTo(event->position());
+        event->accept();
+        return;
+    }
+    const int index = lineIndexAt(event->position().toPoint());
+    const OutputLine* line = index >= 0 ? lineAt(firstLine() + static_cast<quint64>(index)) : nullptr;
+    const bool text = line && isSelectable(*line) && !line->isSpacer;
+    setCursor(text ? Qt::IBeamCursor : Qt::ArrowCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void LogView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_dragging) {
+        dragTo(event->position());
+        m_dragging = false;
+        m_autoScroll.stop();
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void LogView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !listRect().contains(event->position())) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    const auto pos = hitTest(event->position());
+    const OutputLine* line = pos ? lineAt(pos->line) : nullptr;
+    if (!pos || !line || !isSelectable(*line) || line->isSpacer)
+        return;
+    const QString text = LogLayoutCache::shownText(*line);
+    if (text.isEmpty())
+        return;
+    // The word under the pointer; off a word, the one character there.
+    int at = std::clamp(pos->offset, 0, static_cast<int>(text.size()) - 1);
+    if (!isWordChar(text[at]) && at > 0 && isWordChar(text[at - 1]))
+        --at;
+    int from = at;
+    int to = at + 1;
+    if (isWordChar(text[at])) {
+        while (from > 0 && isWordChar(text[from - 1]))
+            --from;
+        while (to < text.size() && isWordChar(text[to]))
+            ++to;
+    }
+    m_selAnchor = TextPos{pos->line, from};
+    m_selCursor = TextPos{pos->line, to};
+    m_dragging = false;
+    update();
+    event->accept();
+}
+
+} // namespace quenlor

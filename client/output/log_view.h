@@ -1,0 +1,128 @@
+#pragma once
+
+#include "output/log_image_row.h"
+#include "output/log_layout_cache.h"
+#include "output/log_style.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+class QMenu;
+class QScrollBar;
+
+namespace quenlor {
+
+class OutputBuffer;
+
+// The scrolling text of one output buffer: newest line at the bottom, pinned there while lines arrive
+// unless the player has scrolled up, in which case the same lines stay in view. Only the lines on
+// screen are laid out. Text can be selected across lines and copied.
+class LogView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit LogView(QWidget* parent = nullptr);
+    ~LogView() override;
+
+    // The buffer shown; not owned, and it must outlive the view or be replaced first.
+    void setBuffer(const OutputBuffer* buffer);
+    // Font family and size (logical pixels) of the output text, and the UI scale.
+    void setTextStyle(const QString& fontFamily, double fontSize, double uiScale);
+    // The heading drawn above the lines; empty for none.
+    void setTitle(const QString& title);
+    // Where pictures not among the built-in assets are looked for.
+    void setImageFileResolver(ImageFileResolver resolver);
+    // Follows the buffer after a change; does nothing when the buffer is unchanged.
+    void refresh();
+
+    bool isPinnedToBottom() const { return m_pinned; }
+    void scrollToBottom();
+    // Positive values bring older lines into view.
+    void scrollByPixels(qreal dy);
+
+    // The buffer index of the line drawn at a point, or -1.
+    int lineIndexAt(const QPoint& pos) const;
+
+    bool hasSelection() const;
+    QString selectedText() const;
+    void selectAll();
+    void clearSelection();
+    void copy() const;
+    // The copy menu: "Copy" and "Select All". The caller owns it.
+    QMenu* createContextMenu(QWidget* parent = nullptr);
+
+    // Rows laid out so far.
+    int layoutsBuiltForTest() const { return m_cache.rowsBuilt(); }
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    // A place in the text: absolute line number and offset in the line's shown text.
+    struct TextPos {
+        quint64 line = 0;
+        int offset = 0;
+        friend auto operator<=>(const TextPos&, const TextPos&) = default;
+    };
+    struct VisibleRow {
+        quint64 line = 0; // absolute line number
+        qreal y = 0;      // top, relative to the list area
+        qreal height = 0;
+    };
+
+    const OutputLine* lineAt(quint64 abs) const;
+    quint64 firstLine() const;
+    quint64 lastLine() const;
+    qreal rowHeight(quint64 abs);
+    qreal titleHeight() const;
+    QRectF listRect() const;
+    qreal scrollBarWidth() const;
+
+    void followBuffer();
+    void layoutChildren();
+    void updateRows();
+    void syncScrollBar();
+    void onScrollBarMoved(int value);
+
+    std::optional<TextPos> hitTest(const QPointF& pos) const;
+    int shownLength(quint64 abs) const;
+    bool isSelectable(const OutputLine& line) const;
+    std::pair<TextPos, TextPos> orderedSelection() const;
+    void dragTo(const QPointF& pos);
+    void autoScrollTick();
+
+    const OutputBuffer* m_buffer = nullptr;
+    quint64 m_seenRevision = ~quint64(0);
+    quint64 m_seenRemoved = ~quint64(0);
+    LogStyle m_style;
+    QString m_title;
+    LogLayoutCache m_cache;
+
+    // Scroll state: pinned to the newest line, or the top line on screen and how far it is scrolled out.
+    bool m_pinned = true;
+    quint64 m_anchor = 0;
+    qreal m_anchorOffset = 0;
+    std::vector<VisibleRow> m_rows;
+
+    QScrollBar* m_scrollBar = nullptr;
+    bool m_movingFromScrollBar = false;
+
+    std::optional<TextPos> m_selAnchor;
+    std::optional<TextPos> m_selCursor;
+    bool m_dragging = false;
+    QPointF m_lastDragPos;
+    QTimer m_autoScroll;
+};
+
+} // namespace quenlor

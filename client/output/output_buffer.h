@@ -1,0 +1,42 @@
+#pragma once
+
+#include "output/output_line.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+namespace quenlor {
+
+// One scrolling output: display-ready lines, oldest first, at most kMaxLines. Views follow it by its
+// revision and by how many lines have ever left its front, so they can key their state by absolute
+// line number (removedFromFront() + index).
+class OutputBuffer {
+  public:
+    static constexpr int kMaxLines = 1500;
+
+    // Makes one line per entry (with its outcome) and trims once, after the whole batch.
+    void appendBatch(const Batch& batch);
+    void appendTexts(const QStringList& texts);
+    void appendLine(const QString& text);
+    void clear();
+
+    const std::deque<OutputLinePtr>& lines() const { return m_lines; }
+    qsizetype size() const { return static_cast<qsizetype>(m_lines.size()); }
+    bool isEmpty() const { return m_lines.empty(); }
+    // The last line is the shared spacer line.
+    bool endsWithSpacer() const;
+    // Bumps on every change.
+    quint64 revision() const { return m_revision; }
+    // Lines ever trimmed or cleared from the front.
+    quint64 removedFromFront() const { return m_removedFromFront; }
+
+  private:
+    void trim();
+
+    std::deque<OutputLinePtr> m_lines;
+    quint64 m_revision = 0;
+    quint64 m_removedFromFront = 0;
+};
+
+} // namespace quenlor

@@ -1,0 +1,155 @@
+#include "output/output_line_maker.h"
+
+#include "map/map_text.h"
+#include "output/message_spans.h"
+#include "platform/json_text.h"
+
+#include <boost/json/object.hpp>
+#include <cmath>
+
+namespace quenlor {
+
+namespace {
+
+const QString kImagePrefix = QStringLiteral("__IMAGE__");
+const QString kMapWidgetMarker = QStringLiteral("__MAPWIDGET__");
+
+OutputLinePtr hiddenLine(const QString& text) {
+    auto line = std::make_shared<OutputLine>();
+    line->text = text;
+    line->isHidden = true;
+    return line;
+}
+
+bool isBool(const boost::json::object& o, std::string_view key, bool value) {
+    const auto* v = o.if_contains(key);
+    return v && v->is_bool() && v->get_bool() == value;
+}
+
+// The value of `key`, or of `fallback` when `key` is missing or null.
+const boost::json::value* fieldOr(const boost::json::object& o, std::string_view key,
+                                  std::string_view fallback) {
+    if (const auto* v = json::field(o, key))
+        return v;
+    return json::field(o, fallback);
+}
+
+std::optional<double> positiveDimension(const boost::json::value* v) {
+    const double d = toD(v);
+    if (d > 0)
+        return d;
+    return std::nullopt;
+}
+
+// An "__IMAGE__" line, or nullptr when its payload is not a JSON object (then it is ordinary text).
+OutputLinePtr makeImageLine(const QString& text) {
+    qsizetype start = kImagePrefix.size();
+    while (start < text.size() && text[start].isSpace())
+        ++start;
+    const auto payload = json::parseObject(text.mid(start));
+    if (!payload)
+        return nullptr;
+    const boost::json::object& o = *payload;
+
+    if (isBool(o, "hide", true) || isBool(o, "visible", false))
+        return hiddenLine(text);
+
+    const auto* file = fieldOr(o, "file", "filename");
+    QString path = file ? json::toText(*file) : QString();
+    if (path.isEmpty()) {
+        auto line = std::make_shared<OutputLine>();
+        line->text = text;
+        line->spans = buildMessageSpans(QStringLiteral("[Image] Missing file name."));
+        return line;
+    }
+
+    auto line = std::make_shared<OutputLine>();
+    line->text = text;
+    line->isImage = true;
+    line->imageWidth = positiveDimension(fieldOr(o, "width", "w"));
+    line->imageHeight = positiveDimension(fieldOr(o, "height", "h"));
+    if (!path.startsWith(QLatin1String("assets/")))
+        path.prepend(QLatin1String("assets/images/"));
+    line->imagePath = path;
+    if (const auto* title = json::field(o, "title")) {
+        const QString t = json::toText(*title);
+        if (!t.trimmed().isEmpty())
+            line->imageTitle = t;
+    }
+    return line;
+}
+
+} // namespace
+
+const OutputLinePtr& spacerLine() {
+    static const OutputLinePtr line = [] {
+        auto l = std::make_shared<OutputLine>();
+        l->text = QString(QChar(0x00A0));
+        l->isSpacer = true;
+        return OutputLinePtr(std::move(l));
+    }();
+    return line;
+}
+
+const OutputLinePtr& mapMarkerLine() {
+    static const OutputLinePtr line = hiddenLine(kMapWidgetMarker);
+    return line;
+}
+
+double toD(const boost::json::value* v) {
+    if (!v)
+        return 0;
+    double d = 0;
+    if (v->is_int64())
+        d = static_cast<double>(v->get_int64());
+    else if (v->is_uint64())
+        d = static_cast<double>(v->get_uint64());
+    else if (v->is_double())
+        d = v->get_double();
+    else if (v->is_string()) {
+        bool ok = false;
+        d = json::toQString(v->get_string()).trimmed().toDouble(&ok);
+        if (!ok)
+            return 0;
+    }
+    return std::isfinite(d) ? d : 0;
+}
+
+bool isSafeImageAssetPath(const QString& path) {
+    // Absolute forms: a leading separator, or a drive / scheme colon anywhere.
+    if (path.isEmpty() || path.startsWith(u'/') || path.startsWith(u'\\') || path.contains(u':'))
+        return false;
+    qsizetype segmentStart = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != u'/' && path[i] != u'\\')
+            continue;
+        if (QStringView(path).mid(segmentStart, i - segmentStart) == u"..")
+            return false;
+        segmentStart = i + 1;
+    }
+    return true;
+}
+
+OutputLinePtr makeOutputLine(const QString& text, const std::optional<QString>& combatOutcome) {
+    if (text == QLatin1String(" "))
+        return spacerLine();
+
+    if (text.startsWith(kImagePrefix)) {
+        if (auto image = makeImageLine(text))
+            return image;
+    }
+
+    if (text.startsWith(kMapWidgetMarker))
+        return mapMarkerLine();
+
+    if (isMapTextLine(text) && !isMapLevelLine(text) && !isObjectiveLine(text))
+        return hiddenLine(text);
+
+    auto line = std::make_shared<OutputLine>();
+    line->text = text;
+    line->spans = buildMessageSpans(text);
+    line->combatOutcome = combatOutcome;
+    return line;
+}
+
+} // namespace quenlor

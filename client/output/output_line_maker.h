@@ -1,0 +1,30 @@
+#pragma once
+
+#include "output/output_line.h"
+
+#include <QString>
+#include <boost/json/value.hpp>
+#include <optional>
+
+namespace quenlor {
+
+// Turns one received (or client-made) line into its display record: the shared spacer for a single
+// space, an image line for an "__IMAGE__" payload, the shared map marker, a hidden line for rows of the
+// server's text map, and otherwise a text line whose spans are built here, once.
+OutputLinePtr makeOutputLine(const QString& text, const std::optional<QString>& combatOutcome = std::nullopt);
+
+// The one spacer line (text U+00A0) shared by every buffer.
+const OutputLinePtr& spacerLine();
+
+// The one hidden "__MAPWIDGET__" marker line shared by every buffer.
+const OutputLinePtr& mapMarkerLine();
+
+// A JSON number as a double; a string parsed as a decimal number; anything else (null included) or an
+// unparsable or non-finite value gives 0.
+double toD(const boost::json::value* v);
+
+// An image path names something inside the asset folders only when it is relative and has no ".."
+// segment; the server's payload must not steer file reads elsewhere.
+bool isSafeImageAssetPath(const QString& path);
+
+} // namespace quenlor

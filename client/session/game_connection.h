@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QWebSocket>
+
+
+
+namespace quenlor {
+
+// The one WebSocket to the game server. Text sent before the handshake completes is held and
+// delivered in order once it does (the hello must go first). A failed attempt reports an error and
+// then the end of the stream; a dropped or closed connection reports the end of the stream, after an
+// error where the socket reports one. Reopening drops the old socket's listeners first, so nothing of
+// an old connection arrives afterwards.
+class GameConnection : public QObject {
+    Q_OBJECT
+public:
+    explicit GameConnection(QObject* parent = nullptr);
+    ~GameConnection() override;
+
+    void open(const QUrl& url);
+    // Cancels the listeners and closes the outgoing side; no further signals for this socket.
+    void close();
+    bool hasSocket() const { return m_socket != nullptr; }
+    bool isOpen() const;
+    // False when there is no socket.
+    bool sendText(const QString& text);
+
+signals:
+    void messageReceived(const QString& message);
+    void errorOccurred(const QString& description);
+    void streamEnded();
+
+private:
+    void reportEnd();
+
+    QPointer<QWebSocket> m_socket;
+    QStringList m_pending;
+    bool m_endReported = false;
+};
+
+} // namespace quenlor

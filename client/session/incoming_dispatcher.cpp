@@ -1,0 +1,325 @@
+#include "session/incoming_dispatcher.h"
+
+#include "map/map_text.h"
+#include "platform/debug_log.h"
+#include "platform/json_text.h"
+#include "session/routed_payload.h"
+
+#include <boost/json/stream_parser.hpp>
+#include <exception>
+#include <utility>
+
+namespace quenlor {
+
+namespace {
+
+// Rows of the control-line table that share a handler.
+enum Route { RoomRoute, MeleeRoute, AbilityRoute, CommRoute };
+enum EventKind { SfxEvent, VideoEvent, MusicEvent };
+
+struct EventLog {
+    QString failed; // "[TAG] Failed to parse ... JSON: "
+    QString stack;  // "[TAG] Stack: "
+};
+
+const EventLog& eventLog(int kind) {
+    static const EventLog logs[] = {
+        {QStringLiteral("[SFX] Failed to parse SFX JSON: "), QStringLiteral("[SFX] Stack: ")},
+        {QStringLiteral("[VIDEO] Failed to parse boss video JSON: "), QStringLiteral("[VIDEO] Stack: ")},
+        {QStringLiteral("[MUSIC] Failed to parse music JSON: "), QStringLiteral("[MUSIC] Stack: ")},
+    };
+    return logs[kind];
+}
+
+QStringView leftTrimmed(QStringView s) {
+    qsizetype i = 0;
+    while (i < s.size() && s[i].isSpace())
+        ++i;
+    return s.sliced(i);
+}
+
+std::string_view utf8View(const QByteArray& bytes) {
+    return {bytes.constData(), size_t(bytes.size())};
+}
+
+std::optional<boost::json::object> decodeObject(QStringView text) {
+    const QByteArray utf8 = text.toUtf8();
+    return json::parseObject(utf8View(utf8));
+}
+
+const char* kindName(const boost::json::value& v) {
+    switch (v.kind()) {
+    case boost::json::kind::array:
+        return "an array";
+    case boost::json::kind::string:
+        return "a string";
+    case boost::json::kind::bool_:
+        return "a boolean";
+    case boost::json::kind::null:
+        return "null";
+    case boost::json::kind::object:
+        return "an object";
+    default:
+        return "a number";
+    }
+}
+
+// Decodes an event payload as a JSON object. On failure `error` says what went wrong and `where` where
+// in the payload it happened, which is what the log needs to find the fault in a captured stream.
+std::optional<boost::json::object> decodeEventObject(QStringView payload, QString& error, QString& where) {
+    const QByteArray utf8 = payload.toUtf8();
+    boost::json::stream_parser parser;
+    boost::system::error_code ec;
+    const size_t consumed = parser.write(utf8.constData(), size_t(utf8.size()), ec);
+    if (!ec)
+        parser.finish(ec);
+    if (ec) {
+        const qsizetype at = QString::fromUtf8(utf8.constData(), qsizetype(consumed)).size();
+        error = QString::fromStdString(ec.message());
+        where = QStringLiteral("at character %1 of %2, before \"%3\"")
+                    .arg(at)
+                    .arg(payload.size())
+                    .arg(payload.sliced(std::min(at, payload.size())).left(40));
+        return std::nullopt;
+    }
+    boost::json::value value = parser.release();
+    if (!value.is_object()) {
+        error = QStringLiteral("expected a JSON object, got %1").arg(QLatin1String(kindName(value)));
+        where = QStringLiteral("at character 0 of %1").arg(payload.size());
+        return std::nullopt;
+    }
+    return std::move(value.get_object());
+}
+
+// The test of "__MAPCMD__" for text still waiting to be shown: map rows, "map level:" lines and
+// objective lines go, since the overlay shows them instead.
+bool isMapLine(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    if (end == 0)
+        return false;
+    return isMapTextLine(text) || isMapLevelLine(text) || isObjectiveLine(text);
+}
+
+bool isPasswordPrompt(const QString& line) {
+    // Cheap case-insensitive pre-test; lower-casing only the rare lines that can match.
+    if (!line.contains(QLatin1String("password:"), Qt::CaseInsensitive))
+        return false;
+    const QString lower = line.toLower();
+    return lower.contains(QLatin1String("enter password:")) ||
+           lower.contains(QLatin1String("enter a password:")) ||
+           lower.contains(QLatin1String("confirm password:"));
+}
+
+} // namespace
+
+struct IncomingDispatcher::Batches {
+    Batch main;
+    QStringList comm;
+    Batch combat;
+};
+
+IncomingDispatcher::IncomingDispatcher(IncomingDispatcherHost& host) : m_host(host) {}
+
+void IncomingDispatcher::handleIncomingData(const QString& message) {
+    if (handleVoiceConfig(message))
+        return;
+    if (!m_host.isConnected())
+        m_host.startOnConnected();
+
+    QString data = std::exchange(m_partialLine, QString());
+    data += message;
+    const qsizetype lastBreak = data.lastIndexOf(u'\n');
+    if (lastBreak < 0) {
+        m_partialLine = std::move(data);
+        return;
+    }
+    m_partialLine = data.sliced(lastBreak + 1);
+
+    Batches batches;
+    const QStringView all(data);
+    for (qsizetype start = 0; start <= lastBreak;) {
+        const qsizetype end = data.indexOf(u'\n', start);
+        handleLine(all.sliced(start, end - start), batches);
+        start = end + 1;
+    }
+    if (!batches.main.isEmpty() || !batches.comm.isEmpty() || !batches.combat.isEmpty())
+        m_host.appendBatches(batches.main, batches.comm, batches.combat);
+}
+
+bool IncomingDispatcher::handleVoiceConfig(const QString& message) {
+    const QStringView trimmed = QStringView(message).trimmed();
+    if (!trimmed.startsWith(u'{'))
+        return false;
+    const auto event = decodeObject(trimmed);
+    if (!event)
+        return false;
+    const auto* name = json::field(*event, "type");
+    if (!name)
+        name = json::field(*event, "event");
+    if (!name || json::toText(*name) != QLatin1String("voice_config"))
+        return false;
+    const auto isTrue = [&](std::string_view key) {
+        const auto* v = event->if_contains(key);
+        return v && v->is_bool() && v->get_bool();
+    };
+    const auto* pushKey = json::field(*event, "push_key");
+    m_host.applyVoiceConfig(isTrue("enabled"), pushKey ? json::toText(*pushKey).trimmed() : QString(),
+                            isTrue("always_listen"));
+    return true;
+}
+
+void IncomingDispatcher::handleLine(QStringView line, Batches& batches) {
+    qsizetype length = line.size();
+    while (length > 0 && (line[length - 1] == u'\r' || line[length - 1] == u'\n'))
+        --length;
+    line.truncate(length);
+
+    if (line.trimmed().isEmpty()) {
+        // A run of blank lines is one spacer, also across messages.
+        const bool afterSpacer = batches.main.isEmpty() ? m_host.mainOutputEndsWithSpacer()
+                                                        : batches.main.constLast().text == QLatin1String(" ");
+        if (!afterSpacer)
+            batches.main.append(BatchEntry::plain(QStringLiteral(" ")));
+        return;
+    }
+
+    const QString text = line.toString();
+    debugLog(QStringLiteral("[LINE] ") + text);
+
+    const QStringView trimmedStart = leftTrimmed(line);
+    const bool mayBeControl = trimmedStart.startsWith(u"__");
+    const qsizetype sfxAt = line.indexOf(u"__SFX__");
+    if (!mayBeControl && sfxAt < 0) {
+        handleDisplayLine(text, batches);
+        return;
+    }
+
+    // The routed rows and images are recognised after leading blanks ...
+    if (trimmedStart.startsWith(u"__ROOM__"))
+        return routeText(trimmedStart.sliced(8), batches, RoomRoute);
+    if (trimmedStart.startsWith(u"__IMAGE__")) {
+        batches.main.append(BatchEntry::plain(trimmedStart.toString()));
+        return;
+    }
+    if (trimmedStart.startsWith(u"__MELEE__"))
+        return routeText(trimmedStart.sliced(9), batches, MeleeRoute);
+    if (trimmedStart.startsWith(u"__ABILITY__"))
+        return routeText(trimmedStart.sliced(11), batches, AbilityRoute);
+    if (trimmedStart.startsWith(u"__COMM__"))
+        return routeText(trimmedStart.sliced(8), batches, CommRoute);
+
+    // ... every other control line only at the very start of the line.
+    if (line.startsWith(u"__DAMAGE__ ")) {
+        if (parseDamageNotice(line.sliced(11)))
+            m_host.markNeedsRebuild();
+        return;
+    }
+    if (line.startsWith(u"__HEAL__ ")) {
+        if (parseHealNotice(line.sliced(8)))
+            m_host.markNeedsRebuild();
+        return;
+    }
+    if (sfxAt >= 0) {
+        debugLog(QStringLiteral("[SFX] raw line: ") + text);
+        return handleEvent(leftTrimmed(line.sliced(sfxAt + 7)), SfxEvent);
+    }
+    if (line.startsWith(u"__VIDEO__ "))
+        return handleEvent(leftTrimmed(line.sliced(10)), VideoEvent);
+    if (line.startsWith(u"__MUSIC__"))
+        return handleEvent(leftTrimmed(line.sliced(9)), MusicEvent);
+    if (line.startsWith(u"__STATS__ ")) {
+        if (const auto update = decodeObject(line.sliced(9))) {
+            try {
+                m_host.applyStatusUpdate(*update);
+            } catch (const std::exception&) {
+                // A status update that breaks a handler is dropped like a malformed one.
+            }
+        }
+        return;
+    }
+    if (line.startsWith(u"__ITEMCARD__ ")) {
+        if (const auto card = parseItemCard(line.sliced(12))) {
+            try {
+                m_host.setItemCard(*card);
+                return;
+            } catch (const std::exception&) {
+                // Shown as a plain line below.
+            }
+        }
+        m_host.maybeClearQueuedOnCastFailure(text);
+        batches.main.append(BatchEntry::plain(text));
+        return;
+    }
+    if (line.startsWith(u"__MAPCMD__")) {
+        batches.main.removeIf([](const BatchEntry& e) { return !e.isCombat && isMapLine(e.text); });
+        m_host.toggleMapOverlay();
+        m_host.markNeedsRebuild();
+        return;
+    }
+    if (line.startsWith(u"__")) {
+        debugLog(QStringLiteral("[CTRL] Unhandled control line: ") + text);
+        return;
+    }
+    handleDisplayLine(text, batches);
+}
+
+void IncomingDispatcher::handleDisplayLine(const QString& line, Batches& batches) {
+    if (isPasswordPrompt(line))
+        m_host.setPasswordPromptActive();
+    m_host.maybeClearQueuedOnCastFailure(line);
+    batches.main.append(BatchEntry::plain(line));
+}
+
+void IncomingDispatcher::routeText(QStringView payload, Batches& batches, int route) {
+    payload = leftTrimmed(payload);
+    if (payload.isEmpty())
+        return;
+    RoutedPayload routed = parseRoutedPayload(payload.toString());
+    if (routed.text.isEmpty())
+        return;
+    m_host.maybeClearQueuedOnCastFailure(routed.text);
+    switch (route) {
+    case RoomRoute:
+        batches.main.append(BatchEntry::plain(std::move(routed.text)));
+        break;
+    case CommRoute:
+        batches.comm.append(std::move(routed.text));
+        break;
+    default: {
+        BatchEntry entry = BatchEntry::combat(std::move(routed.text), std::move(routed.outcome));
+        if (m_host.combineMainCombat())
+            batches.main.append(std::move(entry));
+        else
+            batches.combat.append(std::move(entry));
+    }
+    }
+}
+
+void IncomingDispatcher::handleEvent(QStringView payload, int kind) {
+    QString error, where;
+    if (auto event = decodeEventObject(payload, error, where)) {
+        try {
+            switch (kind) {
+            case SfxEvent:
+                m_host.handleSfxEvent(*event);
+                break;
+            case VideoEvent:
+                m_host.handleBossVideoEvent(*event);
+                break;
+            default:
+                m_host.handleMusicEvent(*event);
+                break;
+            }
+            return;
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+            where = QStringLiteral("thrown by the event handler");
+        }
+    }
+    debugLog(eventLog(kind).failed + error);
+    debugLog(eventLog(kind).stack + where);
+}
+
+} // namespace quenlor

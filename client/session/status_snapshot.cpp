@@ -1,0 +1,61 @@
+#include "session/status_snapshot.h"
+
+#include "platform/json_text.h"
+
+#include <exception>
+
+namespace quenlor {
+
+void StatusSnapshot::applyUpdate(const boost::json::object& update, StatusTriggers& triggers) {
+    // Merged in place: everything runs on one thread, so no reader can see a half-merged snapshot.
+    // Assigning to an existing key keeps its position; new keys go to the end in update order.
+    if (!m_stats)
+        m_stats.emplace();
+    for (const auto& kv : update) {
+        if (!kv.value().is_null())
+            (*m_stats)[kv.key()] = kv.value();
+    }
+
+    try {
+        triggers.captureMap();
+    } catch (const std::exception&) {
+        // A malformed map keeps the last good one.
+    }
+
+    m_abilities = chooseAbilities(update);
+    triggers.reconcileQueuedAbilities(m_abilities);
+    triggers.markNeedsRebuild();
+    triggers.evaluateCombatState(update);
+    triggers.maybeRefreshMap(update);
+    triggers.updateAmbientSfxFromStats();
+
+    std::optional<QString> mapType;
+    if (const auto* v = json::field(update, "map_type"))
+        mapType = json::toText(*v).toLower();
+    triggers.syncTravelVideoController(mapType);
+}
+
+void StatusSnapshot::clear() {
+    m_stats.reset();
+    m_abilities = {};
+}
+
+QList<boost::json::object> StatusSnapshot::chooseAbilities(const boost::json::object& update) {
+    static constexpr std::string_view keys[] = {"nonweapon_abilities", "abilities_nonweapon", "abilities",
+                                                "castable_abilities"};
+    for (std::string_view key : keys) {
+        const auto* v = update.if_contains(key);
+        if (!v || !v->is_array())
+            continue;
+        QList<boost::json::object> result;
+        for (const auto& element : v->get_array()) {
+            if (element.is_object())
+                result.append(element.get_object());
+        }
+        if (!result.isEmpty())
+            return result;
+    }
+    return {};
+}
+
+} // namespace quenlor

@@ -1,0 +1,82 @@
+// Start-up through the client's entry with a recording window manager.
+#include "main_windows/client_entry.h"
+#include "main_windows/game_root.h"
+#include "main_windows/mud_home_page.h"
+#include "main_windows/quenlor_mud_app.h"
+#include "platform/preference_store.h"
+#include "support/fake_window_manager.h"
+#include "support/test_env.h"
+
+#include <QtTest>
+
+using namespace quenlor;
+
+class ClientEntryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        test::isolateUserFolders();
+        qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:1/");
+    }
+
+    void showSequence_data() {
+        QTest::addColumn<int>("stored"); // -1 absent, 0 false, 1 true
+        QTest::addColumn<QStringList>("tail");
+        const QStringList full{QStringLiteral("fullscreen:1"), QStringLiteral("show"), QStringLiteral("focus")};
+        QTest::newRow("absent means full screen") << -1 << full;
+        QTest::newRow("stored true") << 1 << full;
+        QTest::newRow("stored false") << 0
+                                      << QStringList{QStringLiteral("fullscreen:0"), QStringLiteral("restore"),
+                                                     QStringLiteral("center"), QStringLiteral("show"),
+                                                     QStringLiteral("focus")};
+    }
+    void showSequence() {
+        QFETCH(int, stored);
+        QFETCH(QStringList, tail);
+        auto& store = platform::PreferenceStore::instance();
+        if (stored < 0)
+            store.remove(QStringLiteral("ui_fullscreen"));
+        else
+            store.setBool(QStringLiteral("ui_fullscreen"), stored == 1);
+
+        test::FakeWindowManager wm;
+        platform::PlatformServices services;
+        services.windowManager = &wm;
+        ClientEntry entry(services);
+        QVERIFY(entry.start());
+        QTRY_VERIFY(wm.calls.size() >= 6 + tail.size());
+        const QStringList head{QStringLiteral("init"), QStringLiteral("readyToShow"), QStringLiteral("resizable:1"),
+                               QStringLiteral("skipTaskbar:0"), QStringLiteral("show"), QStringLiteral("focus")};
+        QCOMPARE(wm.calls.mid(0, 6), head);
+        QCOMPARE(wm.calls.mid(6), tail);
+        QCOMPARE(wm.lastOptions.size, QSize(1400, 900));
+        QCOMPARE(wm.lastOptions.title, QStringLiteral("Quenlor Zerode"));
+        QVERIFY(wm.lastOptions.centred);
+        QVERIFY(!wm.lastOptions.skipTaskbar);
+
+        // The root application leads to the game root and the game screen.
+        QVERIFY(entry.app());
+        QTRY_VERIFY(entry.app()->gameRoot() != nullptr);
+        QVERIFY(entry.app()->gameRoot()->page() != nullptr);
+    }
+
+    void gameRootFadesTheScreenIn() {
+        test::FakeWindowManager wm;
+        platform::PlatformServices services;
+        services.windowManager = &wm;
+        ClientEntry entry(services);
+        entry.start();
+        QTRY_VERIFY(entry.app()->gameRoot() != nullptr);
+        GameRoot* root = entry.app()->gameRoot();
+        QTRY_VERIFY(root->isVisible());
+        QCOMPARE(root->screenOpacity(), 0.0);
+        QCOMPARE(root->logoOpacity(), 1.0);
+        QTest::qWait(GameRoot::kFadeDelayMs - 150);
+        QCOMPARE(root->screenOpacity(), 0.0); // not before 500 ms
+        QTRY_COMPARE_WITH_TIMEOUT(root->screenOpacity(), 1.0, 3000);
+        QCOMPARE(root->logoOpacity(), 0.0);
+    }
+};
+
+QTEST_MAIN(ClientEntryTest)
+#include "client_entry_test.moc"

@@ -1,0 +1,249 @@
+// The owner against a real WebSocket server on loopback: start order, hello, notices, reconnect.
+#include "main_windows/mud_home_page_state.h"
+#include "platform/audio_player.h"
+#include "platform/preference_store.h"
+#include "session/game_connection.h"
+#include "support/loopback_server.h"
+
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quenlor;
+
+namespace {
+
+class FakeView final : public GameScreenView {
+public:
+    bool focused = false;
+    QString text;
+    bool passwordMode = false;
+    int focusCalls = 0;
+    void focusCommandLine() override {
+        focused = true;
+        ++focusCalls;
+    }
+    bool commandLineHasFocus() const override { return focused; }
+    void clearCommandLine() override { text.clear(); }
+    void setCommandLineText(const QString& t) override { text = t; }
+    void setCommandLinePasswordMode(bool on) override { passwordMode = on; }
+};
+
+struct CountingPlayer final : platform::AudioPlayer {
+    int* stops;
+    explicit CountingPlayer(int* s) : stops(s) {}
+    void playBytes(const QByteArray&, const QString&) override {}
+    void stop() override { ++*stops; }
+    void setVolume(double) override {}
+    void setLooping(bool) override {}
+    bool isPlaying() const override { return false; }
+    int subscribeCompleted(std::function<void()>) override { return 1; }
+    void unsubscribeCompleted(int) override {}
+};
+
+struct CountingFactory final : platform::AudioPlayerFactory {
+    int created = 0;
+    int stops = 0;
+    std::unique_ptr<platform::AudioPlayer> createPlayer() override {
+        ++created;
+        return std::make_unique<CountingPlayer>(&stops);
+    }
+};
+
+QStringList mainTexts(const MudHomePageState& s) {
+    QStringList out;
+    for (const auto& l : s.buffers().main.lines())
+        out << l->text;
+    return out;
+}
+
+quint16 unusedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+} // namespace
+
+class MudHomePageStateTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<platform::PreferenceStore> m_store;
+    platform::SystemClock m_clock;
+
+private slots:
+    void init() {
+        QFile::remove(m_dir.filePath(QStringLiteral("prefs.json")));
+        m_store = std::make_unique<platform::PreferenceStore>(m_dir.filePath(QStringLiteral("prefs.json")));
+    }
+
+    void startCreatesThePoolAndSendsTheHelloFirst() {
+        test::LoopbackServer server;
+        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
+        CountingFactory audio;
+        FakeView view;
+        MudHomePageState state(*m_store, &audio, m_clock);
+        state.attachView(&view);
+        state.start();
+        // The pool exists before any server data can arrive.
+        QCOMPARE(state.fxPlayerCount(), 16);
+        QCOMPARE(int(state.fxBusy().size()), 16);
+        QCOMPARE(audio.created, 19);
+        QVERIFY(!state.settingsLoaded());
+
+        QTRY_COMPARE(server.received().size(), 1);
+        QCOMPARE(server.received().first(), QStringLiteral("__CLIENT__ WINDOWS"));
+        QVERIFY(view.focused);
+
+        state.sendCommand(QStringLiteral("  look  "));
+        QTRY_COMPARE(server.received().size(), 2);
+        QCOMPARE(server.received().at(1), QStringLiteral("look\n"));
+        QCOMPARE(mainTexts(state).last(), QStringLiteral("> look"));
+
+        server.sendToLast(QStringLiteral("Welcome.\n"));
+        QTRY_VERIFY(state.connected());
+        QVERIFY(mainTexts(state).contains(QStringLiteral("Welcome.")));
+    }
+
+    void endingBeforeTheSettingsLoadOpensNoConnection() {
+        test::LoopbackServer server;
+        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
+        MudHomePageState state(*m_store, nullptr, m_clock);
+        state.start();
+        state.end();
+        QTest::qWait(200);
+        QCOMPARE(server.connectionCount(), 0);
+        QVERIFY(!state.connection().hasSocket());
+    }
+
+    void storedEnvironmentIsReadBeforeDialling() {
+        qunsetenv("QUENLOR_SERVER_URL");
+        m_store->setString(QStringLiteral("selectedEnvironment"), QStringLiteral("Dev_9998_LiveIP"));
+        MudHomePageState state(*m_store, nullptr, m_clock);
+        state.start();
+        QTRY_VERIFY(state.settingsLoaded());
+        QCOMPARE(state.selectedEnvironment(), QStringLiteral("Dev_9998_LiveIP"));
+        state.end();
+    }
+
+    // Which notice each way of losing the connection writes.
+    void notices_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("refused before any message") << "refused" << QStringList{QStringLiteral("[Disconnected] Connection closed.")};
+        QTest::newRow("normal close after play") << "close" << QStringList{};
+        QTest::newRow("server drops mid-session")
+            << "abort" << QStringList{QStringLiteral("[Disconnected] Connection closed.")};
+    }
+    void notices() {
+        QFETCH(QString, how);
+        QFETCH(QStringList, expected);
+        test::LoopbackServer server;
+        const QUrl url = how == QLatin1String("refused")
+                             ? QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(unusedPort()))
+                             : server.url();
+        qputenv("QUENLOR_SERVER_URL", url.toString().toUtf8());
+        MudHomePageState state(*m_store, nullptr, m_clock);
+        state.start();
+        if (how != QLatin1String("refused")) {
+            QTRY_COMPARE(server.received().size(), 1);
+            server.sendToLast(QStringLiteral("You are in.\n"));
+            QTRY_VERIFY(state.connected());
+            if (how == QLatin1String("close"))
+                server.closeLast();
+            else
+                server.abortLast();
+            QTRY_VERIFY(!state.connected());
+        }
+        QTest::qWait(300);
+        QStringList notices;
+        for (const QString& t : mainTexts(state))
+            if (t.startsWith(u'['))
+                notices << t;
+        QCOMPARE(notices, expected);
+    }
+
+    void reconnectEmptiesOutputAndStatusBeforeTheNewHello() {
+        test::LoopbackServer server;
+        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
+        CountingFactory audio;
+        MudHomePageState state(*m_store, &audio, m_clock);
+        state.start();
+        QTRY_COMPARE(server.received().size(), 1);
+        server.sendToLast(QStringLiteral("line one\n__COMM__ hi there\n__STATS__ {\"hp\":5}\nhalf a li"));
+        QTRY_VERIFY(state.snapshot().stats() != nullptr);
+        QVERIFY(!state.buffers().main.lines().empty());
+        QVERIFY(!state.buffers().comm.lines().empty());
+        const int stopsBefore = audio.stops;
+
+        state.setupChannel();
+        QVERIFY(state.buffers().main.lines().empty());
+        QVERIFY(state.buffers().comm.lines().empty());
+        QVERIFY(state.snapshot().stats() == nullptr);
+        QVERIFY(!state.connected());
+        QVERIFY(audio.stops >= stopsBefore + 19); // three singles and the whole pool
+
+        QTRY_COMPARE(server.connectionCount(), 2);
+        QTRY_COMPARE(server.received().size(), 2);
+        QCOMPARE(server.received().last(), QStringLiteral("__CLIENT__ WINDOWS"));
+        // The old connection's close writes nothing, and the partial line was dropped.
+        server.sendToLast(QStringLiteral("fresh\n"));
+        QTRY_VERIFY(!state.buffers().main.lines().empty());
+        QCOMPARE(mainTexts(state), QStringList{QStringLiteral("fresh")});
+    }
+
+    void serverChoiceReconnectsOnlyWhenItChanges() {
+        test::LoopbackServer server;
+        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
+        MudHomePageState state(*m_store, nullptr, m_clock);
+        state.start();
+        QTRY_COMPARE(server.connectionCount(), 1);
+        state.openServerSelectionResult(QStringLiteral("Live_9999_LiveIP"));
+        state.openServerSelectionResult(std::nullopt);
+        QTest::qWait(100);
+        QCOMPARE(server.connectionCount(), 1);
+        state.openServerSelectionResult(QStringLiteral("InHouse_9998_DevIP"));
+        QTRY_COMPARE(server.connectionCount(), 2);
+        QCOMPARE(m_store->getString(QStringLiteral("selectedEnvironment")), std::optional<QString>(QStringLiteral("InHouse_9998_DevIP")));
+    }
+
+    void passwordPromptMasksTheEchoAndTheCommandLine() {
+        test::LoopbackServer server;
+        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
+        FakeView view;
+        MudHomePageState state(*m_store, nullptr, m_clock);
+        state.attachView(&view);
+        state.start();
+        QTRY_COMPARE(server.received().size(), 1);
+        server.sendToLast(QStringLiteral("Enter Password:\n"));
+        QTRY_VERIFY(view.passwordMode);
+        state.sendCommand(QStringLiteral("hunter2"));
+        QVERIFY(!view.passwordMode);
+        QCOMPARE(mainTexts(state).last(), QStringLiteral("> ********"));
+        QVERIFY(!mainTexts(state).join(u'\n').contains(QStringLiteral("hunter2")));
+        QTRY_COMPARE(server.received().last(), QStringLiteral("hunter2\n"));
+    }
+
+    void focusReturnsToTheCommandLineAfterTheKeeperRuns() {
+        FakeView view;
+        qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:1/");
+        MudHomePageState state(*m_store, nullptr, m_clock);
+        state.attachView(&view);
+        state.commandRefocusTimerForTest().setInterval(100);
+        state.start();
+        QTRY_VERIFY(view.focused);
+        view.focused = false; // the player clicked elsewhere
+        state.restartCommandRefocusTimer();
+        QTest::qWait(50);
+        state.restartCommandRefocusTimer(); // a second click restarts the wait
+        QTest::qWait(70);
+        QVERIFY(!view.focused);
+        QTRY_VERIFY(view.focused);
+    }
+};
+
+QTEST_GUILESS_MAIN(MudHomePageStateTest)
+#include "mud_home_page_state_test.moc"

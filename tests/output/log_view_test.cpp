@@ -1,0 +1,446 @@
+#include "output/log_image_row.h"
+#include "output/log_layout_cache.h"
+#include "output/log_view.h"
+#include "output/output_buffer.h"
+#include "output/output_line_maker.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QImage>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace quenlor;
+
+namespace {
+const QString ESC = QString(QChar(0x1B));
+const QString kFamily = QStringLiteral("DejaVu Sans Mono");
+
+QStringList numbered(int from, int count) {
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts << QStringLiteral("Line %1").arg(from + i);
+    return texts;
+}
+
+// The middle of the row that shows buffer line `index`, or -1 when it is not on screen.
+int rowCentre(const LogView& view, int index) {
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < view.height(); ++y) {
+        if (view.lineIndexAt(QPoint(5, y)) == index) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    return top < 0 ? -1 : (top + bottom) / 2;
+}
+
+QString lineTextAt(const LogView& view, const OutputBuffer& buffer, QPoint p) {
+    const int index = view.lineIndexAt(p);
+    return index < 0 ? QString() : buffer.lines()[static_cast<size_t>(index)]->text;
+}
+
+QFont viewFont(LogView* view) {
+    LogStyle style;
+    style.family = kFamily;
+    style.device = view;
+    return style.font(13);
+}
+
+void wheel(LogView& view, int angle) {
+    const QPointF at(view.width() / 2.0, view.height() / 2.0);
+    QWheelEvent event(at, view.mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &event);
+}
+
+QString writePng(const QTemporaryDir& dir, const QString& name, QSize size, QColor colour) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    const QString path = dir.filePath(name);
+    image.save(path);
+    return path;
+}
+} // namespace
+
+class LogViewTest : public QObject {
+    Q_OBJECT
+
+    OutputBuffer m_buffer;
+    std::unique_ptr<QWidget> m_host; // a dark backdrop, as the panel card will be
+    LogView* m_view = nullptr;
+
+    void showView(QSize size = QSize(420, 300)) {
+        m_host = std::make_unique<QWidget>();
+        m_host->setStyleSheet("background: #10141e;");
+        auto* layout = new QVBoxLayout(m_host.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_view = new LogView(m_host.get());
+        m_view->setTextStyle(kFamily, 13, 1.0);
+        m_view->setBuffer(&m_buffer);
+        layout->addWidget(m_view);
+        m_host->resize(size);
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    }
+
+    int bottomIndex() const { return m_view->lineIndexAt(QPoint(5, m_view->height() - 2)); }
+
+  private slots:
+    void init() {
+        m_buffer.clear();
+        QGuiApplication::clipboard()->clear();
+    }
+    void cleanup() {
+        m_host.reset();
+        m_view = nullptr;
+    }
+
+    void newestLineSitsAtTheBottom() {
+        QStringList texts = numbered(1, 44);
+        texts << " " << ESC + "[32mGreen" + ESC + "[0m grass sways."
+              << "@ x X o"
+              << "Line 48"
+              << R"(__IMAGE__ {"file":"nowhere/boss.png","title":"The Boss"})"
+              << "Line 50";
+        m_buffer.appendTexts(texts);
+        showView();
+        m_view->grab().save("/tmp/hC_log_view.png");
+
+        QCOMPARE(bottomIndex(), 49);
+        QCOMPARE(lineTextAt(*m_view, m_buffer, QPoint(5, m_view->height() - 2)), QStringLiteral("Line 50"));
+        QVERIFY(m_view->isPinnedToBottom());
+        // The top of the panel shows a later line than the first: the list is scrolled to its end.
+        QVERIFY(m_view->lineIndexAt(QPoint(5, 1)) > 0);
+        // Lines are drawn in order, older ones higher up.
+        QVERIFY(rowCentre(*m_view, 40) < rowCentre(*m_view, 43));
+        // The hidden map row takes no room.
+        QCOMPARE(rowCentre(*m_view, 46), -1);
+        QVERIFY(rowCentre(*m_view, 45) >= 0);
+        QVERIFY(rowCentre(*m_view, 47) >= 0);
+    }
+
+    void staysPinnedWhileLinesArrive() {
+        m_buffer.appendTexts(numbered(1, 50));
+        showView();
+        for (int round = 0; round < 3; ++round) {
+            m_buffer.appendTexts(numbered(100 + round * 10, 10));
+            m_view->refresh();
+            QVERIFY(m_view->isPinnedToBottom());
+            QCOMPARE(bottomIndex(), static_cast<int>(m_buffer.size()) - 1);
+        }
+        // Past the limit, old lines fall off and the newest is still at the bottom.
+        m_buffer.appendTexts(numbered(1000, OutputBuffer::kMaxLines));
+        m_view->refresh();
+        QCOMPARE(lineTextAt(*m_view, m_buffer, QPoint(5, m_view->height() - 2)),
+                 QStringLiteral("Line %1").arg(1000 + OutputBuffer::kMaxLines - 1));
+    }
+
+    void scrolledUpKeepsItsLines() {
+        m_buffer.appendTexts(numbered(0, OutputBuffer::kMaxLines));
+        showView();
+        wheel(*m_view, 120 * 4);
+        QVERIFY(!m_view->isPinnedToBottom());
+        const QPoint top(5, 3);
+        const QString topText = lineTextAt(*m_view, m_buffer, top);
+        const int topCentre = rowCentre(*m_view, m_view->lineIndexAt(top));
+        QVERIFY(!topText.isEmpty());
+        QVERIFY(topText != QStringLiteral("Line %1").arg(OutputBuffer::kMaxLines - 1));
+
+        // New lines arrive (and as many old ones fall off the front): the view does not move.
+        const quint64 removedBefore = m_buffer.removedFromFront();
+        m_buffer.appendTexts(numbered(5000, 30));
+        m_view->refresh();
+        QCOMPARE(m_buffer.removedFromFront() - removedBefore, 30u);
+        QCOMPARE(lineTextAt(*m_view, m_buffer, top), topText);
+        QCOMPARE(rowCentre(*m_view, m_view->lineIndexAt(top)), topCentre);
+        QVERIFY(!m_view->isPinnedToBottom());
+
+        // Scrolling back down past the newest line follows new lines again.
+        wheel(*m_view, -120 * 40);
+        QVERIFY(m_view->isPinnedToBottom());
+        m_buffer.appendLine("fresh");
+        m_view->refresh();
+        QCOMPARE(lineTextAt(*m_view, m_buffer, QPoint(5, m_view->height() - 2)), QStringLiteral("fresh"));
+    }
+
+    void scrollingCannotPassTheOldestLine() {
+        m_buffer.appendTexts(numbered(0, 60));
+        showView();
+        m_view->scrollByPixels(1e6);
+        QCOMPARE(m_view->lineIndexAt(QPoint(5, 1)), 0);
+        QVERIFY(!m_view->isPinnedToBottom());
+    }
+
+    void shortContentCannotScroll() {
+        m_buffer.appendTexts(numbered(0, 3));
+        showView();
+        wheel(*m_view, 120 * 3);
+        QVERIFY(m_view->isPinnedToBottom());
+        QCOMPARE(bottomIndex(), 2);
+        // The few lines hug the bottom edge; the space above is empty.
+        QCOMPARE(m_view->lineIndexAt(QPoint(5, 5)), -1);
+    }
+
+    void dragSelectionCopiesTheShownText() {
+        QStringList texts = numbered(1, 40);
+        texts << " " << ESC + "[32mGreen" + ESC + "[0m grass"
+              << "@ x X o"
+              << "Line 44"
+              << R"(__IMAGE__ {"file":"nowhere/a.png"})"
+              << "Line 46";
+        m_buffer.appendTexts(texts);
+        showView();
+        QFontMetricsF metrics(viewFont(m_view));
+
+        // From inside "Line 38" (after "Li") to inside "Line 46" (after "Line 4").
+        const int fromY = rowCentre(*m_view, 37);
+        const int toY = rowCentre(*m_view, 45);
+        QVERIFY(fromY >= 0 && toY > fromY);
+        const QPoint from(qRound(metrics.horizontalAdvance("Li")) + 1, fromY);
+        const QPoint to(qRound(metrics.horizontalAdvance("Line 4")) + 1, toY);
+        QTest::mousePress(m_view, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(m_view, QPoint(from.x() + 20, rowCentre(*m_view, 40)));
+        QTest::mouseMove(m_view, to);
+        QTest::mouseRelease(m_view, Qt::LeftButton, Qt::NoModifier, to);
+        QTest::keyClick(m_view, Qt::Key_C, Qt::ControlModifier);
+        m_view->grab().save("/tmp/hC_log_view_selection.png");
+
+        // Colour codes are not copied, the spacer is an empty line, hidden and picture rows are skipped.
+        const QString expected = "ne 38\nLine 39\nLine 40\n\nGreen grass\nLine 44\nLine 4";
+        QCOMPARE(m_view->selectedText(), expected);
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+
+        // Shift-click extends the same selection to the end of "Line 39".
+        const QPoint end(m_view->width() - 30, rowCentre(*m_view, 38));
+        QTest::mouseClick(m_view, Qt::LeftButton, Qt::ShiftModifier, end);
+        QCOMPARE(m_view->selectedText(), QStringLiteral("ne 38\nLine 39"));
+
+        // A plain click drops it.
+        QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, to);
+        QVERIFY(!m_view->hasSelection());
+    }
+
+    void doubleClickSelectsAWord() {
+        m_buffer.appendTexts({"first", "The rat bites you hard.", "last"});
+        showView();
+        QFontMetricsF metrics(viewFont(m_view));
+        const QPoint onBites(qRound(metrics.horizontalAdvance("The rat bi")), rowCentre(*m_view, 1));
+        QTest::mouseDClick(m_view, Qt::LeftButton, Qt::NoModifier, onBites);
+        QCOMPARE(m_view->selectedText(), QStringLiteral("bites"));
+    }
+
+    void contextMenuCopiesAndSelectsAll() {
+        m_buffer.appendTexts({"alpha", " ", "beta"});
+        showView();
+        std::unique_ptr<QMenu> menu(m_view->createContextMenu());
+        QAction* copy = nullptr;
+        QAction* selectAll = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text().remove('&') == "Copy")
+                copy = action;
+            else if (action->text() == "Select All")
+                selectAll = action;
+        }
+        QVERIFY(copy && selectAll);
+        QVERIFY(!copy->isEnabled());
+        selectAll->trigger();
+        QCOMPARE(m_view->selectedText(), QStringLiteral("alpha\n\nbeta"));
+
+        menu.reset(m_view->createContextMenu());
+        for (QAction* action : menu->actions()) {
+            if (action->text().remove('&') == "Copy") {
+                QVERIFY(action->isEnabled());
+                action->trigger();
+            }
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("alpha\n\nbeta"));
+    }
+
+    void selectionSurvivesOldLinesLeaving() {
+        m_buffer.appendTexts(numbered(0, OutputBuffer::kMaxLines));
+        showView();
+        QTest::keyClick(m_view, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(m_view->selectedText().startsWith("Line 0\nLine 1\n"));
+        m_buffer.appendTexts(numbered(9000, 2));
+        m_view->refresh();
+        // What is left of the selection starts at the new oldest line.
+        QVERIFY(m_view->selectedText().startsWith("Line 2\nLine 3\n"));
+        m_buffer.clear();
+        m_view->refresh();
+        QVERIFY(!m_view->hasSelection());
+        QCOMPARE(m_view->lineIndexAt(QPoint(5, m_view->height() - 2)), -1);
+    }
+
+    void laysOutOnlyTheLinesOnScreen() {
+        m_buffer.appendTexts(numbered(0, OutputBuffer::kMaxLines));
+        showView();
+        const int onScreen = m_view->height() / 10; // no line is shorter than 10 pixels
+        const int built = m_view->layoutsBuiltForTest();
+        QVERIFY2(built > 0 && built <= onScreen + 2, qPrintable(QString::number(built)));
+
+        // An unchanged buffer costs nothing.
+        m_view->refresh();
+        m_view->repaint();
+        QCOMPARE(m_view->layoutsBuiltForTest(), built);
+
+        // One new line lays out about one more row, not the buffer.
+        m_buffer.appendLine("one more");
+        m_view->refresh();
+        QVERIFY(m_view->layoutsBuiltForTest() - built <= 2);
+
+        // Scrolling a page lays out about a page.
+        const int beforeScroll = m_view->layoutsBuiltForTest();
+        m_view->scrollByPixels(m_view->height());
+        QVERIFY(m_view->layoutsBuiltForTest() - beforeScroll <= onScreen + 2);
+
+        // A new width relays out what is on screen only.
+        const int beforeResize = m_view->layoutsBuiltForTest();
+        m_host->resize(300, m_host->height());
+        QApplication::processEvents();
+        QVERIFY(m_view->layoutsBuiltForTest() - beforeResize <= onScreen + 2);
+        QVERIFY(m_view->layoutsBuiltForTest() < 200);
+    }
+
+    void wrapsLongLines() {
+        m_buffer.appendTexts({"short", QString("word ").repeated(60).trimmed(), "end"});
+        showView(QSize(300, 300));
+        // The long line takes several text lines' worth of height.
+        const int longTop = rowCentre(*m_view, 1);
+        QVERIFY(rowCentre(*m_view, 2) - longTop > 3 * QFontMetricsF(viewFont(m_view)).height());
+    }
+
+    void critLinesAreBold_data() {
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("crit") << "crit" << true;
+        QTest::newRow("hit") << "hit" << false;
+        QTest::newRow("none") << QString() << false;
+    }
+
+    void critLinesAreBold() {
+        QFETCH(QString, outcome);
+        QFETCH(bool, bold);
+        QWidget device;
+        LogLayoutCache cache;
+        LogStyle style;
+        style.family = kFamily;
+        style.device = &device;
+        cache.setStyle(style);
+        cache.setWidth(400);
+        const auto line = makeOutputLine("You strike the rat.",
+                                         outcome.isNull() ? std::nullopt : std::optional<QString>(outcome));
+        const LogRow* row = cache.row(7, *line);
+        QVERIFY(row && row->layout);
+        QCOMPARE(row->shownText, QStringLiteral("You strike the rat."));
+        const auto formats = row->layout->formats();
+        QVERIFY(!formats.isEmpty());
+        for (const auto& range : formats) {
+            QCOMPARE(range.format.fontWeight() == QFont::Bold, bold);
+            QCOMPARE(range.format.foreground().color(), QColor(Qt::white));
+        }
+    }
+
+    void imageRows_data() {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QString>("file");   // what the resolver finds: "", "good", "broken"
+        QTest::addColumn<QString>("notice"); // empty when the picture is shown
+        QTest::addColumn<QSizeF>("picture");
+
+        QTest::newRow("missing") << R"({"file":"boss.png"})"
+                                 << ""
+                                 << "[Missing image asset: assets/images/boss.png]" << QSizeF(0, 0);
+        QTest::newRow("broken file") << R"({"file":"boss.png"})"
+                                     << "broken"
+                                     << "[Missing image file: assets/images/boss.png]" << QSizeF(0, 0);
+        QTest::newRow("climbing path never read")
+            << R"({"file":"assets/../../boss.png"})"
+            << "good"
+            << "[Missing image asset: assets/../../boss.png]" << QSizeF(0, 0);
+        QTest::newRow("natural size") << R"({"file":"boss.png"})"
+                                      << "good"
+                                      << "" << QSizeF(64, 32);
+        QTest::newRow("width given") << R"({"file":"boss.png","w":"128"})"
+                                     << "good"
+                                     << "" << QSizeF(128, 64);
+        QTest::newRow("height given") << R"({"file":"boss.png","h":16})"
+                                      << "good"
+                                      << "" << QSizeF(32, 16);
+        QTest::newRow("box keeps aspect") << R"({"file":"boss.png","w":100,"h":100})"
+                                          << "good"
+                                          << "" << QSizeF(100, 50);
+        QTest::newRow("never wider than the row") << R"({"file":"boss.png","w":1000})"
+                                                  << "good"
+                                                  << "" << QSizeF(300, 150);
+    }
+
+    void imageRows() {
+        QFETCH(QString, payload);
+        QFETCH(QString, file);
+        QFETCH(QString, notice);
+        QFETCH(QSizeF, picture);
+
+        QTemporaryDir dir;
+        const QString good = writePng(dir, "good.png", QSize(64, 32), Qt::red);
+        const QString broken = dir.filePath("broken.png");
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+        f.close();
+
+        QStringList asked;
+        const ImageFileResolver resolver = [&](const QString& path) {
+            asked << path;
+            return file == "good" ? good : file == "broken" ? broken : QString();
+        };
+        QWidget device;
+        LogStyle style;
+        style.family = kFamily;
+        style.device = &device;
+        const auto line = makeOutputLine("__IMAGE__ " + payload);
+        QVERIFY(line->isImage);
+        const LogImageRow row(*line, style, 300, resolver);
+        QCOMPARE(row.notice(), notice);
+        QCOMPARE(row.pictureRect().size(), picture);
+        if (!isSafeImageAssetPath(*line->imagePath))
+            QVERIFY(asked.isEmpty());
+        // Room above and below the picture or notice.
+        QVERIFY(row.height() >= 16 + (picture.isEmpty() ? 10 : picture.height()));
+    }
+
+    void drawsPicturesAndTitles() {
+        QTemporaryDir dir;
+        const QString good = writePng(dir, "good.png", QSize(64, 32), QColor(0, 200, 0));
+        m_buffer.appendTexts({"before", R"(__IMAGE__ {"file":"boss.png","title":"A Boss","w":128})",
+                              R"(__IMAGE__ {"file":"gone.png"})", "after"});
+        showView();
+        m_view->setImageFileResolver(
+            [&](const QString& path) { return path.endsWith("boss.png") ? good : QString(); });
+        m_view->setTitle("Combat");
+        m_view->repaint();
+        const QImage shot = m_view->grab().toImage();
+        shot.save("/tmp/hC_log_view_images.png");
+        // Somewhere a green picture pixel and a red notice pixel are drawn.
+        bool green = false;
+        bool red = false;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                green |= c.green() > 180 && c.red() < 40 && c.blue() < 40;
+                red |= c.red() > 200 && c.green() < 120 && c.blue() < 120;
+            }
+        }
+        QVERIFY(green);
+        QVERIFY(red);
+        QCOMPARE(lineTextAt(*m_view, m_buffer, QPoint(5, m_view->height() - 2)), QStringLiteral("after"));
+        // The title takes the top of the panel.
+        QCOMPARE(m_view->lineIndexAt(QPoint(5, 2)), -1);
+    }
+};
+
+QTEST_MAIN(LogViewTest)
+#include "log_view_test.moc"

@@ -1,0 +1,114 @@
+#include "output/output_buffers.h"
+#include "output/output_line_maker.h"
+
+#include <QtTest>
+
+using namespace quenlor;
+
+namespace {
+QStringList numbered(int from, int count) {
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts << QStringLiteral("Line %1").arg(from + i);
+    return texts;
+}
+} // namespace
+
+class OutputBufferTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void oneMoreLineDropsTheOldest() {
+        OutputBuffer buffer;
+        buffer.appendTexts(numbered(0, OutputBuffer::kMaxLines));
+        QCOMPARE(buffer.size(), OutputBuffer::kMaxLines);
+        QCOMPARE(buffer.removedFromFront(), 0u);
+
+        buffer.appendLine("newest");
+        QCOMPARE(buffer.size(), OutputBuffer::kMaxLines);
+        QCOMPARE(buffer.lines().front()->text, QStringLiteral("Line 1"));
+        QCOMPARE(buffer.lines().back()->text, QStringLiteral("newest"));
+        QCOMPARE(buffer.removedFromFront(), 1u);
+    }
+
+    void bigBatchKeepsItsLastLines() {
+        OutputBuffer buffer;
+        Batch batch;
+        for (const QString& t : numbered(0, 2000))
+            batch.append(BatchEntry::plain(t));
+        buffer.appendBatch(batch);
+        QCOMPARE(buffer.size(), OutputBuffer::kMaxLines);
+        QCOMPARE(buffer.lines().front()->text, QStringLiteral("Line 500"));
+        QCOMPARE(buffer.lines().back()->text, QStringLiteral("Line 1999"));
+        QCOMPARE(buffer.removedFromFront(), 500u);
+    }
+
+    void emptyBatchChangesNothing() {
+        OutputBuffer buffer;
+        buffer.appendLine("a");
+        const quint64 revision = buffer.revision();
+        buffer.appendBatch({});
+        buffer.appendTexts({});
+        QCOMPARE(buffer.revision(), revision);
+        QCOMPARE(buffer.size(), 1);
+    }
+
+    void everyChangeBumpsTheRevision() {
+        OutputBuffer buffer;
+        quint64 revision = buffer.revision();
+        buffer.appendLine("a");
+        QVERIFY(buffer.revision() > revision);
+        revision = buffer.revision();
+        buffer.appendBatch({BatchEntry::combat("b", QStringLiteral("crit"))});
+        QVERIFY(buffer.revision() > revision);
+        revision = buffer.revision();
+        buffer.clear();
+        QVERIFY(buffer.revision() > revision);
+        QVERIFY(buffer.isEmpty());
+        QCOMPARE(buffer.removedFromFront(), 2u);
+        // Absolute numbering continues after a clear.
+        buffer.appendLine("c");
+        QCOMPARE(buffer.removedFromFront(), 2u);
+    }
+
+    void combatEntriesKeepTheirOutcome() {
+        OutputBuffer buffer;
+        buffer.appendBatch({BatchEntry::combat("You crush the rat.", QStringLiteral("crit")),
+                            BatchEntry::combat("The rat bites.", std::nullopt), BatchEntry::plain(" ")});
+        QCOMPARE(buffer.size(), 3);
+        QCOMPARE(buffer.lines()[0]->combatOutcome, std::optional<QString>("crit"));
+        QVERIFY(!buffer.lines()[1]->combatOutcome);
+        QVERIFY(buffer.endsWithSpacer());
+        buffer.appendLine("after");
+        QVERIFY(!buffer.endsWithSpacer());
+    }
+
+    void sharedLinesAreShared() {
+        OutputBuffer buffer;
+        buffer.appendTexts({" ", "__MAPWIDGET__", "x", " "});
+        QCOMPARE(buffer.lines()[0], spacerLine());
+        QCOMPARE(buffer.lines()[1], mapMarkerLine());
+        QCOMPARE(buffer.lines()[3], spacerLine());
+    }
+
+    void buffersRouteAndClear() {
+        OutputBuffers buffers;
+        buffers.appendOutputLine("[Disconnected] Connection closed.");
+        buffers.appendOutputLines(
+            {BatchEntry::plain("room"), BatchEntry::combat("hit", QStringLiteral("hit"))});
+        buffers.combat.appendBatch({BatchEntry::combat("slash", std::nullopt)});
+        buffers.comm.appendTexts({"[Chat] hi"});
+        QCOMPARE(buffers.main.size(), 3);
+        QCOMPARE(buffers.main.lines()[0]->text, QStringLiteral("[Disconnected] Connection closed."));
+        QCOMPARE(buffers.main.lines()[2]->combatOutcome, std::optional<QString>("hit"));
+        QCOMPARE(buffers.combat.size(), 1);
+        QCOMPARE(buffers.comm.size(), 1);
+
+        buffers.clearAll();
+        QVERIFY(buffers.main.isEmpty());
+        QVERIFY(buffers.combat.isEmpty());
+        QVERIFY(buffers.comm.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(OutputBufferTest)
+#include "output_buffer_test.moc"

@@ -1,0 +1,223 @@
+#include "output/output_line_maker.h"
+
+#include <QtTest>
+#include <boost/json/parse.hpp>
+
+using namespace quenlor;
+
+namespace {
+const QString ESC = QString(QChar(0x1B));
+
+QString shown(const OutputLine& line) {
+    QString s;
+    for (const auto& span : line.spans)
+        s += span.text;
+    return s;
+}
+} // namespace
+
+class OutputLineMakerTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void makesLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kind"); // text, spacer, hidden, image, marker
+        QTest::addColumn<QString>("expectedShown");
+
+        QTest::newRow("one space is the spacer") << " "
+                                                 << "spacer"
+                                                 << "";
+        QTest::newRow("two spaces are text") << "  "
+                                             << "text"
+                                             << "  ";
+        QTest::newRow("empty notice is text") << ""
+                                              << "text"
+                                              << "";
+        QTest::newRow("plain") << "You see a door."
+                               << "text"
+                               << "You see a door.";
+        QTest::newRow("colour codes are not shown") << ESC + "[1;31mHit" + ESC + "[0m you"
+                                                    << "text"
+                                                    << "Hit you";
+        QTest::newRow("map row") << "@ x X o"
+                                 << "hidden"
+                                 << "";
+        QTest::newRow("coloured map row") << ESC + "[33m@" + ESC + "[0m x # P B H S W A O"
+                                          << "hidden"
+                                          << "";
+        QTest::newRow("map row with trailing blanks") << "  x @ x   \t"
+                                                      << "hidden"
+                                                      << "";
+        QTest::newRow("map row with another char") << "@ x X o k"
+                                                   << "text"
+                                                   << "@ x X o k";
+        QTest::newRow("marker") << "__MAPWIDGET__"
+                                << "marker"
+                                << "";
+        QTest::newRow("marker with tail") << "__MAPWIDGET__ 3"
+                                          << "marker"
+                                          << "";
+        QTest::newRow("image payload not json") << "__IMAGE__ boss.png"
+                                                << "text"
+                                                << "__IMAGE__ boss.png";
+        QTest::newRow("image payload an array") << "__IMAGE__ [1,2]"
+                                                << "text"
+                                                << "__IMAGE__ [1,2]";
+        QTest::newRow("image visible false") << R"(__IMAGE__ {"file":"a.png","visible":false})"
+                                             << "hidden"
+                                             << "";
+        QTest::newRow("image visible string false") << R"(__IMAGE__ {"file":"a.png","visible":"false"})"
+                                                    << "image"
+                                                    << "";
+        QTest::newRow("image hide true") << R"(__IMAGE__ {"file":"a.png","hide":true})"
+                                         << "hidden"
+                                         << "";
+        QTest::newRow("image hide string true") << R"(__IMAGE__ {"file":"a.png","hide":"true"})"
+                                                << "image"
+                                                << "";
+        QTest::newRow("image without file") << R"(__IMAGE__ {"title":"Boss"})"
+                                            << "text"
+                                            << "[Image] Missing file name.";
+        QTest::newRow("image with empty file") << R"(__IMAGE__ {"file":""})"
+                                               << "text"
+                                               << "[Image] Missing file name.";
+    }
+
+    void makesLines() {
+        QFETCH(QString, text);
+        QFETCH(QString, kind);
+        QFETCH(QString, expectedShown);
+
+        const OutputLinePtr line = makeOutputLine(text);
+        QVERIFY(line);
+        QCOMPARE(line->isSpacer, kind == "spacer");
+        QCOMPARE(line->isHidden, kind == "hidden" || kind == "marker");
+        QCOMPARE(line->isImage, kind == "image");
+        QCOMPARE(shown(*line), expectedShown);
+        if (kind == "spacer") {
+            QCOMPARE(line, spacerLine());
+            QCOMPARE(line->text, QString(QChar(0x00A0)));
+        } else if (kind == "marker") {
+            QCOMPARE(line, mapMarkerLine());
+            QCOMPARE(line->text, QStringLiteral("__MAPWIDGET__"));
+        } else {
+            QCOMPARE(line->text, text); // the raw, untrimmed line
+            QVERIFY(line != spacerLine());
+            QVERIFY(line != mapMarkerLine());
+        }
+        if (kind == "hidden" || kind == "image" || kind == "spacer")
+            QVERIFY(line->spans.isEmpty());
+    }
+
+    void readsImagePayloads_data() {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<double>("width");  // -1: absent
+        QTest::addColumn<double>("height"); // -1: absent
+        QTest::addColumn<QString>("title"); // null: absent
+
+        QTest::newRow("string w, zero h, blank title")
+            << R"({"file":"boss.png","w":"320","h":0,"title":"  "})"
+            << "assets/images/boss.png" << 320.0 << -1.0 << QString();
+        QTest::newRow("width wins over w") << R"({"file":"a.png","width":10,"w":20,"height":2.5,"h":9})"
+                                           << "assets/images/a.png" << 10.0 << 2.5 << QString();
+        QTest::newRow("null width falls back to w") << R"({"file":"a.png","width":null,"w":5.5})"
+                                                    << "assets/images/a.png" << 5.5 << -1.0 << QString();
+        QTest::newRow("filename when file is null") << R"({"file":null,"filename":"f.png"})"
+                                                    << "assets/images/f.png" << -1.0 << -1.0 << QString();
+        QTest::newRow("assets prefix kept") << R"({"file":"assets/portraits/p.png","height":" 12.5 "})"
+                                            << "assets/portraits/p.png" << -1.0 << 12.5 << QString();
+        QTest::newRow("negative and junk sizes absent") << R"({"file":"a.png","width":-4,"height":"tall"})"
+                                                        << "assets/images/a.png" << -1.0 << -1.0 << QString();
+        QTest::newRow("title kept untrimmed") << R"({"file":"a.png","title":" Boss "})"
+                                              << "assets/images/a.png" << -1.0 << -1.0 << " Boss ";
+        QTest::newRow("numeric title and file") << R"({"file":7,"title":12})"
+                                                << "assets/images/7" << -1.0 << -1.0 << "12";
+    }
+
+    void readsImagePayloads() {
+        QFETCH(QString, payload);
+        QFETCH(QString, path);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(QString, title);
+
+        // White space between the marker and the payload is allowed.
+        const QString raw = "__IMAGE__  " + payload;
+        const OutputLinePtr line = makeOutputLine(raw);
+        QVERIFY(line->isImage);
+        QCOMPARE(line->text, raw);
+        QCOMPARE(line->imagePath, std::optional<QString>(path));
+        QCOMPARE(line->imageWidth, width < 0 ? std::nullopt : std::optional<double>(width));
+        QCOMPARE(line->imageHeight, height < 0 ? std::nullopt : std::optional<double>(height));
+        QCOMPARE(line->imageTitle, title.isNull() ? std::nullopt : std::optional<QString>(title));
+    }
+
+    void keepsCombatOutcome() {
+        const auto crit = makeOutputLine("You crush the rat.", QStringLiteral("crit"));
+        QCOMPARE(crit->combatOutcome, std::optional<QString>("crit"));
+        const auto hit = makeOutputLine("You hit the rat.", QStringLiteral("hit"));
+        QCOMPARE(hit->combatOutcome, std::optional<QString>("hit"));
+        QVERIFY(!makeOutputLine("You miss.")->combatOutcome);
+        // The shared lines never carry an outcome.
+        QCOMPARE(makeOutputLine(" ", QStringLiteral("crit")), spacerLine());
+        QVERIFY(!spacerLine()->combatOutcome);
+    }
+
+    void convertsJsonToDouble_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("int") << "320" << 320.0;
+        QTest::newRow("negative int") << "-3" << -3.0;
+        QTest::newRow("real") << "2.5" << 2.5;
+        QTest::newRow("string") << "\"320\"" << 320.0;
+        QTest::newRow("padded string") << "\" 1.5 \"" << 1.5;
+        QTest::newRow("bad string") << "\"12px\"" << 0.0;
+        QTest::newRow("nan string") << "\"nan\"" << 0.0;
+        QTest::newRow("bool") << "true" << 0.0;
+        QTest::newRow("null") << "null" << 0.0;
+        QTest::newRow("array") << "[1]" << 0.0;
+    }
+
+    void convertsJsonToDouble() {
+        QFETCH(QString, json);
+        QFETCH(double, expected);
+        const boost::json::value v = boost::json::parse(json.toStdString());
+        QCOMPARE(toD(&v), expected);
+    }
+
+    void absentValueIsZero() { QCOMPARE(toD(nullptr), 0.0); }
+
+    void judgesImagePaths_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("plain") << "assets/images/boss.png" << true;
+        QTest::newRow("dots in a name") << "assets/images/..boss..png" << true;
+        QTest::newRow("parent segment") << "assets/images/../../etc/passwd" << false;
+        QTest::newRow("parent at end") << "assets/.." << false;
+        QTest::newRow("backslash parent") << "assets\\..\\..\\x.png" << false;
+        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("absolute backslash") << "\\\\server\\share\\x.png" << false;
+        QTest::newRow("drive") << "C:/x.png" << false;
+        QTest::newRow("scheme") << "file:///etc/passwd" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void judgesImagePaths() {
+        QFETCH(QString, path);
+        QFETCH(bool, safe);
+        QCOMPARE(isSafeImageAssetPath(path), safe);
+    }
+
+    void serverPathsStayUnderAssets() {
+        // An absolute file name lands under the image folder; a climbing one is flagged unsafe.
+        const auto absolute = makeOutputLine(R"(__IMAGE__ {"file":"/etc/passwd"})");
+        QVERIFY(absolute->imagePath->startsWith("assets/images/"));
+        const auto climbing = makeOutputLine(R"(__IMAGE__ {"file":"assets/../../secret.png"})");
+        QVERIFY(climbing->isImage);
+        QVERIFY(!isSafeImageAssetPath(*climbing->imagePath));
+    }
+};
+
+QTEST_GUILESS_MAIN(OutputLineMakerTest)
+#include "output_line_maker_test.moc"

@@ -1,0 +1,695 @@
+#include "demo_world.h"
+
+#include <QStringBuilder>
+#include <algorithm>
+#include <boost/json/array.hpp>
+#include <boost/json/serialize.hpp>
+
+namespace quenlor::demo {
+
+namespace {
+
+const QString kEsc = QStringLiteral("\x1b[");
+const QString kReset = QStringLiteral("\x1b[0m");
+
+constexpr std::int64_t kRegenIntervalMs = 3000;
+constexpr int kRegenHp = 2;
+constexpr int kRegenMana = 3;
+constexpr std::int64_t kRespawnMs = 30000;
+
+QString tag(const QString& colour, const QString& text) {
+    return QLatin1Char('<') % colour % QLatin1Char('>') % text % QStringLiteral("</") % colour %
+           QLatin1Char('>');
+}
+
+QString ansi(const QString& codes, const QString& text) {
+    return kEsc % codes % QLatin1Char('m') % text % kReset;
+}
+
+QString cmdLink(const QString& command, const QString& label) {
+    return QStringLiteral("<cmd cmd=\"") % command % QStringLiteral("\">") % label % QStringLiteral("</cmd>");
+}
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+// A control line whose payload is the JSON routed form ({"text": ..., "outcome": ...}).
+QString routed(const QString& prefix, const QString& text, const QString& outcome = {},
+               const QString& source = {}) {
+    boost::json::object payload;
+    payload["text"] = utf8(text);
+    if (!outcome.isEmpty())
+        payload["outcome"] = utf8(outcome);
+    if (!source.isEmpty())
+        payload["src_name"] = utf8(source);
+    return prefix % QLatin1Char(' ') % QString::fromStdString(boost::json::serialize(payload));
+}
+
+// Player text is echoed back inside our own lines: drop control characters (no stray escape sequences,
+// no line breaks) and defuse the sound-effect marker, which the client honours anywhere in a line.
+QString sanitized(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+            out.append(c);
+    }
+    out.replace(QStringLiteral("__SFX__"), QStringLiteral("SFX"), Qt::CaseInsensitive);
+    return out;
+}
+
+struct DirectionWord {
+    Direction direction;
+    const char* name;
+    const char* shortForm;
+};
+
+constexpr DirectionWord kDirections[] = {
+    {Direction::North, "north", "n"},
+    {Direction::South, "south", "s"},
+    {Direction::East, "east", "e"},
+    {Direction::West, "west", "w"},
+    {Direction::NorthEast, "northeast", "ne"},
+    {Direction::NorthWest, "northwest", "nw"},
+    {Direction::SouthEast, "southeast", "se"},
+    {Direction::SouthWest, "southwest", "sw"},
+};
+
+Direction opposite(Direction d) {
+    switch (d) {
+    case Direction::North:
+        return Direction::South;
+    case Direction::South:
+        return Direction::North;
+    case Direction::East:
+        return Direction::West;
+    case Direction::West:
+        return Direction::East;
+    case Direction::NorthEast:
+        return Direction::SouthWest;
+    case Direction::NorthWest:
+        return Direction::SouthEast;
+    case Direction::SouthEast:
+        return Direction::NorthWest;
+    case Direction::SouthWest:
+        return Direction::NorthEast;
+    }
+    return Direction::North;
+}
+
+const QString kVillage = QStringLiteral("Greywick Village");
+const QString kVillageTheme = QStringLiteral("abandoned_town");
+const QString kWoods = QStringLiteral("Whispering Woods");
+const QString kWoodsTheme = QStringLiteral("dark_woods");
+const QString kMapType = QStringLiteral("openworld");
+
+QList<DemoRoom> buildRooms() {
+    QList<DemoRoom> rooms;
+    auto add = [&rooms](int id, const QString& name, const QString& description, int column, int row,
+                        bool woods, QChar glyph) -> DemoRoom& {
+        DemoRoom r;
+        r.id = id;
+        r.name = name;
+        r.description = description;
+        r.column = column;
+        r.row = row;
+        r.area = woods ? kWoods : kVillage;
+        r.theme = woods ? kWoodsTheme : kVillageTheme;
+        r.glyph = glyph;
+        rooms.append(r);
+        return rooms.last();
+    };
+
+    add(1001, QStringLiteral("Village Square"),
+        QStringLiteral("Cracked flagstones ring a dry fountain. Shuttered houses lean over the square, "
+                       "and a faded banner still flaps above the inn door."),
+        1, 1, false, QLatin1Char('X'))
+        .listener = QStringLiteral("Old Maren");
+    add(1002, QStringLiteral("North Gate"),
+        QStringLiteral("A timber gate hangs open on one hinge. Beyond it the road disappears into dark "
+                       "trees."),
+        1, 0, false, QLatin1Char('X'));
+    add(1003, QStringLiteral("Market Lane"),
+        QStringLiteral("Empty stalls line the lane. One still has a striped awning and a hand-painted "
+                       "sign: FAIR PRICES."),
+        2, 1, false, QLatin1Char('S'))
+        .listener = QStringLiteral("a tired merchant");
+    add(1004, QStringLiteral("Moonlit Shrine"),
+        QStringLiteral("A ring of pale stones surrounds a shallow pool that glows faintly even by day."), 0,
+        1, false, QLatin1Char('P'));
+    DemoRoom& pond = add(1005, QStringLiteral("Mill Pond"),
+                         QStringLiteral("Reeds crowd the edge of a green pond. The mill wheel has not "
+                                        "turned in years."),
+                         1, 2, false, QLatin1Char('X'));
+    pond.creature = DemoCreature{QStringLiteral("a giant rat"),
+                                 QStringLiteral("giant rat"),
+                                 {QStringLiteral("rat"), QStringLiteral("giant")},
+                                 18,
+                                 18,
+                                 1,
+                                 3,
+                                 0};
+    DemoRoom& woods = add(1006, QStringLiteral("Edge of the Whispering Woods"),
+                          QStringLiteral("The village ends at a wall of black pines. Something moves "
+                                         "between the trunks, just out of sight."),
+                          2, 0, true, QLatin1Char('X'));
+    woods.creature = DemoCreature{QStringLiteral("a mangy wolf"),
+                                  QStringLiteral("mangy wolf"),
+                                  {QStringLiteral("wolf"), QStringLiteral("mangy")},
+                                  30,
+                                  30,
+                                  2,
+                                  5,
+                                  0};
+    add(1007, QStringLiteral("Hollow Oak"),
+        QStringLiteral("An ancient oak, split by lightning, makes a room of its own. Someone has hung "
+                       "herbs to dry inside."),
+        0, 0, true, QLatin1Char('X'))
+        .listener = QStringLiteral("the Hermit");
+    return rooms;
+}
+
+struct Link {
+    int from;
+    Direction direction;
+    int to;
+};
+
+constexpr Link kLinks[] = {
+    {1001, Direction::North, 1002}, {1001, Direction::South, 1005},     {1001, Direction::East, 1003},
+    {1001, Direction::West, 1004},  {1001, Direction::NorthEast, 1006}, {1002, Direction::East, 1006},
+    {1002, Direction::West, 1007},  {1003, Direction::North, 1006},     {1004, Direction::SouthEast, 1005},
+};
+
+} // namespace
+
+DemoWorld::DemoWorld(const platform::Clock& clock, quint32 seed, const QString& playerName)
+    : m_clock(clock), m_random(seed), m_playerName(playerName), m_rooms(buildRooms()) {
+    for (const Link& link : kLinks) {
+        room(link.from).exits[link.direction] = link.to;
+        room(link.to).exits[opposite(link.direction)] = link.from;
+    }
+    m_roomId = m_startRoomId = 1001;
+    m_abilities = {
+        {QStringLiteral("Slash"), QStringLiteral("slash"), QStringLiteral("damage"), 4, 0, 0},
+        {QStringLiteral("Firebolt"), QStringLiteral("firebolt"), QStringLiteral("damage"), 8, 10, 0},
+        {QStringLiteral("Mend"), QStringLiteral("mend"), QStringLiteral("heal"), 12, 15, 0},
+    };
+    m_lastRegenMs = m_clock.nowMs();
+}
+
+DemoRoom& DemoWorld::room(int id) {
+    for (DemoRoom& r : m_rooms) {
+        if (r.id == id)
+            return r;
+    }
+    return m_rooms.first();
+}
+
+const DemoRoom* DemoWorld::findRoom(int id) const {
+    for (const DemoRoom& r : m_rooms) {
+        if (r.id == id)
+            return &r;
+    }
+    return nullptr;
+}
+
+const DemoRoom& DemoWorld::currentRoom() const {
+    const DemoRoom* r = findRoom(m_roomId);
+    return r ? *r : m_rooms.first();
+}
+
+std::optional<Direction> DemoWorld::directionFromWord(const QString& word) {
+    const QString w = word.trimmed().toLower();
+    for (const DirectionWord& d : kDirections) {
+        if (w == QLatin1String(d.name) || w == QLatin1String(d.shortForm))
+            return d.direction;
+    }
+    return std::nullopt;
+}
+
+QString DemoWorld::directionName(Direction direction) {
+    for (const DirectionWord& d : kDirections) {
+        if (d.direction == direction)
+            return QLatin1String(d.name);
+    }
+    return {};
+}
+
+QStringList DemoWorld::movementWords() {
+    QStringList words;
+    for (const DirectionWord& d : kDirections)
+        words << QLatin1String(d.name) << QLatin1String(d.shortForm);
+    return words;
+}
+
+int DemoWorld::roll(int low, int high) {
+    return low + int(m_random.bounded(quint32(high - low + 1)));
+}
+
+void DemoWorld::regenerate() {
+    const std::int64_t now = m_clock.nowMs();
+    if (now <= m_lastRegenMs)
+        return;
+    const std::int64_t ticks = (now - m_lastRegenMs) / kRegenIntervalMs;
+    if (ticks <= 0)
+        return;
+    m_lastRegenMs += ticks * kRegenIntervalMs;
+    m_hp = int(std::min<std::int64_t>(m_maxHp, m_hp + ticks * kRegenHp));
+    m_mana = int(std::min<std::int64_t>(m_maxMana, m_mana + ticks * kRegenMana));
+}
+
+void DemoWorld::respawnCreatures() {
+    const std::int64_t now = m_clock.nowMs();
+    for (DemoRoom& r : m_rooms) {
+        if (r.creature && r.creature->hp <= 0 && now >= r.creature->respawnAtMs)
+            r.creature->hp = r.creature->maxHp;
+    }
+}
+
+QStringList DemoWorld::greeting() {
+    const QString bar = ansi(QStringLiteral("1;36"), QString(44, QLatin1Char('=')));
+    const QString side = ansi(QStringLiteral("1;36"), QStringLiteral("|"));
+    // Rows are padded by their visible width so the frame stays square whatever the colour markup.
+    auto framed = [&side](const QString& coloured, int visible) -> QString {
+        const int left = (42 - visible) / 2;
+        return side % QString(left, QLatin1Char(' ')) % coloured %
+               QString(42 - visible - left, QLatin1Char(' ')) % side;
+    };
+    QStringList lines;
+    lines << bar
+          << framed(tag(QStringLiteral("yellow"), QStringLiteral("Q U E N L O R")) % QStringLiteral("   ") %
+                        tag(QStringLiteral("light purple"), QStringLiteral("Z E R O D E")),
+                    29)
+          << framed(tag(QStringLiteral("grey"), QStringLiteral("~ a small world to wander ~")), 27) << bar;
+    lines << QStringLiteral("Welcome to ") % tag(QStringLiteral("yellow"), QStringLiteral("Quenlor Zerode")) %
+                 QStringLiteral(", ") % tag(QStringLiteral("light green"), m_playerName) %
+                 QStringLiteral(". Type ") % cmdLink(QStringLiteral("help"), QStringLiteral("help")) %
+                 QStringLiteral(" for a list of commands.");
+    lines << QString();
+    lines << describeRoom();
+    lines << statsLine();
+    return lines;
+}
+
+QStringList DemoWorld::describeRoom() const {
+    const DemoRoom& r = currentRoom();
+    QStringList lines;
+    lines << QStringLiteral("__ROOM__ ") % tag(QStringLiteral("light yellow"), r.name) % QLatin1Char(' ') %
+                 ansi(QStringLiteral("2"), QLatin1Char('[') % r.area % QLatin1Char(']'));
+    lines << r.description;
+    if (!r.listener.isEmpty())
+        lines << tag(QStringLiteral("light green"), r.listener.at(0).toUpper() + r.listener.mid(1)) %
+                     QStringLiteral(" is here, watching you.");
+    if (r.creature && r.creature->hp > 0) {
+        QString name = r.creature->name;
+        name[0] = name.at(0).toUpper();
+        lines << ansi(QStringLiteral("31"), name) % QStringLiteral(" snarls at you. (") %
+                     cmdLink(QStringLiteral("kill ") % r.creature->keywords.first(),
+                             QStringLiteral("attack")) %
+                     QLatin1Char(')');
+    }
+    QStringList exits;
+    for (const DirectionWord& d : kDirections) {
+        if (r.exits.count(d.direction))
+            exits << cmdLink(QLatin1String(d.name), QLatin1String(d.name));
+    }
+    lines << routed(QStringLiteral("__ROOM__"), tag(QStringLiteral("dark grey"), QStringLiteral("Exits:")) %
+                                                    QLatin1Char(' ') % exits.join(QStringLiteral(", ")));
+    return lines;
+}
+
+QStringList DemoWorld::handleCommand(const QString& line) {
+    regenerate();
+    respawnCreatures();
+
+    const QString text = line.trimmed();
+    if (text.isEmpty())
+        return {};
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    const QString verb = (space < 0 ? text : text.left(space)).toLower();
+    const QString rest = space < 0 ? QString() : text.mid(space + 1).trimmed();
+
+    if (rest.isEmpty()) {
+        if (const auto direction = directionFromWord(verb))
+            return move(*direction);
+    }
+    if (verb == QLatin1String("look") || verb == QLatin1String("l"))
+        return describeRoom() << statsLine();
+    if (verb == QLatin1String("say"))
+        return say(rest);
+    if (verb == QLatin1String("help"))
+        return help();
+    if (verb == QLatin1String("score"))
+        return score();
+    if (verb == QLatin1String("inventory") || verb == QLatin1String("i"))
+        return inventory();
+    if (verb == QLatin1String("map_ui"))
+        return {statsLine()};
+    if (verb == QLatin1String("map"))
+        return textMap();
+    if (verb == QLatin1String("attack") || verb == QLatin1String("kill") || verb == QLatin1String("k"))
+        return attack(rest);
+    if (verb == QLatin1String("cast") && !rest.isEmpty()) {
+        for (DemoAbility& ability : m_abilities) {
+            if (rest.compare(ability.name, Qt::CaseInsensitive) == 0)
+                return useAbility(ability);
+        }
+        return {tag(QStringLiteral("orange"), QStringLiteral("You do not know a spell called ")) %
+                sanitized(rest) % QLatin1Char('.')};
+    }
+    for (DemoAbility& ability : m_abilities) {
+        if (verb == ability.cmd)
+            return useAbility(ability);
+    }
+    return huh(text);
+}
+
+QStringList DemoWorld::move(Direction direction) {
+    const DemoRoom& from = currentRoom();
+    const auto exit = from.exits.find(direction);
+    if (exit == from.exits.end() || !findRoom(exit->second)) {
+        return {tag(QStringLiteral("light red"), QStringLiteral("There is no exit to the ") %
+                                                     directionName(direction) % QLatin1Char('.'))};
+    }
+    m_roomId = exit->second;
+    QStringList lines;
+    // Every other step gets a blank line first, so the stream has spacers between blocks.
+    if ((currentRoom().column + currentRoom().row) % 2 == 0)
+        lines << QString();
+    lines << ansi(QStringLiteral("2"),
+                  QStringLiteral("You walk ") % directionName(direction) % QLatin1Char('.'));
+    lines << describeRoom();
+    lines << statsLine();
+    return lines;
+}
+
+QStringList DemoWorld::say(const QString& text) const {
+    const QString spoken = sanitized(text).trimmed();
+    if (spoken.isEmpty())
+        return {tag(QStringLiteral("orange"), QStringLiteral("Say what?"))};
+    QStringList lines;
+    lines << QStringLiteral("__COMM__ You say: ") % spoken;
+    const DemoRoom& r = currentRoom();
+    if (!r.listener.isEmpty()) {
+        static const QStringList replies = {
+            QStringLiteral("Hm. Mind the woods after dark."),
+            QStringLiteral("Not many travellers come this way any more."),
+            QStringLiteral("If you're hungry, the pond has fish. And rats."),
+        };
+        const QString reply = replies.at(int(spoken.size() % replies.size()));
+        QString who = r.listener;
+        who[0] = who.at(0).toUpper();
+        lines << routed(QStringLiteral("__COMM__"),
+                        tag(QStringLiteral("light green"), who) % QStringLiteral(" says: ") % reply, {},
+                        r.listener);
+    }
+    return lines;
+}
+
+QStringList DemoWorld::help() const {
+    QStringList lines;
+    lines << tag(QStringLiteral("yellow"), QStringLiteral("Commands:"));
+    lines << QStringLiteral("  ") % cmdLink(QStringLiteral("look"), QStringLiteral("look")) %
+                 QStringLiteral(" (l)          describe the room again");
+    lines << QStringLiteral("  north south east west (n s e w)");
+    lines << QStringLiteral("  northeast northwest southeast southwest (ne nw se sw)");
+    lines << QStringLiteral("  say <text>        speak to whoever is near");
+    lines << QStringLiteral("  ") % cmdLink(QStringLiteral("score"), QStringLiteral("score")) %
+                 QStringLiteral("             your condition");
+    lines << QStringLiteral("  ") % cmdLink(QStringLiteral("inventory"), QStringLiteral("inventory")) %
+                 QStringLiteral(" (i)    what you carry");
+    lines << QStringLiteral("  ") % cmdLink(QStringLiteral("map"), QStringLiteral("map")) %
+                 QStringLiteral("               the map of the village");
+    lines << QStringLiteral("  attack, kill <x>  fight a creature");
+    QStringList abilityNames;
+    for (const DemoAbility& a : m_abilities)
+        abilityNames << cmdLink(a.cmd, a.cmd);
+    lines << QStringLiteral("  abilities: ") % abilityNames.join(QStringLiteral(", "));
+    return lines;
+}
+
+QStringList DemoWorld::score() const {
+    QStringList lines;
+    lines << tag(QStringLiteral("yellow"), m_playerName) % QStringLiteral(", a wanderer of ") %
+                 tag(QStringLiteral("light teal"), kVillage);
+    lines << QStringLiteral("Health: ") % ansi(QStringLiteral("1;31"), QString::number(m_hp)) %
+                 QLatin1Char('/') % QString::number(m_maxHp) % QStringLiteral("   Mana: ") %
+                 ansi(QStringLiteral("1;34"), QString::number(m_mana)) % QLatin1Char('/') %
+                 QString::number(m_maxMana);
+    lines << QStringLiteral("Creatures slain: ") % tag(QStringLiteral("orange"), QString::number(m_kills));
+    lines << QStringLiteral("You are in ") % tag(QStringLiteral("light yellow"), currentRoom().name) %
+                 QStringLiteral(" (") % currentRoom().area % QStringLiteral(").");
+    return lines;
+}
+
+QStringList DemoWorld::inventory() const {
+    return {tag(QStringLiteral("yellow"), QStringLiteral("You are carrying:")),
+            QStringLiteral("  a notched short sword (wielded)"), QStringLiteral("  a travel-stained cloak"),
+            QStringLiteral("  ") %
+                tag(QStringLiteral("light red"), QStringLiteral("a small healing draught"))};
+}
+
+QStringList DemoWorld::textMap() const {
+    QStringList lines;
+    lines << tag(QStringLiteral("light teal"), currentRoom().area);
+    for (const QString& row : mapGrid())
+        lines << row;
+    lines << QStringLiteral("__MAPCMD__");
+    return lines;
+}
+
+QStringList DemoWorld::mapGrid() const {
+    int columns = 0;
+    int rows = 0;
+    for (const DemoRoom& r : m_rooms) {
+        columns = std::max(columns, r.column + 1);
+        rows = std::max(rows, r.row + 1);
+    }
+    QStringList grid;
+    for (int y = 0; y < 2 * rows + 1; ++y)
+        grid << QString(2 * columns + 1, QLatin1Char('#'));
+    for (const DemoRoom& r : m_rooms) {
+        const int x = 2 * r.column + 1;
+        const int y = 2 * r.row + 1;
+        grid[y][x] = r.id == m_roomId ? QLatin1Char('@') : r.glyph;
+        for (const auto& [direction, to] : r.exits) {
+            const DemoRoom* other = findRoom(to);
+            if (!other)
+                continue;
+            // Paths sit halfway between two rooms; diagonal ones on the corner between them.
+            const int px = (x + 2 * other->column + 1) / 2;
+            const int py = (y + 2 * other->row + 1) / 2;
+            if (grid[py][px] == QLatin1Char('#'))
+                grid[py][px] = QLatin1Char('x');
+        }
+    }
+    return grid;
+}
+
+QPoint DemoWorld::playerCell() const {
+    const DemoRoom& r = currentRoom();
+    return {2 * r.column + 1, 2 * r.row + 1};
+}
+
+boost::json::object DemoWorld::stats() const {
+    const std::int64_t now = m_clock.nowMs();
+    const DemoRoom& r = currentRoom();
+
+    boost::json::object map;
+    map["type"] = utf8(kMapType);
+    boost::json::array grid;
+    for (const QString& row : mapGrid())
+        grid.emplace_back(utf8(row));
+    map["grid"] = std::move(grid);
+    const QPoint cell = playerCell();
+    map["player"] = boost::json::object{{"x", cell.x()}, {"y", cell.y()}};
+
+    boost::json::array abilities;
+    for (const DemoAbility& a : m_abilities) {
+        const std::int64_t leftMs = std::max<std::int64_t>(0, a.readyAtMs - now);
+        const std::int64_t leftSeconds = (leftMs + 999) / 1000;
+        boost::json::object o;
+        o["name"] = utf8(a.name);
+        o["cmd"] = utf8(a.cmd);
+        o["ability_type"] = utf8(a.abilityType);
+        o["ready"] = leftSeconds == 0 && m_mana >= a.manaCost;
+        o["cooldown"] = a.cooldownSeconds;
+        o["cooldown_remaining"] = leftSeconds;
+        o["mana_cost"] = a.manaCost;
+        abilities.emplace_back(std::move(o));
+    }
+
+    boost::json::object s;
+    s["name"] = utf8(m_playerName);
+    s["hp"] = m_hp;
+    s["max_hp"] = m_maxHp;
+    s["mana"] = m_mana;
+    s["max_mana"] = m_maxMana;
+    s["level"] = 3;
+    s["room_id"] = r.id;
+    s["area"] = utf8(r.area);
+    s["theme"] = utf8(r.theme);
+    s["map_type"] = utf8(kMapType);
+    s["map"] = std::move(map);
+    s["abilities"] = std::move(abilities);
+    return s;
+}
+
+QString DemoWorld::statsLine() const {
+    return QStringLiteral("__STATS__ ") % QString::fromStdString(boost::json::serialize(stats()));
+}
+
+QStringList DemoWorld::attack(const QString& target) {
+    DemoRoom& r = room(m_roomId);
+    const bool present = r.creature && r.creature->hp > 0;
+    if (!target.isEmpty()) {
+        const QString wanted = target.toLower();
+        const bool named = present && std::any_of(r.creature->keywords.begin(), r.creature->keywords.end(),
+                                                  [&wanted](const QString& k) { return k == wanted; });
+        if (!named)
+            return {tag(QStringLiteral("orange"),
+                        QStringLiteral("You see no ") % sanitized(target) % QStringLiteral(" here."))};
+    }
+    if (!present)
+        return {tag(QStringLiteral("yellow"), QStringLiteral("There is no target here."))};
+
+    DemoCreature& creature = *r.creature;
+    QStringList lines;
+    const int swing = roll(1, 100);
+    if (swing <= 20) {
+        lines << routed(QStringLiteral("__MELEE__"),
+                        QStringLiteral("You swing at the ") % creature.shortName %
+                            QStringLiteral(" and miss."),
+                        QStringLiteral("miss"), m_playerName);
+    } else {
+        const bool crit = swing > 85;
+        const int damage = roll(4, 7) * (crit ? 2 : 1);
+        creature.hp = std::max(0, creature.hp - damage);
+        lines << routed(
+            QStringLiteral("__MELEE__"),
+            (crit ? QStringLiteral("You strike the ") % creature.shortName %
+                        QStringLiteral(" with a crushing blow for ")
+                  : QStringLiteral("You hit the ") % creature.shortName % QStringLiteral(" for ")) %
+                tag(crit ? QStringLiteral("yellow") : QStringLiteral("light red"), QString::number(damage)) %
+                QLatin1Char('.'),
+            crit ? QStringLiteral("crit") : QStringLiteral("hit"), m_playerName);
+    }
+    if (creature.hp <= 0)
+        return lines << creatureDefeated(creature) << statsLine();
+    return lines << creatureStrikesBack(creature) << statsLine();
+}
+
+QStringList DemoWorld::creatureStrikesBack(DemoCreature& creature) {
+    QStringList lines;
+    if (roll(1, 100) <= 35) {
+        lines << routed(QStringLiteral("__MELEE__"),
+                        QStringLiteral("The ") % creature.shortName %
+                            QStringLiteral(" lunges at you and misses."),
+                        QStringLiteral("miss"), creature.shortName);
+        return lines;
+    }
+    const int damage = roll(creature.minDamage, creature.maxDamage);
+    m_hp -= damage;
+    lines << routed(QStringLiteral("__MELEE__"),
+                    QStringLiteral("The ") % creature.shortName % QStringLiteral(" bites you for ") %
+                        tag(QStringLiteral("red"), QString::number(damage)) % QLatin1Char('.'),
+                    QStringLiteral("hit"), creature.shortName);
+    if (m_hp <= 0) {
+        // Nobody dies in the demo: the player wakes at the start with half health.
+        m_hp = m_maxHp / 2;
+        m_roomId = m_startRoomId;
+        lines << tag(QStringLiteral("dark red"), QStringLiteral("Everything goes black..."));
+        lines << QString();
+        lines << ansi(QStringLiteral("2"), QStringLiteral("You wake up, aching, somewhere familiar."));
+        lines << describeRoom();
+    }
+    return lines;
+}
+
+QStringList DemoWorld::creatureDefeated(DemoCreature& creature) {
+    creature.hp = 0;
+    creature.respawnAtMs = m_clock.nowMs() + kRespawnMs;
+    ++m_kills;
+    return {QStringLiteral("__MELEE__ ") %
+            tag(QStringLiteral("light green"), QStringLiteral("The ") % creature.shortName %
+                                                   QStringLiteral(" collapses. You are victorious!"))};
+}
+
+QStringList DemoWorld::useAbility(DemoAbility& ability) {
+    const std::int64_t now = m_clock.nowMs();
+    if (ability.readyAtMs > now) {
+        const std::int64_t left = (ability.readyAtMs - now + 999) / 1000;
+        return {tag(QStringLiteral("yellow"), QStringLiteral("You cannot use ") % ability.name %
+                                                  QStringLiteral(" yet (") % QString::number(left) %
+                                                  QStringLiteral("s)."))};
+    }
+    if (m_mana < ability.manaCost)
+        return {tag(QStringLiteral("yellow"),
+                    QStringLiteral("You do not have enough mana for ") % ability.name % QLatin1Char('.'))};
+
+    DemoRoom& r = room(m_roomId);
+    QStringList lines;
+    if (ability.abilityType == QLatin1String("heal")) {
+        const int healed = std::min(m_maxHp - m_hp, roll(18, 26));
+        m_hp += healed;
+        lines << routed(
+            QStringLiteral("__ABILITY__"),
+            QStringLiteral("Warm light knits your wounds: ") %
+                tag(QStringLiteral("light green"), QStringLiteral("+") % QString::number(healed)) %
+                QStringLiteral(" health."),
+            QStringLiteral("hit"), m_playerName);
+    } else {
+        if (!r.creature || r.creature->hp <= 0)
+            return {tag(QStringLiteral("yellow"),
+                        QStringLiteral("There is no target here for ") % ability.name % QLatin1Char('.'))};
+        DemoCreature& creature = *r.creature;
+        const bool crit = roll(1, 100) > 80;
+        const int base = ability.cmd == QLatin1String("firebolt") ? roll(10, 16) : roll(8, 12);
+        const int damage = base * (crit ? 2 : 1);
+        creature.hp = std::max(0, creature.hp - damage);
+        lines << routed(QStringLiteral("__ABILITY__"),
+                        QStringLiteral("Your ") % tag(QStringLiteral("light red"), ability.name) %
+                            QStringLiteral(" hits the ") % creature.shortName % QStringLiteral(" for ") %
+                            QString::number(damage) % (crit ? QStringLiteral("!") : QStringLiteral(".")),
+                        crit ? QStringLiteral("crit") : QStringLiteral("hit"), m_playerName);
+        if (creature.hp <= 0)
+            lines << creatureDefeated(creature);
+        else
+            lines << creatureStrikesBack(creature);
+    }
+    m_mana -= ability.manaCost;
+    ability.readyAtMs = now + std::int64_t(ability.cooldownSeconds) * 1000;
+    lines << statsLine();
+    return lines;
+}
+
+QStringList DemoWorld::huh(const QString& command) const {
+    return {tag(QStringLiteral("orange"), QStringLiteral("Huh?")) %
+            QStringLiteral(" Nobody here knows how to \"") % sanitized(command) % QStringLiteral("\". Try ") %
+            cmdLink(QStringLiteral("help"), QStringLiteral("help")) % QLatin1Char('.')};
+}
+
+QString DemoWorld::ambientLine(quint32 roll) const {
+    static const QStringList village = {
+        tag(QStringLiteral("light yellow"),
+            QStringLiteral("A cart rattles past on the cobbles and is gone.")),
+        tag(QStringLiteral("grey"), QStringLiteral("Somewhere a dog barks twice, then thinks better of it.")),
+        tag(QStringLiteral("light blue"),
+            QStringLiteral("A bell tolls once from the direction of the shrine.")),
+        ansi(QStringLiteral("33"), QStringLiteral("A sparrow hops along a windowsill, chirping.")),
+    };
+    static const QStringList woods = {
+        tag(QStringLiteral("light green"), QStringLiteral("A bird sings somewhere high in the branches.")),
+        tag(QStringLiteral("dark green"),
+            QStringLiteral("The pines creak in a wind that does not reach the ground.")),
+        tag(QStringLiteral("teal"), QStringLiteral("Mist curls slowly between the roots.")),
+        ansi(QStringLiteral("35"),
+             QStringLiteral("Two yellow eyes blink at you from the dark, then vanish.")),
+    };
+    const QStringList& pool = currentRoom().area == kWoods ? woods : village;
+    return pool.at(int(roll % quint32(pool.size())));
+}
+
+} // namespace quenlor::demo

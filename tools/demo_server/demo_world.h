@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/clock.h"
+
+#include <QChar>
+#include <QList>
+#include <QPoint>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <boost/json/object.hpp>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+namespace quenlor::demo {
+
+enum class Direction { North, South, East, West, NorthEast, NorthWest, SouthEast, SouthWest };
+
+struct DemoCreature {
+    QString name;         // "a mangy wolf"
+    QString shortName;    // "mangy wolf", used after "The "
+    QStringList keywords; // words that "kill <x>" accepts
+    int maxHp = 1;
+    int hp = 1;
+    int minDamage = 1;
+    int maxDamage = 2;
+    std::int64_t respawnAtMs = 0; // while hp is 0: when it comes back
+};
+
+struct DemoRoom {
+    int id = 0;
+    QString name;
+    QString description;
+    int column = 0; // position on the world grid
+    int row = 0;
+    QString area;
+    QString theme;
+    QChar glyph = QLatin1Char('X'); // what the text map shows when the player is elsewhere
+    std::map<Direction, int> exits;
+    QString listener; // someone who answers "say"; empty when nobody does
+    std::optional<DemoCreature> creature;
+};
+
+struct DemoAbility {
+    QString name;
+    QString cmd;
+    QString abilityType; // "damage" or "heal"
+    int cooldownSeconds = 0;
+    int manaCost = 0;
+    std::int64_t readyAtMs = 0;
+};
+
+// The whole demo world for one player: rooms, the player's state and the command interpreter. It knows
+// nothing of sockets: every call returns the lines to send (without their "\n"), so the server decides how
+// to cut them into messages and tests can drive it directly.
+class DemoWorld {
+  public:
+    explicit DemoWorld(const platform::Clock& clock, quint32 seed = 1,
+                       const QString& playerName = QStringLiteral("Wanderer"));
+
+    // Title banner, welcome, a blank line, the first room and a status report.
+    QStringList greeting();
+
+    // One command line as the client sends it (a trailing "\r" or blanks are ignored).
+    QStringList handleCommand(const QString& line);
+
+    // One line of scenery for the player's current area; `roll` picks which.
+    QString ambientLine(quint32 roll) const;
+
+    boost::json::object stats() const;
+    QString statsLine() const; // "__STATS__ " + the compact JSON of stats()
+
+    // The text map of the whole world, top row first, with "@" where the player stands.
+    QStringList mapGrid() const;
+    QPoint playerCell() const; // column and row of "@" in mapGrid()
+
+    const DemoRoom& currentRoom() const;
+    const QList<DemoRoom>& rooms() const { return m_rooms; }
+    int hp() const { return m_hp; }
+    int maxHp() const { return m_maxHp; }
+    int mana() const { return m_mana; }
+    int maxMana() const { return m_maxMana; }
+
+    static std::optional<Direction> directionFromWord(const QString& word);
+    static QString directionName(Direction direction);
+    // Every word that moves the player: long and short forms.
+    static QStringList movementWords();
+
+  private:
+    DemoRoom& room(int id);
+    const DemoRoom* findRoom(int id) const;
+    void regenerate();
+    void respawnCreatures();
+
+    QStringList describeRoom() const;
+    QStringList move(Direction direction);
+    QStringList say(const QString& text) const;
+    QStringList help() const;
+    QStringList score() const;
+    QStringList inventory() const;
+    QStringList textMap() const;
+    QStringList attack(const QString& target);
+    QStringList useAbility(DemoAbility& ability);
+    QStringList creatureStrikesBack(DemoCreature& creature);
+    QStringList creatureDefeated(DemoCreature& creature);
+    QStringList huh(const QString& command) const;
+    int roll(int low, int high);
+
+    const platform::Clock& m_clock;
+    QRandomGenerator m_random;
+    QString m_playerName;
+    QList<DemoRoom> m_rooms;
+    QList<DemoAbility> m_abilities;
+    int m_roomId = 0;
+    int m_startRoomId = 0;
+    int m_maxHp = 120;
+    int m_hp = 120;
+    int m_maxMana = 60;
+    int m_mana = 60;
+    int m_kills = 0;
+    std::int64_t m_lastRegenMs = 0;
+};
+
+} // namespace quenlor::demo
