@@ -1,6 +1,7 @@
 #include "main_windows/client_entry.h"
 
 #include "main_windows/quenlor_mud_app.h"
+#include "platform/builtin_fonts.h"
 #include "platform/preference_store.h"
 #include "platform/window_manager.h"
 
@@ -27,6 +28,8 @@ bool ClientEntry::start() {
     if (!wm)
         return false;
     QuenlorMudApp::applyDarkScheme();
+    // The game's own faces resolve by name from here on, installed on the machine or not.
+    registerBuiltinFonts();
     swallow([&] { wm->ensureInitialized(); });
 
     const bool fullscreen =

@@ -5,9 +5,13 @@
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <QtMath>
+#include <cmath>
 
 namespace quenlor {
 
@@ -16,14 +20,14 @@ constexpr double kLogoWidth = 260.0;
 
 // The logo above the game screen; it takes no pointer input.
 class LogoLayer final : public QWidget {
-public:
+  public:
     LogoLayer(const QPixmap& logo, const double& opacity, QWidget* parent)
         : QWidget(parent), m_logo(logo), m_opacity(opacity) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_TranslucentBackground);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         if (m_logo.isNull() || m_opacity <= 0.0)
             return;
@@ -36,10 +40,46 @@ protected:
         p.drawPixmap(target, m_logo, m_logo.rect());
     }
 
-private:
+  private:
     const QPixmap& m_logo;
     const double& m_opacity;
 };
+
+// Without the picture: a night sky over dark hills, so the glass still has something to blur.
+void paintFallbackBackground(QPainter& p, const QRectF& r) {
+    QLinearGradient sky(r.topLeft(), r.bottomLeft());
+    sky.setColorAt(0.0, QColor(0x1B, 0x24, 0x3D));
+    sky.setColorAt(0.55, QColor(0x3A, 0x3B, 0x5C));
+    sky.setColorAt(1.0, QColor(0x12, 0x12, 0x1C));
+    p.fillRect(r, sky);
+    QRadialGradient moon(QPointF(r.width() * 0.72, r.height() * 0.22), r.height() * 0.35);
+    moon.setColorAt(0.0, QColor(0xF2, 0xD9, 0xA6, 150));
+    moon.setColorAt(0.12, QColor(0xE0, 0xB0, 0x70, 70));
+    moon.setColorAt(1.0, QColor(0, 0, 0, 0));
+    p.fillRect(r, moon);
+    p.setRenderHint(QPainter::Antialiasing);
+    const struct {
+        double base, amp, freq, phase;
+        QColor colour;
+    } ridges[] = {{0.62, 0.08, 2.3, 0.4, QColor(0x2A, 0x2C, 0x45)},
+                  {0.72, 0.07, 3.1, 1.7, QColor(0x1C, 0x1E, 0x30)},
+                  {0.84, 0.05, 4.2, 2.9, QColor(0x0E, 0x10, 0x18)}};
+    for (const auto& ridge : ridges) {
+        QPainterPath hill;
+        hill.moveTo(r.left(), r.bottom());
+        for (int i = 0; i <= 64; ++i) {
+            const double x = r.left() + r.width() * i / 64.0;
+            const double y =
+                r.top() +
+                r.height() * (ridge.base - ridge.amp * std::sin(ridge.phase + ridge.freq * i / 10.0) *
+                                               std::cos(ridge.phase * 0.5 + i / 23.0));
+            hill.lineTo(x, y);
+        }
+        hill.lineTo(r.right(), r.bottom());
+        hill.closeSubpath();
+        p.fillPath(hill, ridge.colour);
+    }
+}
 
 double interval(double t, double begin, double end, QEasingCurve::Type curve) {
     const double x = qBound(0.0, (t - begin) / (end - begin), 1.0);
@@ -48,8 +88,9 @@ double interval(double t, double begin, double end, QEasingCurve::Type curve) {
 } // namespace
 
 GameRoot::GameRoot(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent)
-    : QWidget(parent), m_page(new MudHomePage(store, audio, this)), m_pageOpacity(new QGraphicsOpacityEffect(this)),
-      m_controller(new QVariantAnimation(this)), m_background(QStringLiteral(":/assets/background_img.jpg")),
+    : QWidget(parent), m_page(new MudHomePage(store, audio, this)),
+      m_pageOpacity(new QGraphicsOpacityEffect(this)), m_controller(new QVariantAnimation(this)),
+      m_background(QStringLiteral(":/assets/background_img.jpg")),
       m_logo(QStringLiteral(":/assets/icon.png")) {
     m_logoLayer = new LogoLayer(m_logo, m_logoOpacity, this);
     m_logoLayer->raise();
@@ -59,7 +100,8 @@ GameRoot::GameRoot(platform::PreferenceStore& store, platform::AudioPlayerFactor
     m_controller->setDuration(kFadeMs);
     m_controller->setStartValue(0.0);
     m_controller->setEndValue(1.0);
-    connect(m_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setProgress(v.toDouble()); });
+    connect(m_controller, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setProgress(v.toDouble()); });
     connect(m_controller, &QVariantAnimation::finished, this, [this] { setProgress(1.0); });
 }
 
@@ -88,29 +130,45 @@ void GameRoot::showEvent(QShowEvent* event) {
 
 void GameRoot::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    rebuildBackdrop();
     m_page->setGeometry(rect());
     m_logoLayer->setGeometry(rect());
-    m_scaledBackground = QPixmap();
 }
 
-void GameRoot::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void GameRoot::rebuildBackdrop() {
+    if (width() <= 0 || height() <= 0)
+        return;
+    const qreal dpr = devicePixelRatioF();
+    QImage img(QSize(qCeil(width() * dpr), qCeil(height() * dpr)), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!m_background.isNull()) {
-        if (m_scaledBackground.size() != size()) {
-            const QPixmap cover = m_background.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            m_scaledBackground = cover.copy((cover.width() - width()) / 2, (cover.height() - height()) / 2, width(), height());
-        }
-        p.drawPixmap(0, 0, m_scaledBackground);
+        // Cover the window, centred, cropping what sticks out.
+        const QSizeF cover =
+            QSizeF(m_background.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+        QRectF target(QPointF(0, 0), cover);
+        target.moveCenter(QRectF(rect()).center());
+        p.drawPixmap(target, m_background, QRectF(m_background.rect()));
     } else {
-        QRadialGradient night(rect().center(), qMax(width(), height()) * 0.75);
-        night.setColorAt(0.0, QColor(0x2A, 0x33, 0x4A));
-        night.setColorAt(1.0, QColor(0x07, 0x09, 0x10));
-        p.fillRect(rect(), night);
+        paintFallbackBackground(p, QRectF(rect()));
     }
     QLinearGradient shade(0, 0, 0, height());
     shade.setColorAt(0.0, QColor(0, 0, 0, qRound(255 * 0.54)));
     shade.setColorAt(1.0, QColor(0, 0, 0, qRound(255 * 0.87)));
     p.fillRect(rect(), shade);
+    p.end();
+    m_backdrop = img;
+    m_page->glassBackdrop().setBackground(m_backdrop, this);
+}
+
+void GameRoot::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    if (m_backdrop.isNull())
+        rebuildBackdrop();
+    p.drawImage(event->rect(), m_backdrop,
+                QRectF(event->rect().topLeft() * m_backdrop.devicePixelRatio(),
+                       QSizeF(event->rect().size()) * m_backdrop.devicePixelRatio()));
 }
 
 } // namespace quenlor

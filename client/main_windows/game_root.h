@@ -17,14 +17,16 @@ class PreferenceStore;
 } // namespace platform
 
 // The background picture with its darkening, and the game screen fading in over it while the logo
-// fades out: the fade starts 500 ms after the root appears and lasts one second.
+// fades out: the fade starts 500 ms after the root appears and lasts one second. The darkened picture
+// is also what the game screen's glass panels blur.
 class GameRoot : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kFadeDelayMs = 500;
     static constexpr int kFadeMs = 1000;
 
-    GameRoot(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent = nullptr);
+    GameRoot(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
+             QWidget* parent = nullptr);
 
     MudHomePage* page() const { return m_page; }
     double logoOpacity() const { return m_logoOpacity; }
@@ -32,18 +34,22 @@ public:
     // 0..1 along the controller.
     void setProgress(double t);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     MudHomePage* m_page;
     QWidget* m_logoLayer;
     QGraphicsOpacityEffect* m_pageOpacity;
     QVariantAnimation* m_controller;
+    void rebuildBackdrop();
+
     QPixmap m_background;
-    QPixmap m_scaledBackground;
+    // The background picture covering the window with the darkening over it, made once per size;
+    // the panels' glass blurs the same picture.
+    QImage m_backdrop;
     QPixmap m_logo;
     double m_logoOpacity = 1.0;
     double m_screenOpacity = 0.0;

@@ -1,54 +1,249 @@
 #include "main_windows/mud_home_page.h"
 
 #include "input/command_line.h"
+#include "layout/area_label.h"
+#include "layout/floating_panel.h"
+#include "layout/frame_throttle.h"
+#include "layout/movement_intents.h"
+#include "layout/panel_card.h"
+#include "layout/panel_layout_controller.h"
+#include "output/item_card_view.h"
+#include "output/item_link_hover.h"
 #include "output/log_view.h"
 
 #include <QApplication>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QShortcut>
+#include <QTimer>
+#include <cmath>
 
 namespace quenlor {
 
 namespace {
-constexpr int kMargin = 16;
-constexpr int kGap = 12;
-constexpr int kPadding = 10;
-constexpr int kCommandHeight = 40;
-const QColor kPanelFill = QColor::fromRgba(0xB010141E);
-const QColor kPanelBorder = QColor(255, 255, 255, 61);
+
+// Log panels keep 10 pixels between the glass edge and the text.
+constexpr double kLogPadding = 10.0;
+// How long the stored layout waits for the settings at most.
+constexpr int kLayoutLoadFallbackMs = 300;
+
+// The bottom band until the orbs and the banner fill it: a soft darkening that lifts the command
+// line off the background.
+class BottomBand final : public QWidget {
+  public:
+    explicit BottomBand(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QLinearGradient shade(0, 0, 0, height());
+        shade.setColorAt(0.0, QColor(0, 0, 0, 0));
+        shade.setColorAt(0.55, QColor(0, 0, 0, 70));
+        shade.setColorAt(1.0, QColor(0, 0, 0, 130));
+        p.fillRect(rect(), shade);
+    }
+};
+
+QWidget* makeSlot(QWidget* parent, const char* name, bool passClicksThrough) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setAttribute(Qt::WA_TranslucentBackground);
+    if (passClicksThrough)
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return w;
+}
+
+// Rounds the four edges, so panels that touch in the layout touch on screen.
+QRect pixelRect(const PanelRect& r, QPointF origin) {
+    const int l = static_cast<int>(std::lround(origin.x() + r.left));
+    const int t = static_cast<int>(std::lround(origin.y() + r.top));
+    const int rr = static_cast<int>(std::lround(origin.x() + r.right));
+    const int b = static_cast<int>(std::lround(origin.y() + r.bottom));
+    return QRect(l, t, std::max(0, rr - l), std::max(0, b - t));
+}
+
 } // namespace
 
-MudHomePage::MudHomePage(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent)
-    : QWidget(parent), m_state(new MudHomePageState(store, audio, m_clock, this)), m_mainView(new LogView(this)),
-      m_commView(new LogView(this)), m_combatView(new LogView(this)), m_commandLine(new CommandLine(this)) {
+MudHomePage::MudHomePage(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
+                         QWidget* parent)
+    : QWidget(parent), m_state(new MudHomePageState(store, audio, m_clock, this)),
+      m_panelLayout(new PanelLayoutController(store, this)), m_throttle(new FrameThrottle(
+                                                                 m_clock, [this] { rebuild(); }, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
-    m_mainView->setBuffer(&m_state->buffers().main);
-    m_commView->setBuffer(&m_state->buffers().comm);
-    m_combatView->setBuffer(&m_state->buffers().combat);
-    m_commView->setTitle(QStringLiteral("Communication"));
-    m_combatView->setTitle(QStringLiteral("Combat"));
+    // The screen focus: it holds the keyboard when the command line does not.
+    setFocusPolicy(Qt::ClickFocus);
+
+    // Bottom layer: the column of strip, host area and band.
+    m_expStrip = makeSlot(this, "expStrip", false);
+    m_bottomBand = new BottomBand(this);
+    m_bottomBand->setObjectName(QStringLiteral("bottomBand"));
+    m_commandLine = new CommandLine(m_bottomBand);
     m_commandLine->setPlaceholderText(QStringLiteral("Type a command and press Enter"));
 
-    connect(m_commandLine, &CommandLine::submitted, this, [this](const QString& text) { m_state->sendCommand(text); });
-    connect(m_commandLine, &CommandLine::historyRequested, this, [this](bool older) { m_state->cycleHistory(older); });
-    connect(m_state, &MudHomePageState::rebuildRequested, this, &MudHomePage::rebuild);
+    // Panels, in drawing order, with the story header between the main panel and the rest.
+    createPanels();
+    createItemCard();
+    for (LogView* view : {m_mainView, m_combatView, m_commView})
+        wireOutputLinks(view);
 
+    connect(m_commandLine, &CommandLine::submitted, this,
+            [this](const QString& text) { m_state->sendCommand(text); });
+    connect(m_commandLine, &CommandLine::historyRequested, this,
+            [this](bool older) { m_state->cycleHistory(older); });
+    connect(m_state, &MudHomePageState::rebuildRequested, this, &MudHomePage::requestRebuild);
+    connect(m_panelLayout, &PanelLayoutController::rebuildRequested, this, &MudHomePage::requestRebuild);
+
+    bindMovementKeys();
     // A press anywhere on the screen restarts the focus keeper.
     qApp->installEventFilter(this);
     m_state->attachView(this);
-    rebuild();
+    rebuildNow();
 }
 
 MudHomePage::~MudHomePage() {
     qApp->removeEventFilter(this);
+    m_panelLayout->setScreenShown(false);
     m_state->end();
+}
+
+void MudHomePage::createPanels() {
+    auto makeLogPanel = [this](PanelId id, LogView*& view, const OutputBuffer* buffer) {
+        auto* card = new PanelCard(&m_backdrop);
+        card->setPadding(kLogPadding);
+        view = new LogView();
+        view->setBuffer(buffer);
+        card->setContent(view);
+        m_cards[panelIndex(id)] = card;
+        m_panels[panelIndex(id)] = new FloatingPanel(id, card, this);
+    };
+    auto makePlaceholder = [this](PanelId id, const QString& title) {
+        auto* card = new PanelCard(&m_backdrop);
+        card->setTitle(title);
+        m_cards[panelIndex(id)] = card;
+        m_panels[panelIndex(id)] = new FloatingPanel(id, card, this);
+    };
+
+    makeLogPanel(PanelId::Main, m_mainView, &m_state->buffers().main);
+    m_storyHeader = makeSlot(this, "storyHeader", true);
+    makeLogPanel(PanelId::Combat, m_combatView, &m_state->buffers().combat);
+    makeLogPanel(PanelId::Communication, m_commView, &m_state->buffers().comm);
+    makePlaceholder(PanelId::Targets, QStringLiteral("Targets"));
+    makePlaceholder(PanelId::Minimap, QStringLiteral("Minimap"));
+    makePlaceholder(PanelId::Buffs, QStringLiteral("Buffs"));
+    // Creation order is stacking order: combat, communication, targets, minimap, buffs over main.
+
+    for (FloatingPanel* panel : m_panels) {
+        connect(panel, &FloatingPanel::lockToggleRequested, m_panelLayout,
+                &PanelLayoutController::toggleLock);
+        connect(panel, &FloatingPanel::gestureStarted, m_panelLayout,
+                &PanelLayoutController::beginPanelGesture);
+        connect(panel, &FloatingPanel::gestureMoved, m_panelLayout,
+                &PanelLayoutController::updatePanelGesture);
+        connect(panel, &FloatingPanel::gestureEnded, m_panelLayout, &PanelLayoutController::endPanelGesture);
+    }
+}
+
+void MudHomePage::createItemCard() {
+    m_itemCardView = new ItemCardView();
+    m_itemCardView->setObjectName(QStringLiteral("itemCard"));
+    ItemLinkHoverController* hover = &m_state->itemHover();
+    connect(m_itemCardView, &ItemCardView::commandRequested, this,
+            [this](const QString& command, const QString& displayCmd) {
+                m_state->sendCommand(command,
+                                     displayCmd.isEmpty() ? std::nullopt : std::optional<QString>(displayCmd));
+            });
+    connect(m_itemCardView, &ItemCardView::popupExamineRequested, hover,
+            [hover](const QString& name, const QString& uid, const QString& location) {
+                auto present = [](const QString& v) {
+                    return v.isEmpty() ? std::nullopt : std::optional<QString>(v);
+                };
+                hover->sendPopupExamine(name, present(uid), present(location));
+            });
+    connect(m_itemCardView, &ItemCardView::closeRequested, m_state, &MudHomePageState::closeItemCard);
+    connect(m_itemCardView, &ItemCardView::closedAfterAction, m_state,
+            &MudHomePageState::closeItemCardAfterAction);
+    connect(m_itemCardView, &ItemCardView::pointerEntered, hover, &ItemLinkHoverController::popupEntered);
+    connect(m_itemCardView, &ItemCardView::pointerLeft, hover, &ItemLinkHoverController::popupLeft);
+    setOverlay(Overlay::ItemCard, m_itemCardView);
+}
+
+void MudHomePage::wireOutputLinks(LogView* view) {
+    connectItemLinkHover(view, &m_state->itemHover());
+    // A command link is sent as if typed: echoed, remembered, the input line cleared.
+    connect(view, &LogView::commandLinkActivated, this, [this](const QString& command) {
+        if (!command.isEmpty())
+            m_state->sendCommand(command);
+    });
+}
+
+void MudHomePage::refreshItemCard(double uiScale) {
+    const UserSettings& settings = m_state->settings();
+    const ItemLinkHoverController& hover = m_state->itemHover();
+    m_itemCardView->setTextStyle(settings.selectedFont, settings.fontSize, uiScale);
+    m_itemCardView->setPinned(hover.isPinned());
+    m_itemCardView->setPopupAttrs(hover.popupAttrs());
+    m_itemCardView->setSnapshot(m_state->snapshot().stats());
+    if (m_shownItemCardRevision != m_state->itemCardRevision()) {
+        m_shownItemCardRevision = m_state->itemCardRevision();
+        m_itemCardView->setCard(m_state->itemCard());
+    }
+    m_itemCardView->setPopupVisible(m_state->itemPopupVisible());
+    m_itemCardView->raise();
+}
+
+void MudHomePage::bindMovementKeys() {
+    for (const MovementIntent& intent : kMovementIntents) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::KeypadModifier | intent.key), this);
+        shortcut->setObjectName(QString::fromLatin1(intent.name));
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        const QString command = QString::fromLatin1(intent.command);
+        connect(shortcut, &QShortcut::activated, this, [this, command] { m_state->sendCommand(command); });
+    }
+}
+
+void MudHomePage::setOverlay(Overlay layer, QWidget* widget) {
+    QPointer<QWidget>& slot = m_overlays[static_cast<size_t>(layer)];
+    if (slot == widget)
+        return;
+    if (slot && slot->parent() == this)
+        slot->hide();
+    slot = widget;
+    if (widget) {
+        widget->setParent(this);
+        if (layer != Overlay::ItemCard)
+            widget->setGeometry(rect());
+        widget->show();
+    }
+    restackOverlays();
+}
+
+void MudHomePage::restackOverlays() {
+    for (const QPointer<QWidget>& w : m_overlays)
+        if (w)
+            w->raise();
 }
 
 void MudHomePage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    m_panelLayout->setScreenShown(true);
     m_state->start();
+    // The stored layout is applied once the settings it depends on (scale, map size, combined
+    // combat) are in, so the default layout is made for them; should they never arrive, it is
+    // applied with the defaults a moment later.
+    QTimer::singleShot(kLayoutLoadFallbackMs, this, [this] { loadPanelLayoutOnce(); });
+    rebuildNow();
+}
+
+void MudHomePage::loadPanelLayoutOnce() {
+    if (m_layoutLoaded)
+        return;
+    m_layoutLoaded = true;
+    m_panelLayout->loadPanelLayoutPrefs();
+    rebuildNow();
 }
 
 bool MudHomePage::eventFilter(QObject* watched, QEvent* event) {
@@ -60,72 +255,107 @@ bool MudHomePage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void MudHomePage::rebuild() {
-    const UserSettings& s = m_state->settings();
-    const bool showCombat = !s.combineMainCombat;
-    for (LogView* v : {m_mainView, m_commView, m_combatView}) {
-        v->setTextStyle(s.selectedFont, s.fontSize, s.uiScale);
-        v->refresh();
-    }
-    if (m_combatView->isVisible() != showCombat) {
-        m_combatView->setVisible(showCombat);
-        layoutPanels();
-        update();
-    }
-}
-
-QList<QRect> MudHomePage::panelCards() const {
-    const QRect area = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin - kCommandHeight - kGap);
-    const int sideWidth = qBound(260, area.width() * 3 / 10, 520);
-    const QRect mainCard(area.left(), area.top(), area.width() - sideWidth - kGap, area.height());
-    const QRect side(mainCard.right() + 1 + kGap, area.top(), sideWidth, area.height());
-    QList<QRect> cards{mainCard};
-    if (!m_state->settings().combineMainCombat) {
-        const int half = (side.height() - kGap) / 2;
-        cards << QRect(side.left(), side.top(), side.width(), half)
-              << QRect(side.left(), side.top() + half + kGap, side.width(), side.height() - half - kGap);
-    } else {
-        cards << side;
-    }
-    return cards;
-}
-
-void MudHomePage::layoutPanels() {
-    const QList<QRect> cards = panelCards();
-    const QMargins pad(kPadding, kPadding, kPadding, kPadding);
-    m_mainView->setGeometry(cards[0].marginsRemoved(pad));
-    m_commView->setGeometry(cards[1].marginsRemoved(pad));
-    if (cards.size() > 2)
-        m_combatView->setGeometry(cards[2].marginsRemoved(pad));
-    m_combatView->setVisible(cards.size() > 2);
-    m_commandLine->setGeometry(kMargin, height() - kMargin - kCommandHeight, width() - 2 * kMargin, kCommandHeight);
-}
-
 void MudHomePage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    layoutPanels();
+    // Laid out before the resized screen is painted.
+    rebuildNow();
 }
 
-void MudHomePage::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double radius = 16.0 * m_state->settings().uiScale;
-    for (const QRect& card : panelCards()) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-        p.fillPath(path, kPanelFill);
-        p.setPen(QPen(kPanelBorder, 1));
-        p.drawPath(path);
+void MudHomePage::requestRebuild() {
+    m_throttle->request();
+}
+
+void MudHomePage::rebuildNow() {
+    m_throttle->runNow();
+}
+
+void MudHomePage::rebuild() {
+    ++m_rebuildCount;
+    const UserSettings& settings = m_state->settings();
+    const double s = settings.uiScale > 0 ? settings.uiScale : 1.0;
+    const bool combine = settings.combineMainCombat;
+    m_panelLayout->setSettings(s, settings.mapSize, combine);
+
+    m_composition = ScreenComposition::compute(QSizeF(size()), s);
+    m_expStrip->setGeometry(m_composition.expStrip.toAlignedRect());
+    m_bottomBand->setGeometry(m_composition.bottomBand.toAlignedRect());
+    m_commandLine->setGeometry(
+        m_composition.commandRow.translated(-m_composition.bottomBand.topLeft()).toRect());
+    m_storyHeader->move(m_composition.storyHeader.toPoint());
+
+    // Panels are laid out from the first show on.
+    if (!m_started)
+        return;
+    if (!m_layoutLoaded && m_state->settingsLoaded()) {
+        // Within this rebuild: the next layout step applies the stored layout.
+        m_layoutLoaded = true;
+        m_panelLayout->loadPanelLayoutPrefs();
     }
+    const PanelLayout& layout = m_panelLayout->layout();
+    const auto& rects = m_panelLayout->layoutHost(m_composition.host.size());
+    const QPointF origin = m_composition.host.topLeft();
+    for (PanelId id : kPanelOrder) {
+        FloatingPanel* panel = m_panels[panelIndex(id)];
+        panel->setUiScale(s);
+        panel->setLocked(layout.isLocked(id));
+        m_cards[panelIndex(id)]->setUiScale(s);
+        panel->setGeometry(pixelRect(rects[panelIndex(id)], origin));
+    }
+    m_cards[panelIndex(PanelId::Minimap)]->setPadding(8 * s);
+    m_cards[panelIndex(PanelId::Targets)]->setPadding(8 * s);
+    m_cards[panelIndex(PanelId::Buffs)]->setPadding(8 * s);
+    // The combat panel is laid out even while combined, but only shown apart.
+    m_panels[panelIndex(PanelId::Combat)]->setVisible(!combine);
+
+    // Until the minimap itself is there, its card names the area.
+    const auto area = areaLabelFor(m_state->lastMapType(), QString());
+    m_cards[panelIndex(PanelId::Minimap)]->setTitle(area && !area->isEmpty() ? *area
+                                                                             : QStringLiteral("Minimap"));
+    m_mainView->setTitle(QString());
+    m_combatView->setTitle(layout.isLocked(PanelId::Combat) ? QString() : QStringLiteral("Combat"));
+    m_commView->setTitle(layout.isLocked(PanelId::Communication) ? QString()
+                                                                 : QStringLiteral("Communication"));
+    for (LogView* v : {m_mainView, m_commView, m_combatView}) {
+        v->setTextStyle(settings.selectedFont, settings.fontSize, s);
+        v->refresh();
+    }
+    refreshItemCard(s);
+    for (Overlay layer : {Overlay::BossVideo, Overlay::MapOverlay})
+        if (QWidget* w = overlay(layer))
+            w->setGeometry(rect());
+    scheduleFocusGuard();
 }
 
-void MudHomePage::focusCommandLine() { m_commandLine->setFocus(Qt::OtherFocusReason); }
-bool MudHomePage::commandLineHasFocus() const { return m_commandLine->hasFocus(); }
-void MudHomePage::clearCommandLine() { m_commandLine->clear(); }
+void MudHomePage::scheduleFocusGuard() {
+    if (m_focusGuardPending)
+        return;
+    m_focusGuardPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_focusGuardPending = false;
+        // Keys must keep reaching the screen after a dialog or a click elsewhere took focus away.
+        // The window's own focus is asked, so a window in the background keeps the command line as
+        // the widget that gets the keys when it comes back.
+        QWidget* focus = window()->focusWidget();
+        if (isVisible() && (!focus || (focus != this && !isAncestorOf(focus))))
+            setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void MudHomePage::focusCommandLine() {
+    m_commandLine->setFocus(Qt::OtherFocusReason);
+}
+bool MudHomePage::commandLineHasFocus() const {
+    return m_commandLine->hasFocus();
+}
+void MudHomePage::clearCommandLine() {
+    m_commandLine->clear();
+}
 void MudHomePage::setCommandLineText(const QString& text) {
     m_commandLine->setText(text);
     m_commandLine->setCursorPosition(static_cast<int>(text.size()));
 }
-void MudHomePage::setCommandLinePasswordMode(bool on) { m_commandLine->setPasswordMode(on); }
+void MudHomePage::setCommandLinePasswordMode(bool on) {
+    m_commandLine->setPasswordMode(on);
+}
 
 } // namespace quenlor

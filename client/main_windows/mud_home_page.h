@@ -1,40 +1,83 @@
 #pragma once
 
+#include "layout/glass_backdrop.h"
+#include "layout/panel_id.h"
+#include "layout/screen_composition.h"
 #include "main_windows/mud_home_page_state.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <array>
+
+class QShortcut;
 
 namespace quenlor {
 
 class CommandLine;
+class FloatingPanel;
+class FrameThrottle;
+class ItemCardView;
 class LogView;
+class PanelCard;
+class PanelLayoutController;
 
 namespace platform {
 class AudioPlayerFactory;
 class PreferenceStore;
 } // namespace platform
 
-// The game screen: the output panels and the command line over the game root's background. It owns
-// the one MudHomePageState and repaints from it once per rebuild.
+// The game screen: the experience strip, the host area with the six floating panels and the bottom
+// band with the command line, with the overlays above them. It owns the one MudHomePageState and the
+// panel layout, and rebuilds from them at most once per display frame.
 class MudHomePage : public QWidget, private GameScreenView {
     Q_OBJECT
-public:
-    MudHomePage(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent = nullptr);
+  public:
+    // Layers above the panels, bottom first.
+    enum class Overlay { BossVideo, MapOverlay, ItemCard };
+
+    MudHomePage(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
+                QWidget* parent = nullptr);
     ~MudHomePage() override;
 
     MudHomePageState& state() { return *m_state; }
+    PanelLayoutController& panelLayout() { return *m_panelLayout; }
+    GlassBackdrop& glassBackdrop() { return m_backdrop; }
+
     CommandLine* commandLine() const { return m_commandLine; }
     LogView* mainOutputView() const { return m_mainView; }
     LogView* commOutputView() const { return m_commView; }
     LogView* combatOutputView() const { return m_combatView; }
+    ItemCardView* itemCardView() const { return m_itemCardView; }
 
-protected:
+    FloatingPanel* panel(PanelId id) const { return m_panels[panelIndex(id)]; }
+    // The glass card of a panel; later content goes into the targets, minimap and buffs cards.
+    PanelCard* panelCard(PanelId id) const { return m_cards[panelIndex(id)]; }
+
+    // Slots of the composition for content that other parts of the screen provide.
+    QWidget* expStripSlot() const { return m_expStrip; }
+    QWidget* bottomBandSlot() const { return m_bottomBand; }
+    QWidget* storyHeaderSlot() const { return m_storyHeader; }
+    // Puts a widget into an overlay layer (the page takes it as a child and keeps the layer order).
+    // The boss video and map overlay layers cover the whole screen; the item card places itself.
+    void setOverlay(Overlay layer, QWidget* widget);
+    QWidget* overlay(Overlay layer) const { return m_overlays[static_cast<size_t>(layer)]; }
+
+    const ScreenComposition& composition() const { return m_composition; }
+    // Host area in page coordinates.
+    QRect hostArea() const { return m_composition.host.toAlignedRect(); }
+
+    // Asks for a rebuild at the next display frame; any number of asks give one.
+    void requestRebuild();
+    // Rebuilds at once.
+    void rebuildNow();
+    int rebuildCount() const { return m_rebuildCount; }
+
+  protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // GameScreenView
     void focusCommandLine() override;
     bool commandLineHasFocus() const override;
@@ -43,15 +86,39 @@ private:
     void setCommandLinePasswordMode(bool on) override;
 
     void rebuild();
-    void layoutPanels();
-    QList<QRect> panelCards() const;
+    void createPanels();
+    void createItemCard();
+    void wireOutputLinks(LogView* view);
+    void refreshItemCard(double uiScale);
+    void bindMovementKeys();
+    void restackOverlays();
+    void scheduleFocusGuard();
+    void loadPanelLayoutOnce();
 
     platform::SystemClock m_clock;
     MudHomePageState* m_state;
-    LogView* m_mainView;
-    LogView* m_commView;
-    LogView* m_combatView;
-    CommandLine* m_commandLine;
+    PanelLayoutController* m_panelLayout;
+    FrameThrottle* m_throttle;
+    GlassBackdrop m_backdrop;
+    ScreenComposition m_composition;
+
+    QWidget* m_expStrip = nullptr;
+    QWidget* m_bottomBand = nullptr;
+    QWidget* m_storyHeader = nullptr;
+    LogView* m_mainView = nullptr;
+    LogView* m_commView = nullptr;
+    LogView* m_combatView = nullptr;
+    CommandLine* m_commandLine = nullptr;
+    ItemCardView* m_itemCardView = nullptr;
+    quint64 m_shownItemCardRevision = 0;
+    PerPanel<PanelCard*> m_cards{};
+    PerPanel<FloatingPanel*> m_panels{};
+    std::array<QPointer<QWidget>, 3> m_overlays{};
+
+    bool m_focusGuardPending = false;
+    bool m_started = false;
+    bool m_layoutLoaded = false;
+    int m_rebuildCount = 0;
 };
 
 } // namespace quenlor

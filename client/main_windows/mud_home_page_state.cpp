@@ -1,6 +1,7 @@
 #include "main_windows/mud_home_page_state.h"
 
 #include "audio/null_audio_player.h"
+#include "output/item_link_hover.h"
 #include "platform/audio_player.h"
 #include "platform/debug_log.h"
 #include "platform/preference_store.h"
@@ -40,6 +41,25 @@ MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::A
     connect(m_connection, &GameConnection::messageReceived, this, &MudHomePageState::handleIncomingData);
     connect(m_connection, &GameConnection::errorOccurred, this, &MudHomePageState::onStreamError);
     connect(m_connection, &GameConnection::streamEnded, this, &MudHomePageState::onStreamEnded);
+
+    // Card requests go straight to the socket, and only while connected.
+    m_itemHover = new ItemLinkHoverController(
+        [this](const QString& message) {
+            if (m_connected)
+                m_connection->sendText(message);
+        },
+        qtOneShotTimers(), this);
+    m_itemHover->setScreenShownCheck([this] { return m_mounted; });
+    connect(m_itemHover, &ItemLinkHoverController::popupStateChanged, this,
+            [this] { markItemCardChanged(); });
+    connect(m_itemHover, &ItemLinkHoverController::hideRequested, this, [this] {
+        m_itemPopupVisible = false;
+        m_itemCard.nameTagged.clear();
+        m_itemCard.name.clear();
+        m_itemCard.text.clear();
+        m_itemCard.uid.reset();
+        markItemCardChanged();
+    });
 
     m_commands.onPasswordPromptChanged = [this](bool on) {
         if (m_view)
@@ -242,7 +262,10 @@ void MudHomePageState::openServerSelectionResult(const std::optional<QString>& c
 void MudHomePageState::resetForReconnect() {
     m_connected = false;
     m_mapRefresher.reset();
+    // Timers, hover flags and the pin go; a pinned card does not survive a reconnect.
+    m_itemHover->close();
     m_itemPopupVisible = false;
+    markItemCardChanged();
     m_dispatcher.resetPartialLine();
     if (m_mounted) {
         m_buffers.clearAll();
@@ -338,7 +361,35 @@ void MudHomePageState::applyStatusUpdate(const boost::json::object& update) { m_
 void MudHomePageState::setItemCard(const ItemCard& card) {
     m_itemCard = card;
     m_itemPopupVisible = !card.text.isEmpty();
+    markItemCardChanged();
+}
+
+void MudHomePageState::markItemCardChanged() {
+    ++m_itemCardRevision;
     markNeedsRebuild();
+}
+
+void MudHomePageState::closeItemCard() {
+    m_itemHover->close();
+    m_itemPopupVisible = false;
+    m_itemCard.nameTagged.clear();
+    m_itemCard.name.clear();
+    m_itemCard.text.clear();
+    m_itemCard.kind.reset();
+    m_itemCard.isCampNpc = false;
+    m_itemCard.sex.reset();
+    m_itemCard.race.reset();
+    m_itemCard.rarity.reset();
+    markItemCardChanged();
+}
+
+void MudHomePageState::closeItemCardAfterAction() {
+    m_itemHover->unpin();
+    m_itemPopupVisible = false;
+    m_itemCard.nameTagged.clear();
+    m_itemCard.name.clear();
+    m_itemCard.text.clear();
+    markItemCardChanged();
 }
 
 void MudHomePageState::handleSfxEvent(const boost::json::object&) {}

@@ -28,6 +28,7 @@ class PreferenceStore;
 } // namespace platform
 
 class GameConnection;
+class ItemLinkHoverController;
 
 // What the owner needs of the game screen's view: the command line and frame timing.
 class GameScreenView {
@@ -94,6 +95,15 @@ public:
     bool mapOverlayOpen() const override { return m_mapOverlayOpen; }
     const ItemCard& itemCard() const { return m_itemCard; }
     bool itemPopupVisible() const { return m_itemPopupVisible; }
+    // Counts every change of the item card, so a view redraws it only when it changed.
+    quint64 itemCardRevision() const { return m_itemCardRevision; }
+    // Hover and click timing of item links and the card's pin.
+    ItemLinkHoverController& itemHover() { return *m_itemHover; }
+    const ItemLinkHoverController& itemHover() const { return *m_itemHover; }
+    // The card's close cross: timers, hover flags, pin, attributes and the card's fields go.
+    void closeItemCard();
+    // An action tab that ends the card: hidden, unpinned, name and text cleared.
+    void closeItemCardAfterAction();
     bool voiceEnabled() const { return m_voiceEnabled; }
     const QString& voicePushKey() const { return m_voicePushKey; }
     bool voiceAlwaysListen() const { return m_voiceAlwaysListen; }
@@ -147,6 +157,7 @@ private:
     void focusCommandLine() override;
 
     void resetForReconnect();
+    void markItemCardChanged();
     void onConnected();
     void onDisconnected();
     void onStreamError();
@@ -190,6 +201,8 @@ private:
     // Event payloads
     ItemCard m_itemCard;
     bool m_itemPopupVisible = false;
+    quint64 m_itemCardRevision = 0;
+    ItemLinkHoverController* m_itemHover = nullptr;
 
     // Map
     QStringList m_lastMapLines;

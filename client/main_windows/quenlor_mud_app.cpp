@@ -1,5 +1,6 @@
 #include "main_windows/quenlor_mud_app.h"
 
+#include "downloadable_assets_service/windows_assets_gate.h"
 #include "main_windows/game_root.h"
 
 #include <QApplication>
@@ -15,8 +16,10 @@ QuenlorMudApp::QuenlorMudApp(platform::PreferenceStore& store, platform::AudioPl
     setWindowTitle(QStringLiteral("Quenlor Zerode"));
     setAttribute(Qt::WA_StyledBackground, false);
     m_stack->setContentsMargins(0, 0, 0, 0);
-    // The asset gate stands here once the pack service exists; until then the pack counts as present.
-    QTimer::singleShot(0, this, &QuenlorMudApp::showGameRoot);
+    // The gate checks for the asset pack first; the game root replaces it once the pack is present.
+    m_gate = new WindowsAssetsGate(this);
+    m_stack->addWidget(m_gate);
+    connect(m_gate, &WindowsAssetsGate::assetsReady, this, &QuenlorMudApp::showGameRoot);
 }
 
 void QuenlorMudApp::showGameRoot() {
@@ -25,6 +28,11 @@ void QuenlorMudApp::showGameRoot() {
     m_gameRoot = new GameRoot(m_store, m_audio, this);
     m_stack->addWidget(m_gameRoot);
     m_stack->setCurrentWidget(m_gameRoot);
+    if (m_gate) {
+        m_gate->hide();
+        m_gate->deleteLater();
+        m_gate = nullptr;
+    }
 }
 
 void QuenlorMudApp::applyDarkScheme() {

@@ -6,6 +6,7 @@
 namespace quenlor {
 
 class GameRoot;
+class WindowsAssetsGate;
 
 namespace platform {
 class AudioPlayerFactory;
@@ -20,6 +21,7 @@ public:
     QuenlorMudApp(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent = nullptr);
 
     GameRoot* gameRoot() const { return m_gameRoot; }
+    WindowsAssetsGate* gate() const { return m_gate; }
 
     // The gate calls this when the pack is present.
     void showGameRoot();
@@ -31,6 +33,7 @@ private:
     platform::AudioPlayerFactory* m_audio;
     QStackedLayout* m_stack;
     GameRoot* m_gameRoot = nullptr;
+    WindowsAssetsGate* m_gate = nullptr;
 };
 
 } // namespace quenlor

@@ -1,6 +1,7 @@
 #include "output/log_layout_cache.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 namespace quenlor {
@@ -8,7 +9,7 @@ namespace quenlor {
 namespace {
 constexpr quint64 kKeepMargin = 200;
 constexpr size_t kEvictAbove = 600;
-const QColor kBaseTextColor = Qt::white;
+const QColor kBaseTextColor = QColor(0xFF, 0xFF, 0xFF);
 } // namespace
 
 void LogLayoutCache::setStyle(const LogStyle& style) {
@@ -49,28 +50,68 @@ LogRow LogLayoutCache::buildRow(const OutputLine& line) {
         row.height = row.image->height();
         return row;
     }
-    // A critical hit is bold at the base size throughout; otherwise each span's own look wins.
+    // A critical hit makes the line's own text bold at the base size; link labels keep their look.
     const bool crit = line.combatOutcome && *line.combatOutcome == QLatin1String("crit");
     QList<QTextLayout::FormatRange> formats;
     formats.reserve(line.spans.size());
     int start = 0;
     for (const MessageSpan& span : line.spans) {
-        QTextLayout::FormatRange range;
-        range.start = start;
-        range.length = static_cast<int>(span.text.size());
-        range.format.setForeground(span.color.value_or(kBaseTextColor));
-        if (span.bold || crit)
-            range.format.setFontWeight(QFont::Bold);
-        if (span.fontSize && !crit)
-            range.format.setFont(m_style.font(*span.fontSize * m_style.uiScale, span.bold),
-                                 QTextCharFormat::FontPropertiesSpecifiedOnly);
-        formats.append(range);
-        start += range.length;
+        const int length = static_cast<int>(span.text.size());
+        if (span.link && !row.links.isEmpty() && row.links.last().link == span.link) {
+            row.links.last().length += length;
+        } else if (span.link) {
+            LogLinkArea area;
+            area.link = span.link;
+            area.start = start;
+            area.length = length;
+            area.color = span.color.value_or(kBaseTextColor);
+            row.links.append(area);
+        }
+        if (length > 0) {
+            QTextLayout::FormatRange range;
+            range.start = start;
+            range.length = length;
+            range.format.setForeground(span.color.value_or(kBaseTextColor));
+            if (span.bold || (crit && !span.link))
+                range.format.setFontWeight(QFont::Bold);
+            formats.append(range);
+        }
+        start += length;
     }
     row.shownText = shownText(line);
     row.layout = layoutParagraph(row.shownText, m_style.font(m_style.textPx()), formats, m_width,
                                  m_style.device, &row.height);
+    for (LogLinkArea& area : row.links)
+        placeLink(*row.layout, area);
     return row;
+}
+
+void LogLayoutCache::placeLink(const QTextLayout& layout, LogLinkArea& area) {
+    const int from = area.start;
+    const int to = area.start + area.length;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const int lineFrom = std::max(from, line.textStart());
+        const int lineTo = std::min(to, line.textStart() + line.textLength());
+        if (lineFrom >= lineTo)
+            continue;
+        qreal x1 = line.cursorToX(lineFrom);
+        qreal x2 = line.cursorToX(lineTo);
+        if (x2 < x1)
+            std::swap(x1, x2);
+        area.boxes.append(QRectF(x1, line.y(), x2 - x1, line.height()));
+        area.baselines.append(line.y() + line.ascent());
+    }
+}
+
+const LogLinkArea* LogRow::linkAt(const QPointF& p) const {
+    for (const LogLinkArea& area : links) {
+        for (const QRectF& box : area.boxes) {
+            if (box.contains(p))
+                return &area;
+        }
+    }
+    return nullptr;
 }
 
 const LogRow* LogLayoutCache::find(quint64 abs) const {

@@ -10,6 +10,17 @@
 
 namespace quenlor {
 
+// Where one inline link of a row is drawn: its label's range in the shown text and one box per text line
+// it covers (relative to the row's top left), with the baseline of that line.
+struct LogLinkArea {
+    std::shared_ptr<const InlineLink> link;
+    int start = 0;
+    int length = 0;
+    QList<QRectF> boxes;
+    QList<qreal> baselines;
+    QColor color; // the colour of the label's first span
+};
+
 // The laid-out form of one buffer line.
 struct LogRow {
     const OutputLine* line = nullptr; // the record it was built from
@@ -17,6 +28,10 @@ struct LogRow {
     QString shownText;                   // text lines: the span texts joined, as drawn and copied
     std::unique_ptr<QTextLayout> layout; // text lines
     std::unique_ptr<LogImageRow> image;  // image lines
+    QList<LogLinkArea> links;            // text lines with inline links
+
+    // The link drawn at a point relative to the row's top left, or nullptr.
+    const LogLinkArea* linkAt(const QPointF& p) const;
 };
 
 // Laid-out rows of one log panel, keyed by absolute line number. Rows are built on demand for the
@@ -53,6 +68,7 @@ class LogLayoutCache {
 
   private:
     LogRow buildRow(const OutputLine& line);
+    static void placeLink(const QTextLayout& layout, LogLinkArea& area);
 
     LogStyle m_style;
     qreal m_width = 0;

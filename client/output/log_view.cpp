@@ -1,5 +1,6 @@
 #include "output/log_view.h"
 
+#include "output/item_link_hover.h"
 #include "output/output_buffer.h"
 
 #include <QApplication>
@@ -8,16 +9,19 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quenlor {
 
 namespace {
 const QColor kTitleColor = QColor::fromRgba(0xB3FFFFFF);
 const QColor kSelectionColor = QColor(100, 150, 255, 110);
+const QColor kLinkHoverFill = QColor(255, 255, 255, 26);
 constexpr int kAutoScrollIntervalMs = 50;
 
 bool isWordChar(QChar c) {
@@ -57,6 +61,7 @@ void LogView::setBuffer(const OutputBuffer* buffer) {
         return;
     m_buffer = buffer;
     m_cache.clear();
+    m_pressedLink.reset();
     m_pinned = true;
     m_selAnchor.reset();
     m_selCursor.reset();
@@ -229,6 +234,8 @@ void LogView::updateRows() {
     if (!m_rows.empty())
         m_cache.evictOutside(m_rows.front().line, m_rows.back().line);
     syncScrollBar();
+    // The text may have moved under a resting pointer.
+    updateHover();
 }
 
 void LogView::syncScrollBar() {
@@ -368,6 +375,8 @@ void LogView::paintEvent(QPaintEvent*) {
         }
         if (!built->layout)
             continue;
+        if (m_hoveredLink && m_hoveredLink->line == row.line)
+            paintLinkHover(painter, *built, topLeft);
         QList<QTextLayout::FormatRange> highlights;
         if (selection && row.line >= selection->first.line && row.line <= selection->second.line &&
             isSelectable(*built->line)) {
@@ -531,10 +540,15 @@ void LogView::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
+    m_pointer = event->position();
+    updateHover();
     const auto pos = listRect().contains(event->position()) ? hitTest(event->position()) : std::nullopt;
     const OutputLine* line = pos ? lineAt(pos->line) : nullptr;
     if (!pos || !line || line->hasLinks()) {
+        // Lines with links are not selectable: a press there is for the link under it, if any.
         clearSelection();
+        m_pressedLink = linkAt(event->position());
+        event->accept();
         return;
     }
     if ((event->modifiers() & Qt::ShiftModifier) && m_selAnchor)
@@ -543,6 +557,7 @@ void LogView::mousePressEvent(QMouseEvent* event) {
         m_selAnchor = m_selCursor = *pos;
     m_dragging = true;
     m_lastDragPos = event->position();
+    setHoveredLink(std::nullopt);
     update();
     event->accept();
 }
@@ -579,16 +594,105 @@ void LogView::autoScrollTick() {
 }
 
 void LogView::mouseMoveEvent(QMouseEvent* event) {
+    m_pointer = event->position();
     if (m_dragging && (event->buttons() & Qt::LeftButton)) {
         dragTo(event->position());
         event->accept();
         return;
     }
-    const int index = lineIndexAt(event->position().toPoint());
+    const std::shared_ptr<const InlineLink> before = m_hoveredLink ? m_hoveredLink->link : nullptr;
+    updateHover();
+    // Every movement over the same item link restarts its wait for a rest.
+    if (m_hoveredLink && m_hoveredLink->link == before && before->isItem())
+        emit itemLinkMoved(before->item);
+    QWidget::mouseMoveEvent(event);
+}
+
+void LogView::leaveEvent(QEvent* event) {
+    m_pointer.reset();
+    updateHover();
+    QWidget::leaveEvent(event);
+}
+
+void LogView::hideEvent(QHideEvent* event) {
+    m_pointer.reset();
+    m_pressedLink.reset();
+    updateHover();
+    QWidget::hideEvent(event);
+}
+
+std::optional<LogView::LinkHit> LogView::linkAt(const QPointF& pos) const {
+    const QRectF list = listRect();
+    if (!list.contains(pos))
+        return std::nullopt;
+    const qreal y = pos.y() - list.top();
+    for (const VisibleRow& row : m_rows) {
+        if (y < row.y || y >= row.y + row.height)
+            continue;
+        const LogRow* built = m_cache.find(row.line);
+        if (!built || built->links.isEmpty())
+            return std::nullopt;
+        if (const LogLinkArea* area = built->linkAt(QPointF(pos.x() - list.left(), y - row.y)))
+            return LinkHit{row.line, area->link};
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void LogView::updateHover() {
+    std::optional<LinkHit> hit;
+    if (m_pointer && !m_dragging && isVisible())
+        hit = linkAt(*m_pointer);
+    setHoveredLink(std::move(hit));
+    if (m_pointer)
+        updateCursor(*m_pointer);
+}
+
+void LogView::setHoveredLink(std::optional<LinkHit> hit) {
+    const bool same = (!hit && !m_hoveredLink) || (hit && m_hoveredLink && hit->link == m_hoveredLink->link &&
+                                                   hit->line == m_hoveredLink->line);
+    if (same)
+        return;
+    const std::optional<LinkHit> old = std::exchange(m_hoveredLink, std::move(hit));
+    update();
+    if (old && old->link->isItem())
+        emit itemLinkLeft();
+    if (m_hoveredLink && m_hoveredLink->link->isItem())
+        emit itemLinkEntered(m_hoveredLink->link->item);
+}
+
+void LogView::updateCursor(const QPointF& pos) {
+    if (m_hoveredLink) {
+        setCursor(Qt::PointingHandCursor);
+        return;
+    }
+    const int index = lineIndexAt(pos.toPoint());
     const OutputLine* line = index >= 0 ? lineAt(firstLine() + static_cast<quint64>(index)) : nullptr;
     const bool text = line && isSelectable(*line) && !line->isSpacer;
     setCursor(text ? Qt::IBeamCursor : Qt::ArrowCursor);
-    QWidget::mouseMoveEvent(event);
+}
+
+void LogView::paintLinkHover(QPainter& painter, const LogRow& row, const QPointF& topLeft) const {
+    for (const LogLinkArea& area : row.links) {
+        if (area.link != m_hoveredLink->link)
+            continue;
+        painter.save();
+        const qreal radius = 3 * m_style.uiScale;
+        QColor underline = area.color;
+        underline.setAlphaF(underline.alphaF() * 0.8);
+        painter.setPen(QPen(underline, std::max<qreal>(1, m_style.uiScale)));
+        for (qsizetype k = 0; k < area.boxes.size(); ++k) {
+            const QRectF box =
+                area.boxes[k].translated(topLeft).adjusted(-2 * m_style.uiScale, 0, 2 * m_style.uiScale, 0);
+            QPainterPath path;
+            path.addRoundedRect(box, radius, radius);
+            painter.fillPath(path, kLinkHoverFill);
+            const qreal y = topLeft.y() + area.baselines[k] + 2 * m_style.uiScale;
+            painter.drawLine(QPointF(area.boxes[k].left() + topLeft.x(), y),
+                             QPointF(area.boxes[k].right() + topLeft.x(), y));
+        }
+        painter.restore();
+    }
 }
 
 void LogView::mouseReleaseEvent(QMouseEvent* event) {
@@ -596,6 +700,21 @@ void LogView::mouseReleaseEvent(QMouseEvent* event) {
         dragTo(event->position());
         m_dragging = false;
         m_autoScroll.stop();
+        updateHover();
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && m_pressedLink) {
+        const LinkHit pressed = *std::exchange(m_pressedLink, std::nullopt);
+        const auto released = linkAt(event->position());
+        // A click is a press and a release on the same link.
+        if (released && released->link == pressed.link && released->line == pressed.line) {
+            const InlineLink& link = *pressed.link;
+            if (link.isCommand() && !link.command.isEmpty())
+                emit commandLinkActivated(link.command);
+            else if (link.isItem())
+                emit itemLinkClicked(link.item);
+        }
         event->accept();
         return;
     }
@@ -631,6 +750,13 @@ void LogView::mouseDoubleClickEvent(QMouseEvent* event) {
     m_dragging = false;
     update();
     event->accept();
+}
+
+void connectItemLinkHover(LogView* view, ItemLinkHoverController* controller) {
+    QObject::connect(view, &LogView::itemLinkEntered, controller, &ItemLinkHoverController::linkEntered);
+    QObject::connect(view, &LogView::itemLinkMoved, controller, &ItemLinkHoverController::linkMoved);
+    QObject::connect(view, &LogView::itemLinkLeft, controller, &ItemLinkHoverController::linkLeft);
+    QObject::connect(view, &LogView::itemLinkClicked, controller, &ItemLinkHoverController::linkClicked);
 }
 
 } // namespace quenlor

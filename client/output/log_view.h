@@ -10,15 +10,19 @@
 #include <vector>
 
 class QMenu;
+class QPainter;
 class QScrollBar;
 
 namespace quenlor {
 
 class OutputBuffer;
 
+class ItemLinkHoverController;
+
 // The scrolling text of one output buffer: newest line at the bottom, pinned there while lines arrive
 // unless the player has scrolled up, in which case the same lines stay in view. Only the lines on
-// screen are laid out. Text can be selected across lines and copied.
+// screen are laid out. Text can be selected across lines and copied, except lines with inline links:
+// those take the pointer for their links, which show the hand cursor and light up under it.
 class LogView : public QWidget {
     Q_OBJECT
   public:
@@ -57,6 +61,17 @@ class LogView : public QWidget {
 
     QSize sizeHint() const override;
 
+  signals:
+    // A click on a command link whose command is not empty; the owner sends it as a typed command.
+    void commandLinkActivated(const QString& command);
+    // The pointer and item links: it entered one, moved over the same one, left it. Every item link
+    // is reported, also one without a name; the hover logic decides what a name-less link does.
+    void itemLinkEntered(const quenlor::ItemLink& link);
+    void itemLinkMoved(const quenlor::ItemLink& link);
+    void itemLinkLeft();
+    // A click (press and release on the same link) on an item link.
+    void itemLinkClicked(const quenlor::ItemLink& link);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -67,6 +82,8 @@ class LogView : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     // A place in the text: absolute line number and offset in the line's shown text.
@@ -94,6 +111,17 @@ class LogView : public QWidget {
     void updateRows();
     void syncScrollBar();
     void onScrollBarMoved(int value);
+
+    // The inline link drawn at a point, with its row.
+    struct LinkHit {
+        quint64 line = 0;
+        std::shared_ptr<const InlineLink> link;
+    };
+    std::optional<LinkHit> linkAt(const QPointF& pos) const;
+    void setHoveredLink(std::optional<LinkHit> hit);
+    void updateHover();
+    void updateCursor(const QPointF& pos);
+    void paintLinkHover(QPainter& painter, const LogRow& row, const QPointF& topLeft) const;
 
     std::optional<TextPos> hitTest(const QPointF& pos) const;
     int shownLength(quint64 abs) const;
@@ -123,6 +151,13 @@ class LogView : public QWidget {
     bool m_dragging = false;
     QPointF m_lastDragPos;
     QTimer m_autoScroll;
+
+    std::optional<QPointF> m_pointer; // where the pointer is while it is over the view
+    std::optional<LinkHit> m_hoveredLink;
+    std::optional<LinkHit> m_pressedLink;
 };
+
+// Wires a view's item links to the hover logic of the item card.
+void connectItemLinkHover(LogView* view, ItemLinkHoverController* controller);
 
 } // namespace quenlor

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "output/inline_link.h"
+#include "output/styled_span.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -8,16 +11,11 @@
 
 namespace quenlor {
 
-// One styled piece of a line as shown. Link fields are filled for inline links; a span with neither
-// is plain styled text.
-struct MessageSpan {
-    QString text;
-    std::optional<QColor> color; // none: the panel's base colour
-    bool bold = false;
-    std::optional<double> fontSize; // none: the panel's base size
-    QString linkCommand;             // command link: the command sent on click
-    QString itemLinkJson;            // item link: the request payload for its card
-    bool isLink() const { return !linkCommand.isEmpty() || !itemLinkJson.isEmpty(); }
+// One styled piece of a line as shown. The spans of an inline link's label all carry that link; a
+// span without one is plain text.
+struct MessageSpan : StyledSpan {
+    std::shared_ptr<const InlineLink> link;
+    bool isLink() const { return link != nullptr; }
 };
 
 // A display-ready line. Immutable once made; buffers share lines by pointer.
@@ -51,7 +49,9 @@ struct BatchEntry {
     bool isCombat = false;
 
     static BatchEntry plain(QString t) { return {std::move(t), std::nullopt, false}; }
-    static BatchEntry combat(QString t, std::optional<QString> o) { return {std::move(t), std::move(o), true}; }
+    static BatchEntry combat(QString t, std::optional<QString> o) {
+        return {std::move(t), std::move(o), true};
+    }
 };
 
 using Batch = QList<BatchEntry>;

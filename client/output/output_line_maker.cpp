@@ -79,6 +79,37 @@ OutputLinePtr makeImageLine(const QString& text) {
     return line;
 }
 
+// The first character a reader would see: leading white space and colour sequences (as the map-row
+// test strips them) skipped. Null when there is none.
+QChar firstShownChar(const QString& text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isSpace())
+            continue;
+        if (c.unicode() == 0x1B && i + 1 < n && text[i + 1] == u'[') {
+            qsizetype j = i + 2;
+            while (j < n && ((text[j] >= u'0' && text[j] <= u'9') || text[j] == u';'))
+                ++j;
+            if (j < n && text[j] == u'm') {
+                i = j;
+                continue;
+            }
+        }
+        return c;
+    }
+    return QChar();
+}
+
+// A row of the server's text map. Every character of a map row is a map glyph, so a line whose first
+// shown character is not one is ruled out before the full test, which copies the line.
+bool isHiddenMapRow(const QString& text) {
+    const QChar first = firstShownChar(text);
+    if (first.isNull() || !isMapTextLine(QString(first)))
+        return false;
+    return isMapTextLine(text) && !isMapLevelLine(text) && !isObjectiveLine(text);
+}
+
 } // namespace
 
 const OutputLinePtr& spacerLine() {
@@ -142,7 +173,7 @@ OutputLinePtr makeOutputLine(const QString& text, const std::optional<QString>& 
     if (text.startsWith(kMapWidgetMarker))
         return mapMarkerLine();
 
-    if (isMapTextLine(text) && !isMapLevelLine(text) && !isObjectiveLine(text))
+    if (isHiddenMapRow(text))
         return hiddenLine(text);
 
     auto line = std::make_shared<OutputLine>();

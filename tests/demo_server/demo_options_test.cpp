@@ -46,12 +46,43 @@ class DemoOptionsTest : public QObject {
         QCOMPARE(options.host, QHostAddress(host));
     }
 
+    void assetPackOptions_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("httpPort");
+        QTest::addColumn<QString>("pack");
+        QTest::newRow("defaults") << QStringList{} << true << 9080 << "";
+        QTest::newRow("http port") << QStringList{"--http-port", "9181"} << true << 9181 << "";
+        QTest::newRow("any free http port") << QStringList{"--http-port=0"} << true << 0 << "";
+        QTest::newRow("pack path") << QStringList{"--pack", "/tmp/p/assets.zip"} << true << 9080
+                                   << "/tmp/p/assets.zip";
+        QTest::newRow("http port too big") << QStringList{"--http-port", "70000"} << false << 0 << "";
+        QTest::newRow("http port not a number") << QStringList{"--http-port", "x"} << false << 0 << "";
+        QTest::newRow("blank pack") << QStringList{"--pack", " "} << false << 0 << "";
+        QTest::newRow("pack without value") << QStringList{"--pack"} << false << 0 << "";
+    }
+    void assetPackOptions() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, ok);
+        QFETCH(int, httpPort);
+        QFETCH(QString, pack);
+        const DemoOptions options = DemoOptions::parse(QStringList{"quenlor_demo_server"} + arguments);
+        QCOMPARE(options.error.isEmpty(), ok);
+        if (!ok)
+            return;
+        QCOMPARE(int(options.httpPort), httpPort);
+        QCOMPARE(options.packPath, pack);
+        QCOMPARE(int(options.port), 9000);
+    }
+
     void helpIsOfferedWithTheFlags() {
         const DemoOptions options = DemoOptions::parse({"quenlor_demo_server", "--help"});
         QVERIFY(options.showHelp);
         QVERIFY(options.error.isEmpty());
         QVERIFY(options.helpText.contains(QLatin1String("--port")));
         QVERIFY(options.helpText.contains(QLatin1String("--host")));
+        QVERIFY(options.helpText.contains(QLatin1String("--http-port")));
+        QVERIFY(options.helpText.contains(QLatin1String("--pack")));
     }
 };
 

@@ -230,7 +230,8 @@ class DemoServerTest : public QObject {
             QSKIP("quenlor_demo_server is not built");
         QProcess process;
         process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(program, {QStringLiteral("--port"), QStringLiteral("0")});
+        process.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--http-port"),
+                                QStringLiteral("0")});
         QVERIFY(process.waitForStarted(kTimeoutMs));
         QString out;
         auto readOut = [&] {

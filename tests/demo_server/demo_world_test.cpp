@@ -1,8 +1,11 @@
 #include "demo_world.h"
+#include "output/item_card_model.h"
+#include "session/item_card.h"
 
 #include <QRegularExpression>
 #include <QtTest>
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 
 using quenlor::demo::DemoWorld;
 
@@ -83,6 +86,58 @@ QStringList gridOf(const boost::json::object& stats) {
     for (const auto& r : grid->as_array())
         rows << str(r);
     return rows;
+}
+
+struct ItemLink {
+    QString attrs;
+    QString label;
+    QString name, uid, loc;
+};
+
+// Every item link of some lines, with the attributes the client reads.
+QList<ItemLink> itemLinks(const QStringList& lines) {
+    static const QRegularExpression link(QStringLiteral("<item([^>]*)>(.*?)</item>"));
+    auto attribute = [](const QString& attrs, const QString& word) -> QString {
+        const QRegularExpression re(word + QStringLiteral("=\"([^\"]*)\""));
+        const auto m = re.match(attrs);
+        return m.hasMatch() ? m.captured(1) : QString();
+    };
+    QList<ItemLink> out;
+    for (const QString& line : lines) {
+        auto it = link.globalMatch(line);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            ItemLink l{m.captured(1), m.captured(2), {}, {}, {}};
+            l.name = attribute(l.attrs, QStringLiteral("name"));
+            l.uid = attribute(l.attrs, QStringLiteral("uid"));
+            l.loc = attribute(l.attrs, QStringLiteral("loc"));
+            if (l.loc.isEmpty())
+                l.loc = attribute(l.attrs, QStringLiteral("kind"));
+            out << l;
+        }
+    }
+    return out;
+}
+
+// The request the client writes when the pointer rests on a link.
+QString popupRequest(const ItemLink& l) {
+    boost::json::object o;
+    o["name"] = l.name.toStdString();
+    bool numeric = false;
+    const qint64 n = l.uid.toLongLong(&numeric);
+    if (!l.uid.isEmpty())
+        o["uid"] = numeric ? boost::json::value(n) : boost::json::value(l.uid.toStdString());
+    if (!l.loc.isEmpty())
+        o["loc"] = l.loc.toStdString();
+    return QStringLiteral("examine __POPUP__ ") + QString::fromStdString(boost::json::serialize(o));
+}
+
+std::optional<ItemLink> linkNamed(const QStringList& lines, const QString& name) {
+    for (const ItemLink& l : itemLinks(lines)) {
+        if (l.name == name)
+            return l;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -432,6 +487,162 @@ class DemoWorldTest : public QObject {
             QVERIFY(l.startsWith(QLatin1Char('<')) || l.startsWith(QStringLiteral("\x1b[")));
             QVERIFY(!l.startsWith(QLatin1String("__")));
         }
+    }
+
+    // Hovering each kind of link gets a card the client accepts, with the tabs that kind should have.
+    void itemLinksAnswerWithCards_data() {
+        QTest::addColumn<QStringList>("walk");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cardLoc");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::newRow("readable") << QStringList{} << "Weathered Notice"
+                                  << "room" << QStringList{"Read"};
+        QTest::newRow("player") << QStringList{} << "Kira"
+                                << "player" << QStringList{"Follow", "Invite"};
+        QTest::newRow("camp npc") << QStringList{} << "Old Maren"
+                                  << "npc" << QStringList{};
+        QTest::newRow("shop item") << QStringList{"e"} << "Iron Sword"
+                                   << "shop" << QStringList{"Purchase"};
+        QTest::newRow("shop keeper") << QStringList{"e"} << "Tired Merchant"
+                                     << "npc" << QStringList{};
+        QTest::newRow("container") << QStringList{"w"} << "Offering Chest"
+                                   << "room" << QStringList{"Open"};
+        QTest::newRow("creature") << QStringList{"s"} << "giant rat"
+                                  << "npc" << QStringList{"Attack"};
+        QTest::newRow("readable to carry") << QStringList{"n", "w"} << "Hermit's Diary"
+                                           << "room" << QStringList{"Read"};
+        QTest::newRow("carried") << QStringList{"i"} << "Travel-stained Cloak"
+                                 << "inventory" << QStringList{"Compare", "Equip", "Drop"};
+        QTest::newRow("worn") << QStringList{"i"} << "Notched Short Sword"
+                              << "equipped" << QStringList{"Unequip"};
+        QTest::newRow("waystone") << QStringList{"i"} << "Greywick Waystone"
+                                  << "inventory" << QStringList{"Activate"};
+        QTest::newRow("essence") << QStringList{"i"} << "Greater Fire Essence"
+                                 << "inventory" << QStringList{};
+    }
+    void itemLinksAnswerWithCards() {
+        QFETCH(QStringList, walk);
+        QFETCH(QString, name);
+        QFETCH(QString, cardLoc);
+        QFETCH(QStringList, tabs);
+        FakeClock clock;
+        DemoWorld world(clock);
+        QStringList shown = world.greeting();
+        for (const QString& c : walk)
+            shown = world.handleCommand(c);
+        const std::optional<ItemLink> link = linkNamed(shown, name);
+        QVERIFY2(link, qPrintable(shown.join(QLatin1Char('\n'))));
+        const QStringList reply = world.handleCommand(popupRequest(*link));
+        QCOMPARE(reply.size(), 1);
+        QVERIFY(reply.first().startsWith(QLatin1String("__ITEMCARD__ {")));
+        const std::optional<quenlor::ItemCard> card = quenlor::parseItemCard(reply.first().mid(12));
+        QVERIFY(card);
+        QCOMPARE(card->name, name);
+        QCOMPARE(card->loc, cardLoc);
+        QVERIFY(!card->text.isEmpty());
+        quenlor::ItemCardContext context;
+        context.popupAttrs = link->attrs;
+        QStringList labels;
+        for (const auto& t : quenlor::deriveItemCardModel(*card, context).tabs)
+            labels << t.label;
+        QCOMPARE(labels, tabs);
+    }
+
+    void unknownOrBrokenRequestsGetAnEmptyCard() {
+        FakeClock clock;
+        DemoWorld world(clock);
+        for (const QString& request :
+             {QStringLiteral("examine __POPUP__ {\"name\":\"Dragon\",\"uid\":999}"),
+              QStringLiteral("examine __POPUP__ {\"name\":"), QStringLiteral("examine __POPUP__ [1]")}) {
+            const QStringList reply = world.handleCommand(request);
+            QCOMPARE(reply.size(), 1);
+            const auto card = quenlor::parseItemCard(reply.first().mid(12));
+            QVERIFY(card);
+            QVERIFY(card->text.isEmpty());
+        }
+        // A uid from another room does not reach the thing.
+        QVERIFY(quenlor::parseItemCard(
+                    world.handleCommand(QStringLiteral("examine __POPUP__ {\"name\":\"x\",\"uid\":701}"))
+                        .first()
+                        .mid(12))
+                    ->text.isEmpty());
+    }
+
+    void whatTheTabsSendIsUnderstood() {
+        FakeClock clock;
+        DemoWorld world(clock, 2);
+        auto says = [&world](const QString& command, const QString& needle) {
+            const QString reply = world.handleCommand(command).join(QLatin1Char('\n'));
+            if (!reply.contains(needle))
+                qWarning("%s -> %s", qPrintable(command), qPrintable(reply));
+            return reply.contains(needle);
+        };
+        QVERIFY(says("read 501", "By order of the Reeve"));
+        QVERIFY(says("follow Kira", "You start following"));
+        QVERIFY(says("group invite Kira", "You invite"));
+        QVERIFY(says("pickup 501", "will not budge"));
+        QVERIFY(says("equip 802", "You equip the"));
+        QVERIFY(says("unequip 802", "You stop using the"));
+        QVERIFY(says("compare 802", "You compare the"));
+        QVERIFY(says("drop 803", "You drop the"));
+        QVERIFY(says("look", "Small Healing Draught"));
+        QVERIFY(says("pickup Small Healing Draught", "You pick up the"));
+        QVERIFY(!world.handleCommand(QStringLiteral("i"))
+                     .join(QString())
+                     .contains(QLatin1String("nothing at all")));
+        world.handleCommand(QStringLiteral("e"));
+        QVERIFY(says("buy ironsword", "You buy the"));
+        QVERIFY(says("i", "Iron Sword"));
+        QVERIFY(says("buy ironsword", "You buy the"));
+        QVERIFY(says("buy ironsword", "cannot afford"));
+        world.handleCommand(QStringLiteral("w"));
+        world.handleCommand(QStringLiteral("w"));
+        QVERIFY(says("open 701", "Inside you see: a silver ring"));
+        world.handleCommand(QStringLiteral("se"));
+        QVERIFY(says("attack giant rat", "__MELEE__"));
+        const QStringList back = world.handleCommand(QStringLiteral("activate 804"));
+        QCOMPARE(world.currentRoom().id, 1001);
+        QCOMPARE(statsLines(back).size(), 1);
+        QVERIFY(says("buy ironsword", "Nobody here sells"));
+        QVERIFY(says("open 701", "You see no 701 here."));
+        QVERIFY(says("storage", "There is no storage here."));
+    }
+
+    void roomsShowEveryKindOfMarkup() {
+        FakeClock clock;
+        DemoWorld world(clock);
+        const QStringList square = world.greeting();
+        const qsizetype image = indexStartingWith(square, QStringLiteral("__IMAGE__ "));
+        QVERIFY(image > 0);
+        QVERIFY(square.at(image - 2).startsWith(QLatin1String("__ROOM__ ")));
+        boost::system::error_code ec;
+        const boost::json::value payload = boost::json::parse(square.at(image).mid(10).toStdString(), ec);
+        QVERIFY(!ec && payload.is_object());
+        QCOMPARE(str(payload.at("file")), QStringLiteral("greywick_square.png"));
+        QVERIFY(!str(payload.at("title")).trimmed().isEmpty());
+
+        const QString shrine = world.handleCommand(QStringLiteral("w")).join(QLatin1Char('\n'));
+        // Nested colour tags with an ANSI stretch inside them, on one line.
+        static const QRegularExpression nested(QStringLiteral(
+            "<light "
+            "blue>[^\\n]*<purple>[^\\n]*<yellow>[^\\n]*</yellow>[^\\n]*</purple>[^\\n]*\\x1b\\[1;36m"));
+        QVERIFY2(nested.match(shrine).hasMatch(), qPrintable(shrine));
+
+        world.handleCommand(QStringLiteral("se"));
+        world.handleCommand(QStringLiteral("n"));
+        world.handleCommand(QStringLiteral("n"));
+        const QStringList oak = world.handleCommand(QStringLiteral("w"));
+        QCOMPARE(world.currentRoom().id, 1007);
+        const QString carved = oak.filter(QStringLiteral("Carved")).value(0);
+        QVERIFY(carved.contains(QLatin1String("<dark red>")) &&
+                !carved.contains(QLatin1String("</dark red>")));
+        QVERIFY(carved.contains(QLatin1String("</light green>")) &&
+                !carved.contains(QLatin1String("<light green>")));
+        QVERIFY(carved.contains(QLatin1String("\x1b[2m")));
+        // Exits are command links, in the routed form.
+        const boost::json::object exits = routedJson(
+            oak.at(indexStartingWith(oak, QStringLiteral("__ROOM__ {"))), QStringLiteral("__ROOM__"));
+        QVERIFY(str(exits.at("text")).contains(QLatin1String("<cmd cmd=\"east\">east</cmd>")));
     }
 };
 

@@ -10,14 +10,6 @@
 
 namespace {
 
-quint16 unusedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 // Collects a process's standard output line by line.
 struct LineReader {
     QProcess* process;
@@ -48,9 +40,19 @@ public:
     QProcess app;
     LineReader serverOut{&server, {}, {}};
     LineReader appOut{&app, {}, {}};
-    quint16 port = unusedPort();
+    quint16 port = quenlor::test::unusedPort();
 
     QString configDir() const { return QDir(home.path()).filePath(QStringLiteral("config/Quenlor/Quenlor Zerode")); }
+    QString dataDir() const { return QDir(home.path()).filePath(QStringLiteral("data/Quenlor/Quenlor Zerode")); }
+
+    // As after a finished download: the marker and the install folder.
+    void seedAssetPack(const QByteArray& extraPrefs = {}) {
+        QDir().mkpath(QDir(dataDir()).filePath(QStringLiteral("quenlor_assets")));
+        QDir().mkpath(configDir());
+        QFile prefs(QDir(configDir()).filePath(QStringLiteral("preferences.json")));
+        prefs.open(QIODevice::WriteOnly);
+        prefs.write("{\"quenlor_assets_installed_version\":\"1.0\"" + extraPrefs + "}");
+    }
 
     bool startServer() {
         server.setProgram(QDir(quenlor::test::binDir()).filePath(QStringLiteral("quenlor_demo_server")));
@@ -101,6 +103,7 @@ class AppAgainstDemoWorldTest : public QObject {
 private slots:
     void helloFirstThenCommandsAndSurvivesServerStop() {
         Session s;
+        s.seedAssetPack();
         QVERIFY(s.startServer());
         QVERIFY(s.startApp());
         // The hello first, then the client's own requests (the map request after the first status).
@@ -121,6 +124,7 @@ private slots:
 
     void corruptPreferencesAreKeptAsideAndPlayGoesOn() {
         Session s;
+        QVERIFY(QDir().mkpath(QDir(s.dataDir()).filePath(QStringLiteral("quenlor_assets"))));
         QVERIFY(QDir().mkpath(s.configDir()));
         QFile prefs(QDir(s.configDir()).filePath(QStringLiteral("preferences.json")));
         QVERIFY(prefs.open(QIODevice::WriteOnly));
@@ -128,10 +132,14 @@ private slots:
         prefs.close();
         QVERIFY(s.startServer());
         QVERIFY(s.startApp());
-        QTRY_VERIFY_WITH_TIMEOUT(!s.received().isEmpty(), 30000);
-        QCOMPARE(s.received().first(), QStringLiteral("[RECV] __CLIENT__ WINDOWS"));
-        QVERIFY(QFile::exists(prefs.fileName() + QStringLiteral(".bad")));
+        // The broken file is kept aside and the client starts from defaults; the pack marker lived in
+        // that file, so the client now asks for the pack again instead of stopping.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(prefs.fileName() + QStringLiteral(".bad")), 30000);
+        QTest::qWait(1500);
         QCOMPARE(s.app.state(), QProcess::Running);
+        QFile bad(prefs.fileName() + QStringLiteral(".bad"));
+        QVERIFY(bad.open(QIODevice::ReadOnly));
+        QCOMPARE(bad.readAll(), QByteArray("{\"ui_fullscreen\": tru"));
     }
 
     void missingClientLibraryEndsWithOneClearLine() {

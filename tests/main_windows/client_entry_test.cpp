@@ -1,4 +1,5 @@
 // Start-up through the client's entry with a recording window manager.
+#include "downloadable_assets_service/windows_assets_gate.h"
 #include "main_windows/client_entry.h"
 #include "main_windows/game_root.h"
 #include "main_windows/mud_home_page.h"
@@ -17,6 +18,7 @@ private slots:
     void initTestCase() {
         test::isolateUserFolders();
         qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:1/");
+        test::seedInstalledAssetPack();
     }
 
     void showSequence_data() {

@@ -5,6 +5,8 @@
 #include "session/game_connection.h"
 #include "support/loopback_server.h"
 
+#include "support/test_env.h"
+
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,14 +57,6 @@ QStringList mainTexts(const MudHomePageState& s) {
     for (const auto& l : s.buffers().main.lines())
         out << l->text;
     return out;
-}
-
-quint16 unusedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
 }
 
 } // namespace
@@ -143,7 +137,7 @@ private slots:
         QFETCH(QStringList, expected);
         test::LoopbackServer server;
         const QUrl url = how == QLatin1String("refused")
-                             ? QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(unusedPort()))
+                             ? QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(quenlor::test::unusedPort()))
                              : server.url();
         qputenv("QUENLOR_SERVER_URL", url.toString().toUtf8());
         MudHomePageState state(*m_store, nullptr, m_clock);

@@ -1,13 +1,16 @@
+#include "output/item_link_hover.h"
 #include "output/log_image_row.h"
 #include "output/log_layout_cache.h"
 #include "output/log_view.h"
 #include "output/output_buffer.h"
 #include "output/output_line_maker.h"
+#include "session/command_sender.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QImage>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -57,6 +60,42 @@ void wheel(LogView& view, int angle) {
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(&view, &event);
 }
+
+// Where a piece of a line's shown text is drawn, for a line of plain (not bold) spans.
+QPoint pointInText(const LogView& view, int index, const QString& before, const QString& piece) {
+    LogStyle style;
+    style.family = kFamily;
+    style.device = &view;
+    const QFontMetricsF metrics(style.font(13));
+    const qreal x = metrics.horizontalAdvance(before) + metrics.horizontalAdvance(piece) / 2;
+    return QPoint(qRound(x), rowCentre(view, index));
+}
+
+// A pointer move with no button held, delivered the way the window system delivers it.
+void hoverAt(QWidget* widget, QPoint pos) {
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// The main output's side of a command: the echo goes to the buffer, the line to the "socket".
+class EchoHost : public CommandSenderHost {
+  public:
+    explicit EchoHost(OutputBuffer& buffer) : m_buffer(buffer) {}
+    bool mapOverlayOpen() const override { return false; }
+    void closeMapOverlay() override {}
+    void appendEcho(const QString& line) override { m_buffer.appendLine(line); }
+    bool hasSocket() const override { return true; }
+    void sendRaw(const QString& message) override { sent << message; }
+    void clearCommandLine() override {}
+    void setCommandLineText(const QString&) override {}
+    void focusCommandLine() override {}
+    void markNeedsRebuild() override {}
+    QStringList sent;
+
+  private:
+    OutputBuffer& m_buffer;
+};
 
 QString writePng(const QTemporaryDir& dir, const QString& name, QSize size, QColor colour) {
     QImage image(size, QImage::Format_ARGB32);
@@ -325,6 +364,9 @@ class LogViewTest : public QObject {
     void critLinesAreBold() {
         QFETCH(QString, outcome);
         QFETCH(bool, bold);
+        const auto critical = [&](const QString& text) {
+            return makeOutputLine(text, outcome.isNull() ? std::nullopt : std::optional<QString>(outcome));
+        };
         QWidget device;
         LogLayoutCache cache;
         LogStyle style;
@@ -332,8 +374,7 @@ class LogViewTest : public QObject {
         style.device = &device;
         cache.setStyle(style);
         cache.setWidth(400);
-        const auto line = makeOutputLine("You strike the rat.",
-                                         outcome.isNull() ? std::nullopt : std::optional<QString>(outcome));
+        const auto line = critical("You strike the rat.");
         const LogRow* row = cache.row(7, *line);
         QVERIFY(row && row->layout);
         QCOMPARE(row->shownText, QStringLiteral("You strike the rat."));
@@ -343,6 +384,260 @@ class LogViewTest : public QObject {
             QCOMPARE(range.format.fontWeight() == QFont::Bold, bold);
             QCOMPARE(range.format.foreground().color(), QColor(Qt::white));
         }
+
+        // Coloured text keeps its colour; a link's label keeps its own weight.
+        const auto linked = critical("<red>You</red> hit <cmd cmd=\"look rat\"><syel>the rat</syel></cmd>!");
+        const LogRow* linkedRow = cache.row(8, *linked);
+        QCOMPARE(linkedRow->shownText, QStringLiteral("You hit the rat!"));
+        for (const auto& range : linkedRow->layout->formats()) {
+            const QString piece = linkedRow->shownText.mid(range.start, range.length);
+            const bool inLink = piece == QLatin1String("the rat");
+            QCOMPARE(range.format.fontWeight() == QFont::Bold, bold && !inLink);
+            const QColor expected = piece == QLatin1String("You") ? QColor(0xF4453B)
+                                    : inLink                      ? QColor(0xFFFC1F)
+                                                                  : QColor(Qt::white);
+            QCOMPARE(range.format.foreground().color(), expected);
+        }
+        QCOMPARE(linkedRow->links.size(), 1);
+    }
+
+    void spansStyleTheText() {
+        QWidget device;
+        LogLayoutCache cache;
+        LogStyle style;
+        style.family = kFamily;
+        style.device = &device;
+        cache.setStyle(style);
+        cache.setWidth(400);
+        const auto line = makeOutputLine(ESC + "[1;31mHit" + ESC + "[0m " + ESC + "[2mfaint" + ESC +
+                                         "[0m <lblu>sky</lblu>");
+        const LogRow* row = cache.row(1, *line);
+        QCOMPARE(row->shownText, QStringLiteral("Hit faint sky"));
+        const auto formats = row->layout->formats();
+        QCOMPARE(formats.size(), 5);
+        QCOMPARE(formats[0].format.fontWeight(), int(QFont::Bold));
+        QCOMPARE(formats[0].format.foreground().color(), QColor(0xFF5252));
+        QVERIFY(formats[1].format.fontWeight() != QFont::Bold);
+        QCOMPARE(formats[2].format.foreground().color().alpha(), 153);
+        QCOMPARE(formats[4].format.foreground().color(), QColor(0x7DADE1));
+    }
+
+    void commandLinkClickSendsWithEcho() {
+        m_buffer.appendTexts({"You are in a hall.",
+                              "Exits: <cmd cmd=\"go north\">north</cmd>, <cmd cmd=\"\">nowhere</cmd>",
+                              "last"});
+        showView();
+        EchoHost host(m_buffer);
+        CommandSender sender(host);
+        QSignalSpy activated(m_view, &LogView::commandLinkActivated);
+        connect(m_view, &LogView::commandLinkActivated, m_view, [&](const QString& command) {
+            sender.sendCommand(command);
+            m_view->refresh();
+        });
+
+        const QPoint north = pointInText(*m_view, 1, "Exits: ", "north");
+        hoverAt(m_view, north);
+
+        QCOMPARE(m_view->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, north);
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(activated.at(0).at(0).toString(), QStringLiteral("go north"));
+        QCOMPARE(host.sent, QStringList{"go north\n"});
+        QCOMPARE(m_buffer.lines().back()->text, QStringLiteral("> go north"));
+        QCOMPARE(lineTextAt(*m_view, m_buffer, QPoint(5, m_view->height() - 2)),
+                 QStringLiteral("> go north"));
+
+        // An empty command is a link that does nothing; the text beside a link is no link.
+        QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier,
+                          pointInText(*m_view, 1, "Exits: north, ", "nowhere"));
+        QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, pointInText(*m_view, 1, "", "Exits"));
+        QCOMPARE(activated.count(), 1);
+        hoverAt(m_view, pointInText(*m_view, 1, "", "Exits"));
+        QCOMPARE(m_view->cursor().shape(), Qt::ArrowCursor);
+        hoverAt(m_view, pointInText(*m_view, 0, "", "hall"));
+        QCOMPARE(m_view->cursor().shape(), Qt::IBeamCursor);
+
+        // Pressing on a link and letting go elsewhere is no click.
+        const QPoint again = pointInText(*m_view, 1, "Exits: ", "north");
+        QTest::mousePress(m_view, Qt::LeftButton, Qt::NoModifier, again);
+        QTest::mouseRelease(m_view, Qt::LeftButton, Qt::NoModifier, pointInText(*m_view, 0, "", "hall"));
+        QCOMPARE(activated.count(), 1);
+    }
+
+    void itemLinksReportThePointer() {
+        m_buffer.appendTexts(
+            {"You see <item name=\"Rusty Sword\" uid=\"0077\" loc=\"room\">a sword</item> and "
+             "<item uid=\"3\">dust</item>.",
+             "last"});
+        showView();
+        QSignalSpy entered(m_view, &LogView::itemLinkEntered);
+        QSignalSpy moved(m_view, &LogView::itemLinkMoved);
+        QSignalSpy left(m_view, &LogView::itemLinkLeft);
+        QSignalSpy clicked(m_view, &LogView::itemLinkClicked);
+        QStringList sent;
+        ItemLinkHoverController hover([&](const QString& message) { sent << message; });
+        connectItemLinkHover(m_view, &hover);
+
+        const QPoint sword = pointInText(*m_view, 0, "You see ", "a sword");
+        hoverAt(m_view, sword);
+        QCOMPARE(entered.count(), 1);
+        const auto link = entered.at(0).at(0).value<ItemLink>();
+        QCOMPARE(link.name, QStringLiteral("Rusty Sword"));
+        QCOMPARE(link.uid, std::optional<QString>("0077"));
+        QCOMPARE(link.location, std::optional<QString>("room"));
+        QVERIFY(hover.isHoveringItemLink());
+        QVERIFY(hover.isShowPending());
+        hoverAt(m_view, sword + QPoint(3, 0));
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(entered.count(), 1);
+        QCOMPARE(m_view->cursor().shape(), Qt::PointingHandCursor);
+
+        // A link without a name is a link too, but asks for nothing.
+        const QPoint dust = pointInText(*m_view, 0, "You see a sword and ", "dust");
+        hoverAt(m_view, dust);
+        QCOMPARE(left.count(), 1);
+        QCOMPARE(entered.count(), 2);
+        QVERIFY(entered.at(1).at(0).value<ItemLink>().name.isEmpty());
+        QVERIFY(!hover.isShowPending());
+        QCOMPARE(m_view->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, dust);
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY(sent.isEmpty());
+        QVERIFY(!hover.isPinned());
+
+        // A click asks for the card at once and pins it.
+        QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, sword);
+        QCOMPARE(clicked.count(), 2);
+        QCOMPARE(clicked.at(1).at(0).value<ItemLink>().name, QStringLiteral("Rusty Sword"));
+        QCOMPARE(sent,
+                 QStringList{"examine __POPUP__ {\"name\":\"Rusty Sword\",\"uid\":77,\"loc\":\"room\"}\n"});
+        QVERIFY(hover.isPinned());
+
+        // Lines scrolling away from under a resting pointer leave the link.
+        QCOMPARE(entered.count(), 3);
+        QCOMPARE(left.count(), 2);
+        m_buffer.appendTexts(numbered(0, 40));
+        m_view->refresh();
+        QCOMPARE(left.count(), 3);
+        QVERIFY(!hover.isHoveringItemLink());
+    }
+
+    void linkLinesAreNotSelectable() {
+        m_buffer.appendTexts({"alpha", "Go <cmd cmd=\"north\">north</cmd> now", "omega"});
+        showView();
+        // A drag that starts on a link line selects nothing.
+        const QPoint onLinkLine = pointInText(*m_view, 1, "", "Go");
+        QTest::mousePress(m_view, Qt::LeftButton, Qt::NoModifier, onLinkLine);
+        QTest::mouseMove(m_view, pointInText(*m_view, 2, "", "omega"));
+        QTest::mouseRelease(m_view, Qt::LeftButton, Qt::NoModifier, pointInText(*m_view, 2, "", "omega"));
+        QVERIFY(!m_view->hasSelection());
+        QTest::mouseDClick(m_view, Qt::LeftButton, Qt::NoModifier, onLinkLine);
+        QVERIFY(!m_view->hasSelection());
+        // A selection across it leaves it out; the lines around it copy as usual.
+        QTest::mousePress(m_view, Qt::LeftButton, Qt::NoModifier, QPoint(1, rowCentre(*m_view, 0)));
+        QTest::mouseMove(m_view, QPoint(m_view->width() - 20, rowCentre(*m_view, 2)));
+        QTest::mouseRelease(m_view, Qt::LeftButton, Qt::NoModifier,
+                            QPoint(m_view->width() - 20, rowCentre(*m_view, 2)));
+        QCOMPARE(m_view->selectedText(), QStringLiteral("alpha\nomega"));
+        hoverAt(m_view, onLinkLine);
+        QCOMPARE(m_view->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void rendersRichLines() {
+        QTemporaryDir dir;
+        QImage art(96, 48, QImage::Format_ARGB32);
+        art.fill(QColor(0x2A, 0x3A, 0x5A));
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 96; ++x)
+                if ((x / 8 + y / 8) % 2 == 0)
+                    art.setPixelColor(x, y, QColor(0xE0, 0xB0, 0x40));
+        const QString artPath = dir.filePath("gate.png");
+        QVERIFY(art.save(artPath));
+
+        Batch batch;
+        for (const QString& text :
+             QStringList{"<dgry>[dusk]</dgry> You step into the <lgrn>Verdant Hollow</lgrn>.",
+                         ESC + "[1;33mA goblin scout" + ESC + "[0m snarls at you, " + ESC + "[2mteeth bared" +
+                             ESC + "[0m.",
+                         "Exits: <cmd cmd=\"go north\"><scyn>north</scyn></cmd>, <cmd cmd=\"go "
+                         "east\"><scyn>east</scyn></cmd>, "
+                         "<cmd cmd=\"go down\"><scyn>down</scyn></cmd>",
+                         "You see <item name=\"Rusty Sword\" uid=\"77\" loc=\"room\"><lblu>a rusty "
+                         "sword</lblu></item> and "
+                         "<item name=\"Oak Chest\" loc=\"room\"><sbrn>an oak chest</sbrn></item> here.",
+                         " "})
+            batch.append(BatchEntry::plain(text));
+        batch.append(BatchEntry::combat(
+            "You <red>CRITICALLY</red> slash the goblin for <syel>31</syel> damage!", "crit"));
+        batch.append(
+            BatchEntry::combat("The goblin nicks you for " + ESC + "[31m4" + ESC + "[0m damage.", "hit"));
+        batch.append(
+            BatchEntry::plain("<lprp>Mira</lprp> whispers, \"<dark green>Watch the ridge.</dark green>\""));
+        batch.append(BatchEntry::plain(R"(__IMAGE__ {"file":"gate.png","title":"The Hollow Gate","w":192})"));
+        batch.append(BatchEntry::plain(R"(__IMAGE__ {"file":"lost.png"})"));
+        batch.append(BatchEntry::plain(R"(__IMAGE__ {"file":"../../etc/passwd"})"));
+        batch.append(BatchEntry::plain(
+            ESC + "[1mBold" + ESC +
+            "[0m, <b>literal tags</b>, <lred>light red</lred>, "
+            "<dred>dark red</dred>, <sorg>orange</sorg>, <dpnk>pink</dpnk>, <lgry>grey</lgry>."));
+        m_buffer.appendBatch(batch);
+
+        m_host = std::make_unique<QWidget>();
+        m_host->setStyleSheet("background: #171b26;");
+        auto* layout = new QVBoxLayout(m_host.get());
+        layout->setContentsMargins(10, 10, 10, 10);
+        m_view = new LogView(m_host.get());
+        m_view->setTextStyle(QStringLiteral("JetBrains Mono"), 13, 1.0);
+        m_view->setTitle(QStringLiteral("Main"));
+        QStringList asked;
+        m_view->setImageFileResolver([&](const QString& path) {
+            asked << path;
+            return path == QLatin1String("assets/images/gate.png") ? artPath : QString();
+        });
+        m_view->setBuffer(&m_buffer);
+        layout->addWidget(m_view);
+        m_host->resize(620, 470);
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+
+        // Every line fits, so the first one is on screen.
+        QVERIFY(rowCentre(*m_view, 0) >= 0);
+        // The climbing path is refused before any file is looked for.
+        QVERIFY(!asked.contains("assets/images/../../etc/passwd"));
+        QVERIFY(asked.contains("assets/images/gate.png"));
+        // The spacer is 1.25 lines of 13 pixels high.
+        int spacerRows = 0;
+        for (int y = 0; y < m_view->height(); ++y)
+            spacerRows += m_view->lineIndexAt(QPoint(5, y)) == 4 ? 1 : 0;
+        QVERIFY2(qAbs(spacerRows - 16) <= 1, qPrintable(QString::number(spacerRows)));
+
+        // Point at the "north" link to show how a link lights up.
+        const int exitsRow = rowCentre(*m_view, 2);
+        for (int x = 0; x < m_view->width(); x += 2) {
+            hoverAt(m_view, QPoint(x, exitsRow));
+            if (m_view->cursor().shape() == Qt::PointingHandCursor)
+                break;
+        }
+        QCOMPARE(m_view->cursor().shape(), Qt::PointingHandCursor);
+        const QImage shot = m_host->grab().toImage();
+        QVERIFY(shot.save("/tmp/hF_log_view_rich.png"));
+
+        const auto has = [&](QColor want, int tolerance) {
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (qAbs(c.red() - want.red()) <= tolerance &&
+                        qAbs(c.green() - want.green()) <= tolerance &&
+                        qAbs(c.blue() - want.blue()) <= tolerance)
+                        return true;
+                }
+            return false;
+        };
+        QVERIFY(has(QColor(0x00E1FF), 30));        // cyan exits
+        QVERIFY(has(QColor(0xF4453B), 30));        // red tag
+        QVERIFY(has(QColor(0xFFFF00), 30));        // yellow code
+        QVERIFY(has(QColor(0xE0, 0xB0, 0x40), 4)); // the picture
+        QVERIFY(has(QColor(0xFF5252), 20));        // the missing-picture notices
     }
 
     void imageRows_data() {
@@ -361,6 +656,14 @@ class LogViewTest : public QObject {
             << R"({"file":"assets/../../boss.png"})"
             << "good"
             << "[Missing image asset: assets/../../boss.png]" << QSizeF(0, 0);
+        QTest::newRow("drive letter never read")
+            << R"({"file":"C:/Windows/win.ini"})"
+            << "good"
+            << "[Missing image asset: assets/images/C:/Windows/win.ini]" << QSizeF(0, 0);
+        QTest::newRow("climbing after an empty segment")
+            << R"({"file":"assets//etc/../../passwd"})"
+            << "good"
+            << "[Missing image asset: assets//etc/../../passwd]" << QSizeF(0, 0);
         QTest::newRow("natural size") << R"({"file":"boss.png"})"
                                       << "good"
                                       << "" << QSizeF(64, 32);

@@ -51,6 +51,20 @@ class OutputLineMakerTest : public QObject {
         QTest::newRow("map row with another char") << "@ x X o k"
                                                    << "text"
                                                    << "@ x X o k";
+        QTest::newRow("text starting with a glyph letter") << "Welcome back."
+                                                           << "text"
+                                                           << "Welcome back.";
+        QTest::newRow("map row behind codes and blanks") << "  " + ESC + "[33m" + ESC + "[mX" + ESC + "[0m o"
+                                                         << "hidden"
+                                                         << "";
+        QTest::newRow("codes around text") << ESC + "[2mThe" + ESC + "[0m o"
+                                           << "text"
+                                           << "The o";
+        QTest::newRow("only codes") << ESC + "[1m" + ESC + "[0m"
+                                    << "text"
+                                    << "";
+        QTest::newRow("a stray escape is shown") << ESC + "x o"
+                                                 << "text" << ESC + "x o";
         QTest::newRow("marker") << "__MAPWIDGET__"
                                 << "marker"
                                 << "";

@@ -1,7 +1,12 @@
 #include "support/test_env.h"
 
+#include "downloadable_assets_service/downloadable_assets_service.h"
+#include "platform/preference_store.h"
+#include "platform/user_folders.h"
+
 #include <QDir>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace quenlor::test {
@@ -14,5 +19,21 @@ void isolateUserFolders() {
 }
 
 QString binDir() { return QStringLiteral(QUENLOR_BIN_DIR); }
+
+void seedInstalledAssetPack() {
+    const QString folder = QDir(platform::UserFolders::appSupportFolder())
+                               .filePath(QString::fromLatin1(DownloadableAssetsService::kInstallFolderName));
+    QDir().mkpath(folder);
+    platform::PreferenceStore::instance().setString(QString::fromLatin1(DownloadableAssetsService::kMarkerKey),
+                                                    QString::fromLatin1(DownloadableAssetsService::kInstalledVersion));
+}
+
+quint16 unusedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
 
 } // namespace quenlor::test

@@ -17,9 +17,20 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
     const QCommandLineOption hostOption(QStringLiteral("host"),
                                         QStringLiteral("Loopback address to listen on (default 127.0.0.1)."),
                                         QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption httpPortOption(
+        QStringLiteral("http-port"),
+        QStringLiteral("Port of the asset pack over HTTP (default 9080, 0 for any free port)."),
+        QStringLiteral("N"), QStringLiteral("9080"));
+    const QCommandLineOption packOption(
+        QStringLiteral("pack"),
+        QStringLiteral("Asset pack to serve (default: demo-pack/assets.zip next to the program; a small "
+                       "generated pack when that is missing)."),
+        QStringLiteral("PATH"));
     parser.addOption(helpOption);
     parser.addOption(portOption);
+    parser.addOption(httpPortOption);
     parser.addOption(hostOption);
+    parser.addOption(packOption);
     options.helpText = parser.helpText();
 
     if (!parser.parse(arguments)) {
@@ -42,6 +53,19 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
         return options;
     }
     options.port = quint16(port);
+    const uint httpPort = parser.value(httpPortOption).toUInt(&ok);
+    if (!ok || httpPort > 65535) {
+        options.error = QStringLiteral("invalid HTTP port: ") + parser.value(httpPortOption);
+        return options;
+    }
+    options.httpPort = quint16(httpPort);
+    if (parser.isSet(packOption)) {
+        options.packPath = parser.value(packOption).trimmed();
+        if (options.packPath.isEmpty()) {
+            options.error = QStringLiteral("empty pack path");
+            return options;
+        }
+    }
 
     const QString hostText = parser.value(hostOption).trimmed();
     QHostAddress host;

@@ -124,8 +124,10 @@ QList<DemoRoom> buildRooms() {
     add(1001, QStringLiteral("Village Square"),
         QStringLiteral("Cracked flagstones ring a dry fountain. Shuttered houses lean over the square, "
                        "and a faded banner still flaps above the inn door."),
-        1, 1, false, QLatin1Char('X'))
-        .listener = QStringLiteral("Old Maren");
+        1, 1, false, QLatin1Char('X'));
+    rooms.last().listener = QStringLiteral("Old Maren");
+    rooms.last().picture =
+        QStringLiteral("{\"file\":\"greywick_square.png\",\"title\":\"Greywick Village Square\",\"w\":360}");
     add(1002, QStringLiteral("North Gate"),
         QStringLiteral("A timber gate hangs open on one hinge. Beyond it the road disappears into dark "
                        "trees."),
@@ -137,19 +139,28 @@ QList<DemoRoom> buildRooms() {
         .listener = QStringLiteral("a tired merchant");
     add(1004, QStringLiteral("Moonlit Shrine"),
         QStringLiteral("A ring of pale stones surrounds a shallow pool that glows faintly even by day."), 0,
-        1, false, QLatin1Char('P'));
+        1, false, QLatin1Char('P'))
+        // Colour tags nested inside each other, with ANSI codes inside the tags.
+        .flavour = {
+        QStringLiteral("<light blue>The water shifts from <purple>violet to <yellow>gold</yellow> "
+                       "and back</purple>, then flares \x1b[1;36mbright cyan\x1b[0m for a "
+                       "heartbeat.</light blue>")};
     DemoRoom& pond = add(1005, QStringLiteral("Mill Pond"),
                          QStringLiteral("Reeds crowd the edge of a green pond. The mill wheel has not "
                                         "turned in years."),
                          1, 2, false, QLatin1Char('X'));
-    pond.creature = DemoCreature{QStringLiteral("a giant rat"),
-                                 QStringLiteral("giant rat"),
-                                 {QStringLiteral("rat"), QStringLiteral("giant")},
-                                 18,
-                                 18,
-                                 1,
-                                 3,
-                                 0};
+    pond.creature =
+        DemoCreature{QStringLiteral("a giant rat"),
+                     QStringLiteral("giant rat"),
+                     {QStringLiteral("rat"), QStringLiteral("giant")},
+                     18,
+                     18,
+                     1,
+                     3,
+                     0,
+                     {},
+                     {QStringLiteral("A rat the size of a small dog, grey fur matted with pond weed."),
+                      QStringLiteral("Level 1 beast. It bites.")}};
     DemoRoom& woods = add(1006, QStringLiteral("Edge of the Whispering Woods"),
                           QStringLiteral("The village ends at a wall of black pines. Something moves "
                                          "between the trunks, just out of sight."),
@@ -161,12 +172,21 @@ QList<DemoRoom> buildRooms() {
                                   30,
                                   2,
                                   5,
-                                  0};
+                                  0,
+                                  QStringLiteral("magical"),
+                                  {QStringLiteral("A thin wolf with a torn ear and hungry yellow eyes."),
+                                   QStringLiteral("Level 2 beast. <light red>Aggressive.</light red>")}};
     add(1007, QStringLiteral("Hollow Oak"),
         QStringLiteral("An ancient oak, split by lightning, makes a room of its own. Someone has hung "
                        "herbs to dry inside."),
-        0, 0, true, QLatin1Char('X'))
-        .listener = QStringLiteral("the Hermit");
+        0, 0, true, QLatin1Char('X'));
+    rooms.last().listener = QStringLiteral("the Hermit");
+    // Tags that never close, a closing tag that never opened, and a dimmed ANSI stretch.
+    rooms.last().flavour = {
+        QStringLiteral("Carved into the bark: <dark red>TURN BACK</light green> before the "
+                       "woods \x1b[2mtake you too\x1b[0m."),
+        QStringLiteral("</yellow>Below it, in <lgrn>fresher green <dblu>and deep blue</lgrn> "
+                       "ink, someone has added: <b>liar</b>.")};
     return rooms;
 }
 
@@ -185,7 +205,8 @@ constexpr Link kLinks[] = {
 } // namespace
 
 DemoWorld::DemoWorld(const platform::Clock& clock, quint32 seed, const QString& playerName)
-    : m_clock(clock), m_random(seed), m_playerName(playerName), m_rooms(buildRooms()) {
+    : m_clock(clock), m_random(seed), m_playerName(playerName), m_rooms(buildRooms()),
+      m_things(demoThings()) {
     for (const Link& link : kLinks) {
         room(link.from).exits[link.direction] = link.to;
         room(link.to).exits[opposite(link.direction)] = link.from;
@@ -299,17 +320,39 @@ QStringList DemoWorld::describeRoom() const {
     lines << QStringLiteral("__ROOM__ ") % tag(QStringLiteral("light yellow"), r.name) % QLatin1Char(' ') %
                  ansi(QStringLiteral("2"), QLatin1Char('[') % r.area % QLatin1Char(']'));
     lines << r.description;
-    if (!r.listener.isEmpty())
-        lines << tag(QStringLiteral("light green"), r.listener.at(0).toUpper() + r.listener.mid(1)) %
-                     QStringLiteral(" is here, watching you.");
+    if (!r.picture.isEmpty())
+        lines << QStringLiteral("__IMAGE__ ") % r.picture;
+    lines << r.flavour;
+    if (!r.listener.isEmpty()) {
+        QString who = tag(QStringLiteral("light green"), r.listener.at(0).toUpper() + r.listener.mid(1));
+        // A villager who has a card of their own is linked to it.
+        for (const DemoThing& t : m_things) {
+            if (t.where.isEmpty() && t.kind == QLatin1String("npc") && t.roomId == r.id) {
+                who = itemLink(t, who);
+                break;
+            }
+        }
+        lines << who % QStringLiteral(" is here, watching you.");
+    }
+    for (const DemoThing& t : m_things) {
+        if (t.where.isEmpty() && t.kind == QLatin1String("player") && t.roomId == r.id)
+            lines << itemLink(t, tag(QStringLiteral("light cyan"), t.name)) %
+                         QStringLiteral(" is resting here. (") %
+                         cmdLink(QStringLiteral("follow ") % t.name, QStringLiteral("follow")) %
+                         QLatin1Char(')');
+    }
     if (r.creature && r.creature->hp > 0) {
         QString name = r.creature->name;
         name[0] = name.at(0).toUpper();
-        lines << ansi(QStringLiteral("31"), name) % QStringLiteral(" snarls at you. (") %
+        DemoThing creature;
+        creature.name = r.creature->shortName;
+        creature.kind = QStringLiteral("npc");
+        lines << itemLink(creature, ansi(QStringLiteral("31"), name)) % QStringLiteral(" snarls at you. (") %
                      cmdLink(QStringLiteral("kill ") % r.creature->keywords.first(),
                              QStringLiteral("attack")) %
                      QLatin1Char(')');
     }
+    lines << thingsHereLines();
     QStringList exits;
     for (const DirectionWord& d : kDirections) {
         if (r.exits.count(d.direction))
@@ -317,6 +360,26 @@ QStringList DemoWorld::describeRoom() const {
     }
     lines << routed(QStringLiteral("__ROOM__"), tag(QStringLiteral("dark grey"), QStringLiteral("Exits:")) %
                                                     QLatin1Char(' ') % exits.join(QStringLiteral(", ")));
+    return lines;
+}
+
+QStringList DemoWorld::thingsHereLines() const {
+    QStringList noticed;
+    QStringList goods;
+    for (const DemoThing& t : m_things) {
+        if (isHere(t, QStringLiteral("room")))
+            noticed << itemLink(t, t.nameTagged);
+        else if (isHere(t, QStringLiteral("shop")))
+            goods << itemLink(t, t.nameTagged) % QStringLiteral(" ") %
+                         tag(QStringLiteral("grey"),
+                             QLatin1Char('(') % QString::number(t.price) % QStringLiteral(" gold)"));
+    }
+    QStringList lines;
+    if (!noticed.isEmpty())
+        lines << QStringLiteral("You notice ") % noticed.join(QStringLiteral(", ")) % QLatin1Char('.');
+    if (!goods.isEmpty())
+        lines << tag(QStringLiteral("yellow"), QStringLiteral("For sale:")) % QLatin1Char(' ') %
+                     goods.join(QStringLiteral(", "));
     return lines;
 }
 
@@ -363,6 +426,32 @@ QStringList DemoWorld::handleCommand(const QString& line) {
         if (verb == ability.cmd)
             return useAbility(ability);
     }
+    if (verb == QLatin1String("examine") || verb == QLatin1String("exa"))
+        return examine(rest);
+    if (verb == QLatin1String("equip") || verb == QLatin1String("wield") || verb == QLatin1String("wear"))
+        return equip(rest);
+    if (verb == QLatin1String("unequip") || verb == QLatin1String("remove"))
+        return unequip(rest);
+    if (verb == QLatin1String("drop"))
+        return drop(rest);
+    if (verb == QLatin1String("pickup") || verb == QLatin1String("get") || verb == QLatin1String("take"))
+        return pickUp(rest);
+    if (verb == QLatin1String("compare"))
+        return compare(rest);
+    if (verb == QLatin1String("open"))
+        return open(rest);
+    if (verb == QLatin1String("read"))
+        return read(rest);
+    if (verb == QLatin1String("buy"))
+        return buy(rest);
+    if (verb == QLatin1String("follow"))
+        return follow(rest);
+    if (verb == QLatin1String("group"))
+        return group(rest);
+    if (verb == QLatin1String("activate"))
+        return activate(rest);
+    if (verb == QLatin1String("storage") || verb == QLatin1String("retrieve"))
+        return {tag(QStringLiteral("orange"), QStringLiteral("There is no storage here."))};
     return huh(text);
 }
 
@@ -445,10 +534,20 @@ QStringList DemoWorld::score() const {
 }
 
 QStringList DemoWorld::inventory() const {
-    return {tag(QStringLiteral("yellow"), QStringLiteral("You are carrying:")),
-            QStringLiteral("  a notched short sword (wielded)"), QStringLiteral("  a travel-stained cloak"),
-            QStringLiteral("  ") %
-                tag(QStringLiteral("light red"), QStringLiteral("a small healing draught"))};
+    QStringList lines{tag(QStringLiteral("yellow"), QStringLiteral("You are carrying:"))};
+    for (const DemoThing& t : m_things) {
+        if (t.where == QLatin1String("equipped"))
+            lines << QStringLiteral("  ") % itemLink(t, t.nameTagged) % QLatin1Char(' ') %
+                         tag(QStringLiteral("grey"), QStringLiteral("(equipped)"));
+    }
+    for (const DemoThing& t : m_things) {
+        if (t.where == QLatin1String("inventory"))
+            lines << QStringLiteral("  ") % itemLink(t, t.nameTagged);
+    }
+    if (lines.size() == 1)
+        lines << QStringLiteral("  nothing at all.");
+    lines << QStringLiteral("Gold: ") % tag(QStringLiteral("yellow"), QString::number(m_gold));
+    return lines;
 }
 
 QStringList DemoWorld::textMap() const {
@@ -546,8 +645,10 @@ QStringList DemoWorld::attack(const QString& target) {
     const bool present = r.creature && r.creature->hp > 0;
     if (!target.isEmpty()) {
         const QString wanted = target.toLower();
-        const bool named = present && std::any_of(r.creature->keywords.begin(), r.creature->keywords.end(),
-                                                  [&wanted](const QString& k) { return k == wanted; });
+        // The item card's Attack tab names the creature in full ("giant rat").
+        const bool named = present && (wanted == r.creature->shortName.toLower() ||
+                                       std::any_of(r.creature->keywords.begin(), r.creature->keywords.end(),
+                                                   [&wanted](const QString& k) { return k == wanted; }));
         if (!named)
             return {tag(QStringLiteral("orange"),
                         QStringLiteral("You see no ") % sanitized(target) % QStringLiteral(" here."))};
@@ -669,6 +770,238 @@ QStringList DemoWorld::huh(const QString& command) const {
     return {tag(QStringLiteral("orange"), QStringLiteral("Huh?")) %
             QStringLiteral(" Nobody here knows how to \"") % sanitized(command) % QStringLiteral("\". Try ") %
             cmdLink(QStringLiteral("help"), QStringLiteral("help")) % QLatin1Char('.')};
+}
+
+bool DemoWorld::isHere(const DemoThing& t, const QString& place) const {
+    if (place == QLatin1String("people"))
+        return t.where.isEmpty() && t.roomId == m_roomId;
+    if (place == QLatin1String("room") || place == QLatin1String("shop"))
+        return t.where == place && t.roomId == m_roomId;
+    return t.where == place;
+}
+
+DemoThing* DemoWorld::findThing(const QString& nameOrUid, const QStringList& places) {
+    const QString wanted = nameOrUid.trimmed().toLower();
+    if (wanted.isEmpty())
+        return nullptr;
+    auto reachable = [this, &places](const DemoThing& t) {
+        return std::any_of(places.begin(), places.end(),
+                           [this, &t](const QString& p) { return isHere(t, p); });
+    };
+    // A uid names one thing exactly; a name may be given in part ("sword").
+    for (DemoThing& t : m_things) {
+        if (reachable(t) && !t.uid.isEmpty() && t.uid == wanted)
+            return &t;
+    }
+    for (DemoThing& t : m_things) {
+        if (reachable(t) && t.name.toLower() == wanted)
+            return &t;
+    }
+    for (DemoThing& t : m_things) {
+        if (reachable(t) && wanted.size() >= 3 && t.name.toLower().contains(wanted))
+            return &t;
+    }
+    return nullptr;
+}
+
+QStringList DemoWorld::notHere(const QString& what) const {
+    if (what.trimmed().isEmpty())
+        return {tag(QStringLiteral("orange"), QStringLiteral("What?"))};
+    return {tag(QStringLiteral("orange"),
+                QStringLiteral("You see no ") % sanitized(what) % QStringLiteral(" here."))};
+}
+
+QStringList DemoWorld::examine(const QString& rest) {
+    static const QString popup = QStringLiteral("__POPUP__");
+    if (rest.startsWith(popup))
+        return popupCard(rest.mid(popup.size()).trimmed());
+    const QStringList everywhere{QStringLiteral("room"), QStringLiteral("shop"), QStringLiteral("inventory"),
+                                 QStringLiteral("equipped"), QStringLiteral("people")};
+    if (const DemoThing* t = findThing(rest, everywhere)) {
+        QStringList lines{QStringLiteral("You examine ") % itemLink(*t, t->nameTagged) % QLatin1Char('.')};
+        for (const QString& l : t->cardText) {
+            if (!l.isEmpty() && !l.startsWith(QLatin1String("You examine")))
+                lines << QStringLiteral("  ") % l;
+        }
+        return lines;
+    }
+    return notHere(rest);
+}
+
+QStringList DemoWorld::popupCard(const QString& json) {
+    const std::optional<PopupRequest> request = parsePopupRequest(json);
+    if (!request)
+        return {emptyCardLine(QString())};
+    const QStringList everywhere{QStringLiteral("room"), QStringLiteral("shop"), QStringLiteral("inventory"),
+                                 QStringLiteral("equipped"), QStringLiteral("people")};
+    const DemoThing* t = request->uid.isEmpty() ? nullptr : findThing(request->uid, everywhere);
+    if (!t)
+        t = findThing(request->name, everywhere);
+    if (t)
+        return {itemCardLine(*t)};
+    const DemoRoom& r = currentRoom();
+    if (r.creature && r.creature->hp > 0) {
+        const QString wanted = request->name.trimmed().toLower();
+        const DemoCreature& c = *r.creature;
+        if (wanted == c.shortName.toLower() || wanted == c.name.toLower() || c.keywords.contains(wanted)) {
+            QString title = c.shortName;
+            title[0] = title.at(0).toUpper();
+            const qsizetype space = title.indexOf(QLatin1Char(' '));
+            if (space > 0 && space + 1 < title.size())
+                title[space + 1] = title.at(space + 1).toUpper();
+            QStringList text = c.cardText;
+            text << QString()
+                 << QStringLiteral("Health: ") %
+                        tag(QStringLiteral("light red"),
+                            QString::number(c.hp) % QLatin1Char('/') % QString::number(c.maxHp));
+            return {creatureCardLine(c.shortName, tag(QStringLiteral("light red"), title), text, c.rarity)};
+        }
+    }
+    return {emptyCardLine(request->name)};
+}
+
+QStringList DemoWorld::equip(const QString& target) {
+    DemoThing* t = findThing(target, {QStringLiteral("inventory")});
+    if (!t)
+        return notHere(target);
+    if (t->cardText.filter(QStringLiteral("Slot:")).isEmpty())
+        return {tag(QStringLiteral("orange"),
+                    QStringLiteral("You cannot equip the ") % t->name % QLatin1Char('.'))};
+    t->where = QStringLiteral("equipped");
+    return {QStringLiteral("You equip the ") % itemLink(*t, t->nameTagged) % QLatin1Char('.')};
+}
+
+QStringList DemoWorld::unequip(const QString& target) {
+    DemoThing* t = findThing(target, {QStringLiteral("equipped")});
+    if (!t)
+        return notHere(target);
+    t->where = QStringLiteral("inventory");
+    return {QStringLiteral("You stop using the ") % itemLink(*t, t->nameTagged) % QLatin1Char('.')};
+}
+
+QStringList DemoWorld::drop(const QString& target) {
+    DemoThing* t = findThing(target, {QStringLiteral("inventory"), QStringLiteral("equipped")});
+    if (!t)
+        return notHere(target);
+    t->where = QStringLiteral("room");
+    t->roomId = m_roomId;
+    return {QStringLiteral("You drop the ") % itemLink(*t, t->nameTagged) % QLatin1Char('.')};
+}
+
+QStringList DemoWorld::pickUp(const QString& target) {
+    DemoThing* t = findThing(target, {QStringLiteral("room")});
+    if (!t)
+        return notHere(target);
+    if (!t->portable)
+        return {tag(QStringLiteral("orange"),
+                    QStringLiteral("The ") % t->name % QStringLiteral(" will not budge."))};
+    t->where = QStringLiteral("inventory");
+    t->roomId = 0;
+    return {QStringLiteral("You pick up the ") % itemLink(*t, t->nameTagged) % QLatin1Char('.')};
+}
+
+QStringList DemoWorld::compare(const QString& target) {
+    const DemoThing* t = findThing(target, {QStringLiteral("inventory"), QStringLiteral("equipped"),
+                                            QStringLiteral("room"), QStringLiteral("shop")});
+    if (!t)
+        return notHere(target);
+    const DemoThing* worn = nullptr;
+    for (const DemoThing& other : m_things) {
+        if (other.where == QLatin1String("equipped") && &other != t)
+            worn = &other;
+    }
+    if (!worn)
+        return {QStringLiteral("You have nothing equipped to compare the ") % t->name %
+                QStringLiteral(" with.")};
+    return {QStringLiteral("You compare the ") % itemLink(*t, t->nameTagged) % QStringLiteral(" with your ") %
+                itemLink(*worn, worn->nameTagged) % QLatin1Char(':'),
+            QStringLiteral("  ") % tag(QStringLiteral("light green"), QStringLiteral("+3 damage")) %
+                QStringLiteral(", ") % tag(QStringLiteral("light red"), QStringLiteral("-1 speed"))};
+}
+
+QStringList DemoWorld::open(const QString& target) {
+    const DemoThing* t = findThing(target, {QStringLiteral("room")});
+    if (!t)
+        return notHere(target);
+    if (t->kind != QLatin1String("container"))
+        return {tag(QStringLiteral("orange"),
+                    QStringLiteral("The ") % t->name % QStringLiteral(" does not open."))};
+    return {QStringLiteral("You open the ") % itemLink(*t, t->nameTagged) % QLatin1Char('.'),
+            QStringLiteral("Inside you see: ") % t->contents.join(QStringLiteral(", ")) % QLatin1Char('.')};
+}
+
+QStringList DemoWorld::read(const QString& target) {
+    const DemoThing* t = findThing(target, {QStringLiteral("room"), QStringLiteral("inventory")});
+    if (!t)
+        return notHere(target);
+    if (t->readText.isEmpty())
+        return {tag(QStringLiteral("orange"),
+                    QStringLiteral("There is nothing to read on the ") % t->name % QLatin1Char('.'))};
+    return QStringList{QStringLiteral("You read the ") % itemLink(*t, t->nameTagged) % QLatin1Char(':')} +
+           t->readText;
+}
+
+QStringList DemoWorld::buy(const QString& code) {
+    const QString wanted = code.trimmed().toLower();
+    DemoThing* t = nullptr;
+    for (DemoThing& candidate : m_things) {
+        if (isHere(candidate, QStringLiteral("shop")) && candidate.code.toLower() == wanted)
+            t = &candidate;
+    }
+    if (!t)
+        t = findThing(code, {QStringLiteral("shop")});
+    if (!t)
+        return {tag(QStringLiteral("orange"),
+                    QStringLiteral("Nobody here sells ") % sanitized(code) % QLatin1Char('.'))};
+    if (m_gold < t->price)
+        return {tag(QStringLiteral("orange"),
+                    QStringLiteral("You cannot afford the ") % t->name % QLatin1Char('.'))};
+    m_gold -= t->price;
+    DemoThing bought = *t;
+    bought.uid = QString::number(m_nextUid++);
+    bought.where = QStringLiteral("inventory");
+    bought.roomId = 0;
+    bought.code.clear();
+    bought.linkAttrs.clear();
+    bought.cardText.removeIf([](const QString& l) { return l.startsWith(QLatin1String("Price:")); });
+    m_things << bought;
+    return {QStringLiteral("You buy the ") % itemLink(bought, bought.nameTagged) % QStringLiteral(" for ") %
+            tag(QStringLiteral("yellow"), QString::number(t->price) % QStringLiteral(" gold")) %
+            QLatin1Char('.')};
+}
+
+QStringList DemoWorld::follow(const QString& who) {
+    const DemoThing* t = findThing(who, {QStringLiteral("people")});
+    if (!t || t->kind != QLatin1String("player"))
+        return notHere(who);
+    return {QStringLiteral("You start following ") % tag(QStringLiteral("light cyan"), t->name) %
+            QLatin1Char('.')};
+}
+
+QStringList DemoWorld::group(const QString& rest) {
+    const QString invite = QStringLiteral("invite ");
+    if (!rest.startsWith(invite, Qt::CaseInsensitive))
+        return {tag(QStringLiteral("orange"), QStringLiteral("Group what? Try: group invite <name>."))};
+    const QString who = rest.mid(invite.size());
+    const DemoThing* t = findThing(who, {QStringLiteral("people")});
+    if (!t || t->kind != QLatin1String("player"))
+        return notHere(who);
+    return {QStringLiteral("You invite ") % tag(QStringLiteral("light cyan"), t->name) %
+                QStringLiteral(" to your group."),
+            tag(QStringLiteral("grey"), t->name % QStringLiteral(" smiles, but stays by the fountain."))};
+}
+
+QStringList DemoWorld::activate(const QString& target) {
+    const DemoThing* t = findThing(target, {QStringLiteral("inventory")});
+    if (!t)
+        return notHere(target);
+    if (!t->name.contains(QLatin1String("Waystone")))
+        return {tag(QStringLiteral("orange"), QStringLiteral("Nothing happens."))};
+    m_roomId = m_startRoomId;
+    QStringList lines{tag(QStringLiteral("light purple"),
+                          QStringLiteral("The waystone hums, and the world folds around you."))};
+    lines << describeRoom() << statsLine();
+    return lines;
 }
 
 QString DemoWorld::ambientLine(quint32 roll) const {

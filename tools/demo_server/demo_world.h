@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo_items.h"
 #include "platform/clock.h"
 
 #include <QChar>
@@ -26,6 +27,8 @@ struct DemoCreature {
     int minDamage = 1;
     int maxDamage = 2;
     std::int64_t respawnAtMs = 0; // while hp is 0: when it comes back
+    QString rarity;               // of its item card
+    QStringList cardText;         // what its item card says
 };
 
 struct DemoRoom {
@@ -40,6 +43,8 @@ struct DemoRoom {
     std::map<Direction, int> exits;
     QString listener; // someone who answers "say"; empty when nobody does
     std::optional<DemoCreature> creature;
+    QStringList flavour; // extra lines under the description
+    QString picture;     // an "__IMAGE__" line's JSON payload, shown with the room
 };
 
 struct DemoAbility {
@@ -77,6 +82,7 @@ class DemoWorld {
 
     const DemoRoom& currentRoom() const;
     const QList<DemoRoom>& rooms() const { return m_rooms; }
+    const QList<DemoThing>& things() const { return m_things; }
     int hp() const { return m_hp; }
     int maxHp() const { return m_maxHp; }
     int mana() const { return m_mana; }
@@ -105,6 +111,25 @@ class DemoWorld {
     QStringList creatureStrikesBack(DemoCreature& creature);
     QStringList creatureDefeated(DemoCreature& creature);
     QStringList huh(const QString& command) const;
+
+    // Item cards and what their action tabs send.
+    QStringList examine(const QString& rest);
+    QStringList popupCard(const QString& json);
+    DemoThing* findThing(const QString& nameOrUid, const QStringList& places);
+    bool isHere(const DemoThing& thing, const QString& place) const;
+    QStringList thingsHereLines() const;
+    QStringList equip(const QString& target);
+    QStringList unequip(const QString& target);
+    QStringList drop(const QString& target);
+    QStringList pickUp(const QString& target);
+    QStringList compare(const QString& target);
+    QStringList open(const QString& target);
+    QStringList read(const QString& target);
+    QStringList buy(const QString& code);
+    QStringList follow(const QString& who);
+    QStringList group(const QString& rest);
+    QStringList activate(const QString& target);
+    QStringList notHere(const QString& what) const;
     int roll(int low, int high);
 
     const platform::Clock& m_clock;
@@ -112,6 +137,9 @@ class DemoWorld {
     QString m_playerName;
     QList<DemoRoom> m_rooms;
     QList<DemoAbility> m_abilities;
+    QList<DemoThing> m_things;
+    int m_nextUid = 900;
+    int m_gold = 60;
     int m_roomId = 0;
     int m_startRoomId = 0;
     int m_maxHp = 120;

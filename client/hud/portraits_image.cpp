@@ -1,0 +1,161 @@
+#include "hud/portraits_image.h"
+
+#include "downloadable_assets_service/downloadable_assets_service.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <algorithm>
+
+namespace quenlor {
+
+namespace {
+
+// Icons are drawn on a 24 x 24 grid and scaled into their box.
+constexpr qreal kGrid = 24.0;
+constexpr qreal kIconShare = 0.56; // of the box's side
+
+void drawPerson(QPainter& p) {
+    p.drawEllipse(QPointF(12, 7.5), 4.2, 4.2);
+    QPainterPath body;
+    body.moveTo(3.5, 21);
+    body.cubicTo(3.5, 15.2, 7.4, 13.2, 12, 13.2);
+    body.cubicTo(16.6, 13.2, 20.5, 15.2, 20.5, 21);
+    body.closeSubpath();
+    p.drawPath(body);
+}
+
+void drawInsect(QPainter& p) {
+    // Legs and antennae first, as strokes in the fill colour.
+    QPen leg(p.brush().color(), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.save();
+    p.setPen(leg);
+    p.setBrush(Qt::NoBrush);
+    for (const qreal y : {10.5, 14.0, 17.5}) {
+        p.drawLine(QPointF(8.5, y), QPointF(4.0, y - 1.8));
+        p.drawLine(QPointF(15.5, y), QPointF(20.0, y - 1.8));
+    }
+    p.drawLine(QPointF(10.8, 4.6), QPointF(8.6, 1.8));
+    p.drawLine(QPointF(13.2, 4.6), QPointF(15.4, 1.8));
+    p.restore();
+    p.drawEllipse(QPointF(12, 6.2), 2.8, 2.4);
+    p.drawEllipse(QRectF(7.6, 8.6, 8.8, 13.2));
+    // The wing split.
+    p.save();
+    p.setPen(QPen(QColor(0, 0, 0, 90), 0.9));
+    p.drawLine(QPointF(12, 9.2), QPointF(12, 21.2));
+    p.restore();
+}
+
+void drawBox(QPainter& p) {
+    QPainterPath top;
+    top.moveTo(12, 2.5);
+    top.lineTo(21, 7);
+    top.lineTo(12, 11.5);
+    top.lineTo(3, 7);
+    top.closeSubpath();
+    QPainterPath left;
+    left.moveTo(3, 8.6);
+    left.lineTo(11.2, 12.8);
+    left.lineTo(11.2, 22);
+    left.lineTo(3, 17.8);
+    left.closeSubpath();
+    QPainterPath right;
+    right.moveTo(21, 8.6);
+    right.lineTo(12.8, 12.8);
+    right.lineTo(12.8, 22);
+    right.lineTo(21, 17.8);
+    right.closeSubpath();
+    const QColor c = p.brush().color();
+    p.drawPath(top);
+    p.setBrush(c.darker(125));
+    p.drawPath(left);
+    p.setBrush(c.darker(150));
+    p.drawPath(right);
+}
+
+} // namespace
+
+AssetFileResolver assetFileResolverFor(DownloadableAssetsService& service) {
+    QPointer<DownloadableAssetsService> guard(&service);
+    return [guard](const QString& assetPath) -> std::optional<QString> {
+        if (!guard)
+            return std::nullopt;
+        if (auto found = guard->resolveFileOrResource(assetPath))
+            return found;
+        return guard->resolveImageFilePath(assetPath);
+    };
+}
+
+AssetFileResolver defaultAssetFileResolver() {
+    return [](const QString& assetPath) -> std::optional<QString> {
+        DownloadableAssetsService& service = DownloadableAssetsService::instance();
+        if (auto found = service.resolveFileOrResource(assetPath))
+            return found;
+        return service.resolveImageFilePath(assetPath);
+    };
+}
+
+void paintFallbackIcon(QPainter& painter, FallbackIcon icon, const QRectF& box) {
+    const qreal side = std::min(box.width(), box.height()) * kIconShare;
+    if (side <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(box.center().x() - side / 2, box.center().y() - side / 2);
+    painter.scale(side / kGrid, side / kGrid);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 179)); // white at 70 %
+    switch (icon) {
+    case FallbackIcon::Person:
+        drawPerson(painter);
+        break;
+    case FallbackIcon::Insect:
+        drawInsect(painter);
+        break;
+    case FallbackIcon::Box:
+        drawBox(painter);
+        break;
+    }
+    painter.restore();
+}
+
+AssetImageWithFallbacks::AssetImageWithFallbacks(QStringList candidates, FallbackIcon fallback,
+                                                 Qt::AspectRatioMode fit)
+    : m_candidates(std::move(candidates)), m_fallback(fallback), m_fit(fit) {}
+
+void AssetImageWithFallbacks::load(const AssetFileResolver& resolver) {
+    m_image = QImage();
+    m_shownIndex = -1;
+    if (!resolver)
+        return;
+    for (int i = 0; i < m_candidates.size(); ++i) {
+        const std::optional<QString> file = resolver(m_candidates.at(i));
+        if (!file)
+            continue;
+        QImage image(*file);
+        if (image.isNull())
+            continue;
+        m_image = std::move(image);
+        m_shownIndex = i;
+        return;
+    }
+}
+
+void AssetImageWithFallbacks::paint(QPainter& painter, const QRectF& box) const {
+    if (m_image.isNull()) {
+        paintFallbackIcon(painter, m_fallback, box);
+        return;
+    }
+    const QSizeF fitted = QSizeF(m_image.size()).scaled(box.size(), m_fit);
+    const QRectF target(box.center().x() - fitted.width() / 2, box.center().y() - fitted.height() / 2,
+                        fitted.width(), fitted.height());
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    // Game pictures are drawn unsmoothed, as everywhere else on the game screen.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(target, m_image);
+    painter.restore();
+}
+
+} // namespace quenlor

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace quenlor {
+
+class GlassBackdrop;
+
+// A panel's card: rounded frosted glass with a faint border, an optional title at the top, and the
+// content widget inside the padding. The log panels draw their own title; the card's title serves
+// the panels whose content has none of its own.
+class PanelCard : public QWidget {
+    Q_OBJECT
+  public:
+    PanelCard(const GlassBackdrop* backdrop, QWidget* parent = nullptr);
+
+    // The widget shown inside; the card takes it as a child. Null clears it.
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+
+    void setTitle(const QString& title);
+    const QString& title() const { return m_title; }
+
+    // Corner radius 16 x scale; inner padding `padding` (logical pixels, already scaled by the caller).
+    void setUiScale(double uiScale);
+    void setPadding(double padding);
+    double cornerRadius() const { return 16.0 * m_uiScale; }
+    QRect contentRect() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void layoutContent();
+    double titleHeight() const;
+
+    const GlassBackdrop* m_backdrop;
+    QPointer<QWidget> m_content;
+    QString m_title;
+    double m_uiScale = 1.0;
+    double m_padding = 10.0;
+};
+
+} // namespace quenlor

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "layout/panel_handle.h"
+#include "layout/panel_layout.h"
+#include "layout/panel_layout_prefs.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QSizeF>
+#include <optional>
+
+namespace quenlor {
+
+namespace platform {
+class PreferenceStore;
+}
+
+// The game screen's floating panels as one unit: the layout, its stored form, the lock toggle, the
+// grip gestures and the step run at every layout of the host area. It asks for a repaint through
+// rebuildRequested; deferred steps ("after the frame") run on the next turn of the event loop.
+class PanelLayoutController : public QObject {
+    Q_OBJECT
+  public:
+    explicit PanelLayoutController(platform::PreferenceStore& store, QObject* parent = nullptr);
+
+    PanelLayout& layout() { return m_layout; }
+    const PanelLayout& layout() const { return m_layout; }
+    PanelLayoutPrefs& prefs() { return m_prefs; }
+
+    // "uiScale", "mapSize", "ui_combine_main_combat"; read before every layout.
+    void setSettings(double uiScale, double mapSize, bool combineMainCombat);
+    double uiScale() const { return m_uiScale; }
+
+    // Whether the screen is shown; deferred writes are dropped while it is not.
+    void setScreenShown(bool shown) { m_shown = shown; }
+
+    // Reads the stored layout; the next layout applies it.
+    void loadPanelLayoutPrefs();
+
+    // The host-area step of a layout: follow a size change, lay out by default once, clamp for this
+    // frame. Returns the rectangles to draw.
+    const PerPanel<PanelRect>& layoutHost(QSizeF host);
+    const PerPanel<PanelRect>& frameRects() const { return m_frameRects; }
+    const PanelRect& frameRect(PanelId id) const { return m_frameRects[panelIndex(id)]; }
+
+    // The lock button.
+    void toggleLock(PanelId id);
+
+    // Grip gestures, with pointer positions in screen coordinates.
+    void beginPanelGesture(PanelId id, PanelHandle handle, QPointF screenPos);
+    void updatePanelGesture(QPointF screenPos);
+    void endPanelGesture();
+    std::optional<PanelId> activePanel() const { return m_activePanelId; }
+
+    // From the settings dialog: default layout, every panel locked, stored layout removed.
+    void resetUiLayout();
+
+    void persistPanelRect(PanelId id, const PanelRect& r);
+    void persistPanelLock(PanelId id, bool locked);
+    void persistAllPanelLayout();
+    void persistAllPanelLayoutAfterFrame();
+
+  signals:
+    void rebuildRequested();
+
+  private:
+    PanelLayout m_layout;
+    PanelLayoutPrefs m_prefs;
+    double m_uiScale = 1.0;
+    bool m_shown = true;
+    PerPanel<PanelRect> m_frameRects{};
+    bool m_clampWritePending = false;
+
+    std::optional<PanelId> m_activePanelId;
+    PanelHandle m_activeHandle = PanelHandle::Drag;
+    QPointF m_gestureStartPos;
+    PanelRect m_gestureStartRect;
+};
+
+} // namespace quenlor

@@ -1,0 +1,87 @@
+// Repaint coalescing: any number of requests within a frame give one run, never more than one per
+// 60 Hz frame.
+#include "layout/frame_throttle.h"
+#include "platform/clock.h"
+
+#include <QtTest>
+
+using namespace quenlor;
+
+namespace {
+struct FakeClock final : platform::Clock {
+    std::int64_t now = 1'000'000;
+    std::int64_t nowMs() const override { return now; }
+};
+} // namespace
+
+class FrameThrottleTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void requestsWithinATurnRunOnce() {
+        FakeClock clock;
+        int runs = 0;
+        FrameThrottle throttle(clock, [&] { ++runs; });
+        for (int i = 0; i < 100; ++i)
+            throttle.request();
+        QCOMPARE(runs, 0);
+        QVERIFY(throttle.isPending());
+        QCOMPARE(throttle.pendingDelayMs(), 0); // nothing ran yet: no wait
+        QTRY_COMPARE(runs, 1);
+        QTest::qWait(30);
+        QCOMPARE(runs, 1);
+    }
+
+    void requestSoonAfterARunWaitsForTheFrameToEnd_data() {
+        QTest::addColumn<int>("sinceMs");
+        QTest::addColumn<int>("expectedDelay");
+        QTest::newRow("same ms") << 0 << 17;
+        QTest::newRow("5 ms later") << 5 << 12;
+        QTest::newRow("16 ms later") << 16 << 1;
+        QTest::newRow("a frame later") << 17 << 0;
+        QTest::newRow("long after") << 500 << 0;
+        QTest::newRow("clock went back") << -400 << 17;
+    }
+    void requestSoonAfterARunWaitsForTheFrameToEnd() {
+        QFETCH(int, sinceMs);
+        QFETCH(int, expectedDelay);
+        FakeClock clock;
+        int runs = 0;
+        FrameThrottle throttle(clock, [&] { ++runs; });
+        throttle.runNow();
+        QCOMPARE(runs, 1);
+        clock.now += sinceMs;
+        throttle.request();
+        QCOMPARE(throttle.pendingDelayMs(), expectedDelay);
+    }
+
+    void runNowServesThePendingRequest() {
+        FakeClock clock;
+        int runs = 0;
+        FrameThrottle throttle(clock, [&] { ++runs; });
+        throttle.request();
+        throttle.runNow();
+        QCOMPARE(runs, 1);
+        QVERIFY(!throttle.isPending());
+        QTest::qWait(30);
+        QCOMPARE(runs, 1);
+    }
+
+    void steadyStreamIsCappedAtSixtyPerSecond() {
+        platform::SystemClock clock;
+        int runs = 0;
+        FrameThrottle throttle(clock, [&] { ++runs; });
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300) {
+            throttle.request();
+            QTest::qWait(1);
+        }
+        // 300 ms hold at most 18 frames, plus the first run at once.
+        QVERIFY2(runs <= 20, qPrintable(QString::number(runs)));
+        QVERIFY2(runs >= 5, qPrintable(QString::number(runs)));
+    }
+};
+
+QTEST_MAIN(FrameThrottleTest)
+#include "frame_throttle_test.moc"

@@ -1,0 +1,111 @@
+// The game root: the fade that starts 500 ms after it appears, its two curves, and the backdrop
+// the glass panels blur, made once per window size.
+#include "layout/glass_backdrop.h"
+#include "main_windows/game_root.h"
+#include "main_windows/mud_home_page.h"
+#include "platform/preference_store.h"
+#include "support/test_env.h"
+
+#include <QEasingCurve>
+#include <QGraphicsEffect>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quenlor;
+
+class GameRootTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+  private slots:
+    void initTestCase() {
+        test::isolateUserFolders();
+        qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:9/");
+    }
+
+    void curves_data() {
+        QTest::addColumn<double>("t");
+        QTest::newRow("start") << 0.0;
+        QTest::newRow("0.2") << 0.2;
+        QTest::newRow("0.35") << 0.35;
+        QTest::newRow("0.7") << 0.7;
+        QTest::newRow("0.9") << 0.9;
+        QTest::newRow("end") << 1.0;
+    }
+    void curves() {
+        QFETCH(double, t);
+        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("a.json")));
+        GameRoot root(store, nullptr);
+        root.setProgress(t);
+        // Logo out over 0 .. 0.7 easing out; screen in over 0.3 .. 1.0 easing in.
+        const double logo =
+            1.0 - QEasingCurve(QEasingCurve::OutCubic).valueForProgress(qBound(0.0, t / 0.7, 1.0));
+        const double screen =
+            QEasingCurve(QEasingCurve::InCubic).valueForProgress(qBound(0.0, (t - 0.3) / 0.7, 1.0));
+        QVERIFY(std::abs(root.logoOpacity() - logo) < 1e-9);
+        QVERIFY(std::abs(root.screenOpacity() - screen) < 1e-9);
+    }
+
+    void fadeStartsHalfASecondAfterShowing() {
+        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("b.json")));
+        GameRoot root(store, nullptr);
+        root.resize(800, 600);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QTest::qWait(350);
+        QCOMPARE(root.screenOpacity(), 0.0);
+        QCOMPARE(root.logoOpacity(), 1.0);
+        QVERIFY(root.page()->graphicsEffect());
+        QTRY_COMPARE_WITH_TIMEOUT(root.screenOpacity(), 1.0, 4000);
+        QCOMPARE(root.logoOpacity(), 0.0);
+        // Fully shown: the screen paints without the opacity effect.
+        QVERIFY(!root.page()->graphicsEffect());
+    }
+
+    void rootGoneBeforeTheFadeStarts() {
+        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("c.json")));
+        auto* root = new GameRoot(store, nullptr);
+        root->show();
+        QTest::qWait(50);
+        delete root;
+        QTest::qWait(600); // the pending start must not touch the deleted root
+    }
+
+    void backdropMadeOncePerWindowSize() {
+        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("d.json")));
+        GameRoot root(store, nullptr);
+        root.resize(900, 700);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        root.setProgress(1.0);
+        GlassBackdrop& glass = root.page()->glassBackdrop();
+        QVERIFY(glass.hasBackground());
+        const int blurs = glass.blurCount();
+        QCOMPARE(glass.blurred().size(), QSize(900, 700));
+        for (int i = 0; i < 5; ++i) {
+            root.page()->state().appendOutputLine(QStringLiteral("line %1").arg(i));
+            root.repaint();
+            QTest::qWait(20);
+        }
+        QCOMPARE(glass.blurCount(), blurs);
+        root.resize(1000, 700);
+        QTRY_COMPARE(glass.blurred().size(), QSize(1000, 700));
+        QCOMPARE(glass.blurCount(), blurs + 1);
+    }
+
+    void backgroundIsDarkenedTopToBottom() {
+        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("e.json")));
+        GameRoot root(store, nullptr);
+        root.resize(600, 400);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        root.setProgress(1.0);
+        // Where no panel lies (the exp strip, the band's edge) the background shows, darker lower down.
+        const QImage shot = root.grab().toImage();
+        QVERIFY(qGray(shot.pixel(300, 2)) > qGray(shot.pixel(300, 398)));
+    }
+};
+
+QTEST_MAIN(GameRootTest)
+#include "game_root_test.moc"

@@ -1,0 +1,323 @@
+// The game screen's composition and panels end to end: a restart restores moved and resized panels
+// exactly from preferences.json, the combat panel and titles follow the settings and locks, keypad
+// movement, the pointer listener, the focus guard, and small windows.
+#include "input/command_line.h"
+#include "layout/floating_panel.h"
+#include "layout/panel_card.h"
+#include "layout/panel_grip.h"
+#include "layout/panel_layout_controller.h"
+#include "layout/panel_lock_button.h"
+#include "main_windows/mud_home_page.h"
+#include "output/log_view.h"
+#include "platform/preference_store.h"
+#include "support/test_env.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quenlor;
+
+namespace {
+
+class Pointer {
+  public:
+    explicit Pointer(QWidget* top) : m_window(top->windowHandle()) {}
+    void drag(QPoint from, QPoint to) {
+        QTest::mouseMove(m_window, from);
+        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(m_window, from + (to - from) * i / 4);
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, to);
+    }
+    void click(QPoint at) { drag(at, at); }
+
+  private:
+    QWindow* m_window;
+};
+
+QPoint centreOf(const QWidget* w) {
+    return w->mapTo(w->window(), w->rect().center());
+}
+
+struct Screen {
+    std::unique_ptr<platform::PreferenceStore> store;
+    std::unique_ptr<MudHomePage> page;
+
+    Screen(const QString& path, QSize size) {
+        store = std::make_unique<platform::PreferenceStore>(path);
+        page = std::make_unique<MudHomePage>(*store, nullptr);
+        page->resize(size);
+        page->show();
+    }
+    bool settle() {
+        if (!QTest::qWaitForWindowExposed(page.get()))
+            return false;
+        QTest::qWait(80);
+        return true;
+    }
+    PerPanel<QRect> geometries() const {
+        PerPanel<QRect> g{};
+        for (PanelId id : kPanelOrder)
+            g[panelIndex(id)] = page->panel(id)->geometry();
+        return g;
+    }
+};
+
+} // namespace
+
+class MudHomePageLayoutTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+
+  private slots:
+    void initTestCase() {
+        test::isolateUserFolders();
+        qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:9/");
+    }
+    void init() {
+        m_path = m_dir.filePath(QStringLiteral("preferences.json"));
+        QFile::remove(m_path);
+    }
+
+    void restartRestoresMovedAndResizedPanels() {
+        PerPanel<PanelRect> rects{};
+        PerPanel<QRect> geometries{};
+        {
+            Screen first(m_path, QSize(1400, 900));
+            QVERIFY(first.settle());
+            // The player unlocks two panels, moves one and resizes the other, then locks one again.
+            for (PanelId id : {PanelId::Communication, PanelId::Targets}) {
+                Pointer(first.page.get()).click(centreOf(first.page->panel(id)->lockButton()));
+                QTRY_VERIFY(!first.page->panel(id)->isLocked());
+            }
+            const QPoint grip = centreOf(first.page->panel(PanelId::Targets)->grip(PanelHandle::Drag));
+            Pointer(first.page.get()).drag(grip, grip + QPoint(-333, -217));
+            const QPoint corner =
+                centreOf(first.page->panel(PanelId::Communication)->grip(PanelHandle::BottomLeft));
+            Pointer(first.page.get()).drag(corner, corner + QPoint(-121, -77));
+            QTest::qWait(40);
+            Pointer(first.page.get())
+                .click(centreOf(first.page->panel(PanelId::Communication)->lockButton()));
+            QTRY_VERIFY(first.page->panel(PanelId::Communication)->isLocked());
+            QTest::qWait(60);
+            rects = first.page->panelLayout().frameRects();
+            geometries = first.geometries();
+            QVERIFY(rects[panelIndex(PanelId::Targets)].left < 900);
+        }
+        QVERIFY(QFile::exists(m_path));
+
+        Screen second(m_path, QSize(1400, 900));
+        QVERIFY(second.settle());
+        QVERIFY(second.page->panel(PanelId::Communication)->isLocked());
+        QVERIFY(!second.page->panel(PanelId::Targets)->isLocked());
+        for (PanelId id : kPanelOrder) {
+            const PanelRect& a = rects[panelIndex(id)];
+            const PanelRect& b = second.page->panelLayout().frameRect(id);
+            QVERIFY2(std::abs(a.left - b.left) < 1e-9 && std::abs(a.top - b.top) < 1e-9 &&
+                         std::abs(a.right - b.right) < 1e-9 && std::abs(a.bottom - b.bottom) < 1e-9,
+                     qPrintable(panelIdName(id)));
+        }
+        QCOMPARE(second.geometries(), geometries);
+    }
+
+    void combatPanelAndTitles() {
+        {
+            platform::PreferenceStore seed(m_path);
+            seed.setBool(QStringLiteral("ui_combine_main_combat"), true);
+        }
+        {
+            Screen combined(m_path, QSize(1400, 900));
+            QVERIFY(combined.settle());
+            QVERIFY(!combined.page->panel(PanelId::Combat)->isVisible());
+            // Still laid out.
+            QVERIFY(combined.page->panelLayout().frameRect(PanelId::Combat).width() > 0);
+        }
+        {
+            platform::PreferenceStore seed(m_path);
+            seed.setBool(QStringLiteral("ui_combine_main_combat"), false);
+        }
+        Screen apart(m_path, QSize(1400, 900));
+        QVERIFY(apart.settle());
+        FloatingPanel* combat = apart.page->panel(PanelId::Combat);
+        QVERIFY(combat->isVisible());
+        // The default layout is made for the stored setting: combat on top of the column, the
+        // communication panel below it.
+        const PanelRect combatRect = apart.page->panelLayout().frameRect(PanelId::Combat);
+        const PanelRect commRect = apart.page->panelLayout().frameRect(PanelId::Communication);
+        QVERIFY(combatRect.height() > 260);
+        QCOMPARE(commRect.top, combatRect.bottom + 8);
+        QVERIFY(!combat->geometry().intersects(apart.page->panel(PanelId::Communication)->geometry()));
+        QVERIFY(apart.page->combatOutputView()->isVisible());
+        // Titles come and go with the lock; the glass card stays.
+        const QImage lockedShot = apart.page->panel(PanelId::Communication)->grab().toImage();
+        Pointer(apart.page.get()).click(centreOf(apart.page->panel(PanelId::Communication)->lockButton()));
+        QTRY_VERIFY(!apart.page->panel(PanelId::Communication)->isLocked());
+        QTest::qWait(40);
+        const QImage unlockedShot = apart.page->panel(PanelId::Communication)->grab().toImage();
+        // The title row (top-left of the card) gains bright pixels.
+        auto brightIn = [](const QImage& img) {
+            int n = 0;
+            for (int y = 10; y < 26; ++y)
+                for (int x = 10; x < 120; ++x)
+                    n += qGray(img.pixel(x, y)) > 140;
+            return n;
+        };
+        QCOMPARE(brightIn(lockedShot), 0);
+        QVERIFY(brightIn(unlockedShot) > 20);
+    }
+
+    void keypadWalks_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("8") << int(Qt::Key_8) << "north";
+        QTest::newRow("2") << int(Qt::Key_2) << "south";
+        QTest::newRow("4") << int(Qt::Key_4) << "west";
+        QTest::newRow("6") << int(Qt::Key_6) << "east";
+        QTest::newRow("9") << int(Qt::Key_9) << "northeast";
+        QTest::newRow("7") << int(Qt::Key_7) << "northwest";
+        QTest::newRow("3") << int(Qt::Key_3) << "southeast";
+        QTest::newRow("1") << int(Qt::Key_1) << "southwest";
+    }
+    void keypadWalks() {
+        QFETCH(int, key);
+        QFETCH(QString, command);
+        Screen s(m_path, QSize(1400, 900));
+        QVERIFY(s.settle());
+        s.page->activateWindow();
+        s.page->setFocus();
+        QTRY_VERIFY(s.page->hasFocus());
+        QTest::keyClick(s.page.get(), Qt::Key(key), Qt::KeypadModifier);
+        // Sent as if typed: echoed in the main output and kept in the history.
+        const auto& lines = s.page->state().buffers().main.lines();
+        QVERIFY(!lines.empty());
+        QCOMPARE(lines.back()->text, QStringLiteral("> ") + command);
+        QCOMPARE(s.page->state().commands().history().back(), command);
+    }
+
+    void keypadDigitWhileTypingGoesIntoTheLine() {
+        Screen s(m_path, QSize(1400, 900));
+        QVERIFY(s.settle());
+        s.page->activateWindow();
+        s.page->commandLine()->setFocus();
+        QTRY_VERIFY(s.page->commandLine()->hasFocus());
+        const size_t before = s.page->state().buffers().main.lines().size();
+        QTest::keyClick(s.page->commandLine(), Qt::Key_8, Qt::KeypadModifier, 0);
+        QCOMPARE(s.page->commandLine()->text(), QStringLiteral("8"));
+        QCOMPARE(s.page->state().buffers().main.lines().size(), before);
+    }
+
+    void pressAnywhereRestartsTheFocusKeeper() {
+        Screen s(m_path, QSize(1400, 900));
+        QVERIFY(s.settle());
+        QTimer& keeper = s.page->state().commandRefocusTimerForTest();
+        keeper.stop();
+        // A press on a panel's text, which the panel itself handles.
+        const QPoint onText = centreOf(s.page->mainOutputView());
+        Pointer(s.page.get()).click(onText);
+        QVERIFY(keeper.isActive());
+        keeper.stop();
+        // A press on the bottom band.
+        Pointer(s.page.get()).click(s.page->composition().bottomBand.topLeft().toPoint() + QPoint(5, 5));
+        QVERIFY(keeper.isActive());
+    }
+
+    void focusGuardGivesTheScreenFocusWhenNothingHasIt() {
+        Screen s(m_path, QSize(1400, 900));
+        QVERIFY(s.settle());
+        s.page->activateWindow();
+        s.page->commandLine()->setFocus();
+        QTRY_VERIFY(s.page->commandLine()->hasFocus());
+        // Focus gone (a dialog closed, a widget went away): the next rebuild puts it on the screen.
+        s.page->commandLine()->clearFocus();
+        QVERIFY(!QApplication::focusWidget());
+        s.page->requestRebuild();
+        QTRY_VERIFY(s.page->hasFocus());
+
+        // Another window in front: the screen keeps the command line for when it comes back.
+        s.page->commandLine()->setFocus();
+        QTRY_VERIFY(s.page->commandLine()->hasFocus());
+        QLineEdit elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        elsewhere.setFocus();
+        QTRY_VERIFY(elsewhere.hasFocus());
+        s.page->requestRebuild();
+        QTest::qWait(40);
+        QCOMPARE(s.page->window()->focusWidget(), s.page->commandLine());
+        elsewhere.hide();
+        s.page->activateWindow();
+
+        // Focus anywhere inside the screen (text selection in a panel) is left alone.
+        s.page->mainOutputView()->setFocus();
+        QTRY_VERIFY(s.page->mainOutputView()->hasFocus());
+        s.page->requestRebuild();
+        QTest::qWait(40);
+        QVERIFY(s.page->mainOutputView()->hasFocus());
+    }
+
+    void smallWindowAtLargeScale() {
+        {
+            platform::PreferenceStore seed(m_path);
+            seed.setDouble(QStringLiteral("uiScale"), 1.75);
+            seed.setBool(QStringLiteral("ui_combine_main_combat"), false);
+        }
+        Screen s(m_path, QSize(640, 400));
+        QVERIFY(s.settle());
+        const QRect host = s.page->hostArea();
+        // The strip and band give way: half the window stays for the panels.
+        QCOMPARE(host.height(), 200);
+        QCOMPARE(host.width(), 640);
+        QVERIFY(s.page->commandLine()->geometry().height() > 0);
+        QVERIFY(s.page->bottomBandSlot()->geometry().contains(
+            s.page->commandLine()->geometry().translated(s.page->bottomBandSlot()->pos())));
+        for (PanelId id : kPanelOrder) {
+            const QRect g = s.page->panel(id)->geometry();
+            QVERIFY2(host.contains(g), qPrintable(panelIdName(id)));
+        }
+        // Still usable: unlocking and dragging works and stays inside.
+        Pointer(s.page.get()).click(centreOf(s.page->panel(PanelId::Buffs)->lockButton()));
+        QTRY_VERIFY(!s.page->panel(PanelId::Buffs)->isLocked());
+        const QPoint grip = centreOf(s.page->panel(PanelId::Buffs)->grip(PanelHandle::Drag));
+        Pointer(s.page.get()).drag(grip, QPoint(5, 395));
+        QTest::qWait(40);
+        QVERIFY(host.contains(s.page->panel(PanelId::Buffs)->geometry()));
+
+        // Growing and shrinking the window keeps every panel inside.
+        for (QSize size : {QSize(1920, 1080), QSize(300, 200), QSize(640, 400)}) {
+            s.page->resize(size);
+            QTest::qWait(30);
+            const QRect h = s.page->hostArea();
+            for (PanelId id : kPanelOrder)
+                QVERIFY2(h.contains(s.page->panel(id)->geometry()) || h.isEmpty(),
+                         qPrintable(panelIdName(id) + QString::number(size.width())));
+        }
+    }
+
+    void overlaysStackAbovePanels() {
+        Screen s(m_path, QSize(1400, 900));
+        QVERIFY(s.settle());
+        auto* boss = new QWidget;
+        auto* map = new QWidget;
+        auto* card = new QWidget;
+        card->setGeometry(100, 100, 50, 50);
+        s.page->setOverlay(MudHomePage::Overlay::ItemCard, card);
+        s.page->setOverlay(MudHomePage::Overlay::MapOverlay, map);
+        s.page->setOverlay(MudHomePage::Overlay::BossVideo, boss);
+        QCOMPARE(boss->geometry(), s.page->rect());
+        QCOMPARE(map->geometry(), s.page->rect());
+        QCOMPARE(card->geometry(), QRect(100, 100, 50, 50));
+        const QObjectList& kids = s.page->children();
+        const auto at = [&](QObject* o) { return kids.indexOf(o); };
+        QVERIFY(at(boss) > at(s.page->panel(PanelId::Buffs)));
+        QVERIFY(at(map) > at(boss));
+        QVERIFY(at(card) > at(map));
+        s.page->resize(1000, 700);
+        QCOMPARE(boss->geometry(), QRect(0, 0, 1000, 700));
+    }
+};
+
+QTEST_MAIN(MudHomePageLayoutTest)
+#include "mud_home_page_layout_test.moc"

@@ -1,0 +1,302 @@
+#include "markup_reference.h"
+#include "output/inline_link.h"
+#include "output/message_spans.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace quenlor;
+
+namespace {
+const QString ESC = QString(QChar(0x1B));
+
+QString describeLink(const InlineLink& link) {
+    if (link.isCommand())
+        return QStringLiteral("cmd:") + link.command;
+    const ItemLink& item = link.item;
+    return QStringLiteral("item:%1|%2|%3|%4")
+        .arg(item.name, item.uid ? "uid=" + *item.uid : "-", item.location ? "loc=" + *item.location : "-",
+             item.attributes);
+}
+
+// Spans as text: plain spans as [text|colour|b], link spans as {text|colour|b@n} where n numbers the
+// distinct links in order, followed by the list of links.
+QString describe(const QList<MessageSpan>& spans) {
+    QString out;
+    QList<const InlineLink*> links;
+    for (const MessageSpan& s : spans) {
+        const QString style =
+            s.color ? s.color->name(QColor::HexRgb) + (s.color->alpha() < 255 ? "~" : "") : "none";
+        if (!s.link) {
+            out += QStringLiteral("[%1|%2%3]").arg(s.text, style, s.bold ? "|b" : "");
+            continue;
+        }
+        if (!links.contains(s.link.get()))
+            links.append(s.link.get());
+        out += QStringLiteral("{%1|%2%3@%4}")
+                   .arg(s.text, style, s.bold ? "|b" : "")
+                   .arg(links.indexOf(s.link.get()));
+    }
+    for (const InlineLink* link : links)
+        out += QStringLiteral(" <%1>").arg(describeLink(*link));
+    return out;
+}
+
+QString randomLine(QRandomGenerator& rng) {
+    static const QStringList pieces{"<cmd cmd=\"look\">",
+                                    "<cmd  cmd=\"\">",
+                                    "<cmd\tcmd=\"go north\">",
+                                    "<cmd cmd=\"x\" >",
+                                    "<cmd cmd='x'>",
+                                    "<cmd cmd=\"a",
+                                    "</cmd>",
+                                    "<cmd",
+                                    "<item>",
+                                    "<item name=\"Sword\" uid=\"0042\">",
+                                    "<item name=\"\">",
+                                    "<item uid=\"7\">",
+                                    "<items name=\"x\">",
+                                    "<item loc=\" \" kind=\"npc\" name=\"Bob\">",
+                                    "</item>",
+                                    "<item",
+                                    "<red>",
+                                    "</red>",
+                                    "<lcyn>",
+                                    "</lcyn>",
+                                    "<b>",
+                                    "\x1b[1m",
+                                    "\x1b[0m",
+                                    "\x1b[33m",
+                                    "\"",
+                                    ">",
+                                    "<",
+                                    "/",
+                                    "name=\"q\"",
+                                    " ",
+                                    "\n",
+                                    "a",
+                                    "north",
+                                    "é"};
+    QString text;
+    const int count = rng.bounded(0, 14);
+    for (int i = 0; i < count; ++i)
+        text += pieces[rng.bounded(pieces.size())];
+    return text;
+}
+} // namespace
+
+class MessageSpansTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void buildsSpans_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("plain") << "You see a door."
+                               << "[You see a door.|#ffffff]";
+        QTest::newRow("colours only") << "<red>a</red>" + ESC + "[1mb"
+                                      << "[a|#f4453b][b|#ffffff|b]";
+        QTest::newRow("command link between two coloured stretches")
+            << "<red>Exits:</red> <cmd cmd=\"go north\"><scyn>north</scyn></cmd> <lgrn>and more</lgrn>"
+            << "[Exits:|#f4453b][ |#ffffff]{north|#00e1ff@0}[ |#ffffff][and more|#bfeec2] <cmd:go north>";
+        QTest::newRow("item link with every attribute")
+            << "You see <item name=\"Iron Sword\" uid=\"77\" loc=\"room\" kind=\"weapon\">a sword</item>."
+            << "[You see |#ffffff]{a sword|#ffffff@0}[.|#ffffff] <item:Iron Sword|uid=77|loc=room| "
+               "name=\"Iron "
+               "Sword\" uid=\"77\" loc=\"room\" kind=\"weapon\">";
+        QTest::newRow("links in order of where they start")
+            << "<cmd cmd=\"b\">B</cmd><item name=\"a\">A</item><cmd cmd=\"c\">C</cmd>"
+            << "{B|#ffffff@0}{A|#ffffff@1}{C|#ffffff@2} <cmd:b> <item:a|-|-| name=\"a\"> <cmd:c>";
+        QTest::newRow("label spans keep their colours and codes")
+            << "<cmd cmd=\"x\"><red>r</red>" + ESC + "[1mb</cmd>"
+            << "{r|#f4453b@0}{b|#ffffff|b@0} <cmd:x>";
+        QTest::newRow("command inside an item label is text")
+            << "<item name=\"bag\">a <cmd cmd=\"open\">bag</cmd></item>!"
+            << "{a <cmd cmd=\"open\">bag|#ffffff@0}{</cmd>|#ffffff@0}[!|#ffffff] <item:bag|-|-| "
+               "name=\"bag\">";
+        QTest::newRow("item inside a command label is text")
+            << "<cmd cmd=\"get\"><item name=\"x\">x</item></cmd>"
+            << "{<item name=\"x\">x|#ffffff@0}{</item>|#ffffff@0} <cmd:get>";
+        QTest::newRow("later link overlapping an earlier one is skipped")
+            << "<cmd cmd=\"a\">1<item name=\"i\">2</cmd>3</item>"
+            << "{1<item name=\"i\">2|#ffffff@0}[3|#ffffff][</item>|#ffffff] <cmd:a>";
+        QTest::newRow("empty command is still a link") << "<cmd cmd=\"\">nothing</cmd>"
+                                                       << "{nothing|#ffffff@0} <cmd:>";
+        QTest::newRow("empty label keeps the link") << "a<cmd cmd=\"x\"></cmd>b"
+                                                    << "[a|#ffffff]{|none@0}[b|#ffffff] <cmd:x>";
+        QTest::newRow("label is the shortest match")
+            << "<cmd cmd=\"a\">x</cmd> <cmd cmd=\"b\">y</cmd>"
+            << "{x|#ffffff@0}[ |#ffffff]{y|#ffffff@1} <cmd:a> <cmd:b>";
+        QTest::newRow("label across a line break") << "<item name=\"n\">two\nlines</item>"
+                                                   << "{two\nlines|#ffffff@0} <item:n|-|-| name=\"n\">";
+        QTest::newRow("several spaces before cmd=") << "<cmd \t cmd=\"look\">l</cmd>"
+                                                    << "{l|#ffffff@0} <cmd:look>";
+        QTest::newRow("single quotes are no link") << "<cmd cmd='look'>l</cmd>"
+                                                   << "[<cmd cmd='look'>l|#ffffff][</cmd>|#ffffff]";
+        QTest::newRow("extra attribute is no command link")
+            << "<cmd cmd=\"look\" x=\"1\">l</cmd>"
+            << "[<cmd cmd=\"look\" x=\"1\">l|#ffffff][</cmd>|#ffffff]";
+        QTest::newRow("no space is no command link") << "<cmdcmd=\"look\">l</cmd>"
+                                                     << "[<cmdcmd=\"look\">l|#ffffff][</cmd>|#ffffff]";
+        QTest::newRow("unclosed item is text") << "<item name=\"x\">sword"
+                                               << "[<item name=\"x\">sword|#ffffff]";
+        QTest::newRow("item without name") << "<item uid=\"5\">thing</item>"
+                                           << "{thing|#ffffff@0} <item:|uid=5|-| uid=\"5\">";
+        QTest::newRow("colour open before a link continues after it? no: each stretch starts afresh")
+            << "<red>a<cmd cmd=\"x\">b</cmd>c"
+            << "[a|#f4453b]{b|#ffffff@0}[c|#ffffff] <cmd:x>";
+    }
+
+    void buildsSpans() {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(buildMessageSpans(line)), expected);
+    }
+
+    void readsItemAttributes_data() {
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("uid");      // "-" for absent
+        QTest::addColumn<QString>("location"); // "-" for absent
+
+        QTest::newRow("order does not matter") << " loc=\"inventory\" uid=\"9\" name=\"Axe\""
+                                               << "Axe"
+                                               << "9"
+                                               << "inventory";
+        QTest::newRow("no attributes") << ""
+                                       << ""
+                                       << "-"
+                                       << "-";
+        QTest::newRow("values verbatim, no entities") << " name=\"a &amp; b \""
+                                                      << "a &amp; b "
+                                                      << "-"
+                                                      << "-";
+        QTest::newRow("first place wins") << " name=\"one\" name=\"two\""
+                                          << "one"
+                                          << "-"
+                                          << "-";
+        QTest::newRow("anywhere, even inside a longer word") << " nickname=\"nick\" name=\"real\""
+                                                             << "nick"
+                                                             << "-"
+                                                             << "-";
+        QTest::newRow("space before = is no attribute") << " name =\"x\" name=\"y\""
+                                                        << "y"
+                                                        << "-"
+                                                        << "-";
+        QTest::newRow("single quotes are no attribute") << " name='x'"
+                                                        << ""
+                                                        << "-"
+                                                        << "-";
+        QTest::newRow("unclosed value") << " name=\"x"
+                                        << ""
+                                        << "-"
+                                        << "-";
+        QTest::newRow("empty uid kept") << " name=\"x\" uid=\"\""
+                                        << "x"
+                                        << ""
+                                        << "-";
+        QTest::newRow("kind when no loc") << " name=\"x\" kind=\"npc\""
+                                          << "x"
+                                          << "-"
+                                          << "npc";
+        QTest::newRow("loc before kind") << " kind=\"npc\" loc=\"room\""
+                                         << ""
+                                         << "-"
+                                         << "room";
+        QTest::newRow("blank loc chosen and dropped") << " loc=\"  \" kind=\"npc\""
+                                                      << ""
+                                                      << "-"
+                                                      << "-";
+        QTest::newRow("empty loc chosen and dropped") << " loc=\"\" kind=\"npc\""
+                                                      << ""
+                                                      << "-"
+                                                      << "-";
+        QTest::newRow("location kept untrimmed") << " loc=\" shop \""
+                                                 << ""
+                                                 << "-"
+                                                 << " shop ";
+        QTest::newRow("case matters") << " NAME=\"x\" Loc=\"room\""
+                                      << ""
+                                      << "-"
+                                      << "-";
+    }
+
+    void readsItemAttributes() {
+        QFETCH(QString, attributes);
+        QFETCH(QString, name);
+        QFETCH(QString, uid);
+        QFETCH(QString, location);
+        const ItemLink link = ItemLink::fromAttributes(attributes);
+        QCOMPARE(link.name, name);
+        QCOMPARE(link.uid.value_or("-"), uid);
+        QCOMPARE(link.location.value_or("-"), location);
+        QCOMPARE(link.attributes, attributes);
+        // The same through a whole line.
+        const auto spans = buildMessageSpans("<item" + attributes + ">label</item>");
+        QCOMPARE(spans.size(), 1);
+        QVERIFY(spans[0].link && spans[0].link->isItem());
+        QCOMPARE(spans[0].link->item, link);
+    }
+
+    void buildsItemRequests_data() {
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QString>("json");
+
+        QTest::newRow("name only") << " name=\"Iron Sword\""
+                                   << R"({"name":"Iron Sword"})";
+        QTest::newRow("uid with leading zeros is a number") << " name=\"a\" uid=\"0042\""
+                                                            << R"({"name":"a","uid":42})";
+        QTest::newRow("negative uid") << " name=\"a\" uid=\"-7\""
+                                      << R"({"name":"a","uid":-7})";
+        QTest::newRow("uid abc is text") << " name=\"a\" uid=\"abc\""
+                                         << R"({"name":"a","uid":"abc"})";
+        QTest::newRow("uid with a space is text") << " name=\"a\" uid=\"4 2\""
+                                                  << R"({"name":"a","uid":"4 2"})";
+        QTest::newRow("uid past 64 bits is text") << " name=\"a\" uid=\"99999999999999999999\""
+                                                  << R"({"name":"a","uid":"99999999999999999999"})";
+        QTest::newRow("empty uid left out") << " name=\"a\" uid=\"\""
+                                            << R"({"name":"a"})";
+        QTest::newRow("keys in order: name, uid, loc") << " loc=\"room\" uid=\"5\" name=\"a\""
+                                                       << R"({"name":"a","uid":5,"loc":"room"})";
+        QTest::newRow("blank loc with kind sends no loc") << " name=\"a\" loc=\" \" kind=\"npc\""
+                                                          << R"({"name":"a"})";
+        QTest::newRow("kind alone is sent as loc") << " name=\"a\" kind=\"npc\""
+                                                   << R"({"name":"a","loc":"npc"})";
+        QTest::newRow("backslashes escaped") << " name=\"a\\b\" loc=\"x\""
+                                             << R"({"name":"a\\b","loc":"x"})";
+        QTest::newRow("non-ASCII kept") << " name=\"Épée\""
+                                        << R"({"name":"Épée"})";
+    }
+
+    void buildsItemRequests() {
+        QFETCH(QString, attributes);
+        QFETCH(QString, json);
+        const ItemLink link = ItemLink::fromAttributes(attributes);
+        QCOMPARE(itemRequestJson(link.name, link.uid, link.location), json);
+    }
+
+    // The hand-written link scanner gives exactly what the regular expressions of the markup give.
+    void scannerMatchesTheReference() {
+        QRandomGenerator rng(314159);
+        for (int i = 0; i < 30000; ++i) {
+            const QString line = randomLine(rng);
+            QCOMPARE(describe(buildMessageSpans(line)), describe(reference::buildMessageSpans(line)));
+        }
+        QRandomGenerator attrs(99);
+        static const QStringList pieces{"name", "uid", "loc", "kind", "=", "\"", "a", " ", "0042", "x=\""};
+        for (int i = 0; i < 20000; ++i) {
+            QString text;
+            const int count = attrs.bounded(0, 12);
+            for (int k = 0; k < count; ++k)
+                text += pieces[attrs.bounded(pieces.size())];
+            for (const char* word : {"name", "uid", "loc", "kind"})
+                QCOMPARE(readLinkAttribute(text, QString::fromLatin1(word)),
+                         reference::attribute(text, QString::fromLatin1(word)));
+        }
+    }
+};
+
+QTEST_MAIN(MessageSpansTest)
+#include "message_spans_test.moc"

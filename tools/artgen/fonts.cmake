@@ -1,0 +1,68 @@
+# Collects the built-in fonts into OUT (the build tree's assets/fonts): JetBrains Mono from the system,
+# its no-ligature copy "JetBrains Mono NL", and Cinzel from the npm registry. Missing sources are
+# logged and skipped: the client falls back to other faces, so a missing font never breaks the build.
+#   cmake -DOUT=<dir> -DCACHE=<download dir> -DSCRIPT_DIR=<tools/artgen> -P fonts.cmake
+
+set(JETBRAINS_DIR /usr/share/fonts/truetype/jetbrains-mono)
+set(JETBRAINS_LICENCE /usr/share/doc/fonts-jetbrains-mono/copyright)
+set(JETBRAINS_FACES Regular Medium SemiBold Bold)
+set(CINZEL_PACKAGE @expo-google-fonts/cinzel@0.4.2)
+set(CINZEL_TARBALL expo-google-fonts-cinzel-0.4.2.tgz)
+set(CINZEL_FACES 400Regular/Cinzel_400Regular 600SemiBold/Cinzel_600SemiBold 700Bold/Cinzel_700Bold)
+
+file(MAKE_DIRECTORY ${OUT} ${CACHE})
+
+# JetBrains Mono, and the NL copy made with fontTools (Debian's python3-fonttools).
+set(have_fonttools FALSE)
+if(EXISTS /usr/bin/python3)
+  execute_process(COMMAND /usr/bin/python3 -c "import fontTools" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  if(rc EQUAL 0)
+    set(have_fonttools TRUE)
+  endif()
+endif()
+if(NOT have_fonttools)
+  message(STATUS "[artgen] fontTools not found (package python3-fonttools): no \"JetBrains Mono NL\" face")
+endif()
+foreach(face ${JETBRAINS_FACES})
+  set(src ${JETBRAINS_DIR}/JetBrainsMono-${face}.ttf)
+  if(NOT EXISTS ${src})
+    message(STATUS "[artgen] ${src} not found (package fonts-jetbrains-mono)")
+    continue()
+  endif()
+  file(COPY ${src} DESTINATION ${OUT})
+  if(have_fonttools)
+    execute_process(COMMAND /usr/bin/python3 ${SCRIPT_DIR}/strip_ligatures.py ${src} ${OUT}/JetBrainsMonoNL-${face}.ttf
+                    RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(STATUS "[artgen] could not make JetBrainsMonoNL-${face}.ttf")
+    endif()
+  endif()
+endforeach()
+if(EXISTS ${JETBRAINS_LICENCE})
+  configure_file(${JETBRAINS_LICENCE} ${OUT}/JetBrainsMono-LICENSE.txt COPYONLY)
+endif()
+
+# Cinzel: fetched once into the build tree's download cache, only when it is not there yet.
+set(tarball ${CACHE}/${CINZEL_TARBALL})
+if(NOT EXISTS ${tarball})
+  find_program(NPM npm)
+  if(NPM)
+    execute_process(COMMAND ${NPM} pack ${CINZEL_PACKAGE} --silent --pack-destination ${CACHE}
+                    WORKING_DIRECTORY ${CACHE} TIMEOUT 60 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  endif()
+endif()
+if(EXISTS ${tarball})
+  set(unpacked ${CACHE}/cinzel)
+  file(REMOVE_RECURSE ${unpacked})
+  file(ARCHIVE_EXTRACT INPUT ${tarball} DESTINATION ${unpacked})
+  foreach(face ${CINZEL_FACES})
+    if(EXISTS ${unpacked}/package/${face}.ttf)
+      file(COPY ${unpacked}/package/${face}.ttf DESTINATION ${OUT})
+    endif()
+  endforeach()
+  if(EXISTS ${unpacked}/package/LICENSE_FONT)
+    configure_file(${unpacked}/package/LICENSE_FONT ${OUT}/Cinzel-OFL.txt COPYONLY)
+  endif()
+else()
+  message(STATUS "[artgen] Cinzel could not be fetched (${CINZEL_PACKAGE}); the banner will use a serif face")
+endif()
