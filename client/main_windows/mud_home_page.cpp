@@ -1,5 +1,6 @@
 #include "main_windows/mud_home_page.h"
 
+#include "downloadable_assets_service/downloadable_assets_service.h"
 #include "input/command_line.h"
 #include "layout/area_label.h"
 #include "layout/floating_panel.h"
@@ -113,6 +114,10 @@ void MudHomePage::createPanels() {
         card->setPadding(kLogPadding);
         view = new LogView();
         view->setBuffer(buffer);
+        // Picture lines not built in come from the installed pack.
+        view->setImageFileResolver([](const QString& assetPath) {
+            return DownloadableAssetsService::instance().resolveImageFilePath(assetPath).value_or(QString());
+        });
         card->setContent(view);
         m_cards[panelIndex(id)] = card;
         m_panels[panelIndex(id)] = new FloatingPanel(id, card, this);

@@ -4,7 +4,6 @@
 
 namespace quenlor {
 
-namespace {
 bool isMapGlyphOrSpace(QChar c) {
     switch (c.unicode()) {
     case 'x': case 'X': case 'o': case 'O': case '@': case '#':
@@ -15,6 +14,7 @@ bool isMapGlyphOrSpace(QChar c) {
     }
 }
 
+namespace {
 qsizetype trimmedEnd(const QString& s) {
     qsizetype end = s.size();
     while (end > 0 && s[end - 1].isSpace())

@@ -105,7 +105,7 @@ QChar firstShownChar(const QString& text) {
 // shown character is not one is ruled out before the full test, which copies the line.
 bool isHiddenMapRow(const QString& text) {
     const QChar first = firstShownChar(text);
-    if (first.isNull() || !isMapTextLine(QString(first)))
+    if (first.isNull() || !isMapGlyphOrSpace(first))
         return false;
     return isMapTextLine(text) && !isMapLevelLine(text) && !isObjectiveLine(text);
 }

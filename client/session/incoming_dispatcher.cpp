@@ -6,7 +6,9 @@
 #include "session/routed_payload.h"
 
 #include <boost/json/stream_parser.hpp>
+#include <algorithm>
 #include <exception>
+#include <string_view>
 #include <utility>
 
 namespace quenlor {
@@ -102,14 +104,41 @@ bool isMapLine(const QString& text) {
     return isMapTextLine(text) || isMapLevelLine(text) || isObjectiveLine(text);
 }
 
-bool isPasswordPrompt(const QString& line) {
-    // Cheap case-insensitive pre-test; lower-casing only the rare lines that can match.
-    if (!line.contains(QLatin1String("password:"), Qt::CaseInsensitive))
+// Whether `word` (lower case ASCII) stands in `text` at `at`, in any case.
+bool matchesAsciiNoCase(QStringView text, qsizetype at, std::string_view word) {
+    if (at < 0 || at + qsizetype(word.size()) > text.size())
         return false;
-    const QString lower = line.toLower();
-    return lower.contains(QLatin1String("enter password:")) ||
-           lower.contains(QLatin1String("enter a password:")) ||
-           lower.contains(QLatin1String("confirm password:"));
+    for (size_t i = 0; i < word.size(); ++i) {
+        char16_t c = text[at + qsizetype(i)].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + 32);
+        if (c != char16_t(word[i]))
+            return false;
+    }
+    return true;
+}
+
+bool isPasswordPrompt(QStringView line) {
+    // Every line passes here, so the test looks only at the colons, which few lines have.
+    static constexpr std::string_view kPrompts[] = {"enter password", "enter a password", "confirm password"};
+    for (qsizetype colon = line.indexOf(u':'); colon >= 0; colon = line.indexOf(u':', colon + 1)) {
+        for (std::string_view prompt : kPrompts)
+            if (matchesAsciiNoCase(line, colon - qsizetype(prompt.size()), prompt))
+                return true;
+    }
+    return false;
+}
+
+// Where "__SFX__" first stands in the line, or -1; looks only at underscores.
+qsizetype findSfxMarker(QStringView line) {
+    static constexpr char16_t kMarker[] = u"__SFX__";
+    constexpr qsizetype kLength = 7;
+    for (qsizetype at = line.indexOf(u'_'); at >= 0 && at + kLength <= line.size();
+         at = line.indexOf(u'_', at + 1)) {
+        if (line.sliced(at, kLength) == QStringView(kMarker, kLength))
+            return at;
+    }
+    return -1;
 }
 
 } // namespace
@@ -176,7 +205,7 @@ void IncomingDispatcher::handleLine(QStringView line, Batches& batches) {
         --length;
     line.truncate(length);
 
-    if (line.trimmed().isEmpty()) {
+    if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.isSpace(); })) {
         // A run of blank lines is one spacer, also across messages.
         const bool afterSpacer = batches.main.isEmpty() ? m_host.mainOutputEndsWithSpacer()
                                                         : batches.main.constLast().text == QLatin1String(" ");
@@ -190,7 +219,7 @@ void IncomingDispatcher::handleLine(QStringView line, Batches& batches) {
 
     const QStringView trimmedStart = leftTrimmed(line);
     const bool mayBeControl = trimmedStart.startsWith(u"__");
-    const qsizetype sfxAt = line.indexOf(u"__SFX__");
+    const qsizetype sfxAt = findSfxMarker(line);
     if (!mayBeControl && sfxAt < 0) {
         handleDisplayLine(text, batches);
         return;

@@ -12,10 +12,14 @@
 #include "platform/debug_log.h"
 #include "support/test_env.h"
 
+#include <QAudioDevice>
+#include <QAudioOutput>
 #include <QDirIterator>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -294,6 +298,33 @@ class ArtgenAssetsTest : public QObject {
         }
         const QString complaint = decode(files);
         QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
+    }
+
+    // The same files played by the client's own media stack, as the game plays them.
+    void soundsPlayWithTheAudioBackend_data() {
+        QTest::addColumn<QString>("asset");
+        QTest::newRow("music") << QStringLiteral("assets/music/background1.mp3");
+        QTest::newRow("ambience") << QStringLiteral("assets/") + s(artgen::kAmbienceSounds[0]);
+        QTest::newRow("effect") << QStringLiteral("assets/") + s(artgen::kDemoEffectSounds[0]);
+    }
+
+    void soundsPlayWithTheAudioBackend() {
+        QFETCH(QString, asset);
+        if (QMediaDevices::audioOutputs().isEmpty())
+            QSKIP("no sound device here; the decoding itself is checked by mediaDecodes");
+        QMediaPlayer player;
+        QAudioOutput output;
+        output.setVolume(0.0f);
+        player.setAudioOutput(&output);
+        QString error;
+        connect(&player, &QMediaPlayer::errorOccurred, this,
+                [&](QMediaPlayer::Error, const QString& text) { error = text; });
+        player.setSource(QUrl::fromLocalFile(installedFile(asset)));
+        player.play();
+        QVERIFY2(QTest::qWaitFor([&] { return player.position() > 200 || !error.isEmpty(); }, 15000),
+                 qPrintable(QStringLiteral("status %1").arg(int(player.mediaStatus()))));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        player.stop();
     }
 
     void fontsRegister() {

@@ -157,7 +157,7 @@ class ItemCardDemoWorldTest : public QObject {
         QVERIFY2(s.hover(name), qPrintable(s.lastReply.join(QLatin1Char('\n'))));
         QVERIFY(s.view->isVisible());
         if (!shot.isEmpty())
-            QVERIFY(s.screen.grab().save(QStringLiteral("/tmp/hG_demo_%1.png").arg(shot)));
+            QVERIFY(test::keepSnapshot(s.screen.grab(), QStringLiteral("demo_card_%1.png").arg(shot)));
         const QString reply = s.press(tab);
         QVERIFY2(reply.contains(answer), qPrintable(reply));
     }
@@ -196,7 +196,7 @@ class ItemCardDemoWorldTest : public QObject {
         QVERIFY(s.hover(QStringLiteral("Old Maren")));
         QVERIFY(s.view->isVisible());
         QVERIFY(!s.view->model().hasActionRow);
-        QVERIFY(s.screen.grab().save(QStringLiteral("/tmp/hG_demo_camp.png")));
+        QVERIFY(test::keepSnapshot(s.screen.grab(), QStringLiteral("demo_card_camp.png")));
         s.send(QStringLiteral("i"));
         QVERIFY(s.hover(QStringLiteral("Greater Fire Essence")));
         QVERIFY(!s.view->model().hasActionRow);

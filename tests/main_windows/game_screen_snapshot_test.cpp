@@ -58,12 +58,6 @@ QImage render(GameRoot& root) {
     return root.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-void keep(const QImage& img, const QString& name) {
-    const QByteArray dir = qgetenv("QUENLOR_SNAPSHOT_DIR");
-    if (!dir.isEmpty())
-        img.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
-}
-
 } // namespace
 
 class GameScreenSnapshotTest : public QObject {
@@ -100,7 +94,7 @@ class GameScreenSnapshotTest : public QObject {
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 
         const QImage locked = render(root);
-        keep(locked, QStringLiteral("hI_%1_locked.png").arg(tag));
+        QVERIFY(test::keepSnapshot(locked, QStringLiteral("game_screen_%1_locked.png").arg(tag)));
 
         // Glass: inside the main card's padding the pixel is the fill over the blurred background.
         const QRect mainCard = page.panel(PanelId::Main)->geometry();
@@ -129,7 +123,7 @@ class GameScreenSnapshotTest : public QObject {
             if (page.panel(id)->isVisible())
                 page.panelLayout().toggleLock(id);
         const QImage unlocked = render(root);
-        keep(unlocked, QStringLiteral("hI_%1_unlocked.png").arg(tag));
+        QVERIFY(test::keepSnapshot(unlocked, QStringLiteral("game_screen_%1_unlocked.png").arg(tag)));
         const QRect grip(
             page.panel(PanelId::Communication)->grip(PanelHandle::Drag)->mapTo(&root, QPoint(0, 0)),
             page.panel(PanelId::Communication)->grip(PanelHandle::Drag)->size());

@@ -1,3 +1,4 @@
+#include "support/test_env.h"
 #include "output/item_card_view.h"
 
 #include <QDir>
@@ -181,7 +182,7 @@ class ItemCardViewTest : public QObject {
         QVERIFY(!view->bodyPlainText().contains(QLatin1Char('<')));
 
         const QImage shot = screen.backdrop.grab().toImage();
-        QVERIFY(shot.save(QStringLiteral("/tmp/hG_card_%1.png").arg(name)));
+        QVERIFY(test::keepSnapshot(shot, QStringLiteral("item_card_%1.png").arg(name)));
         // The card covers what lies below it: most of its pixels differ from the bare backdrop's.
         view->hide();
         const QImage bare = screen.backdrop.grab().toImage();
@@ -366,7 +367,7 @@ class ItemCardViewTest : public QObject {
         QCOMPARE(view->hoveredTab(), std::optional<QString>(QStringLiteral("Drop")));
         QCOMPARE(view->cursor().shape(), Qt::PointingHandCursor);
         const QImage lit = view->grab().toImage();
-        QVERIFY(lit.save(QStringLiteral("/tmp/hG_card_hover.png")));
+        QVERIFY(test::keepSnapshot(lit, QStringLiteral("item_card_hover.png")));
         const QColor hovered = lit.pixelColor(over + QPoint(0, 18));
         const QColor plain = lit.pixelColor(screen.tabCentre(0) + QPoint(0, 18));
         QVERIFY(hovered.lightness() > plain.lightness());
@@ -402,7 +403,7 @@ class ItemCardViewTest : public QObject {
         auto* scroll = view->findChild<QScrollArea*>();
         QVERIFY(scroll);
         QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
-        QVERIFY(screen.backdrop.grab().toImage().save(QStringLiteral("/tmp/hG_card_long.png")));
+        QVERIFY(test::keepSnapshot(screen.backdrop.grab(), QStringLiteral("item_card_long.png")));
 
         // A short card is only as tall as it needs.
         screen.showCard(R"({"name":"Rope","loc":"inventory","text":"Coiled."})");
@@ -418,7 +419,7 @@ class ItemCardViewTest : public QObject {
         QCOMPARE(view->tabRect(0).height(), 84.0);
         QCOMPARE(view->picture().candidates().first(),
                  QStringLiteral("assets/ui/equipment/weapon_slash.png"));
-        QVERIFY(screen.backdrop.grab().toImage().save(QStringLiteral("/tmp/hG_card_scaled.png")));
+        QVERIFY(test::keepSnapshot(screen.backdrop.grab(), QStringLiteral("item_card_scaled.png")));
         // A parent narrower than the card squeezes it, keeping the margin.
         screen.backdrop.resize(600, 900);
         QCoreApplication::processEvents();

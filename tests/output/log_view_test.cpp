@@ -1,3 +1,4 @@
+#include "support/test_env.h"
 #include "output/item_link_hover.h"
 #include "output/log_image_row.h"
 #include "output/log_layout_cache.h"
@@ -148,7 +149,7 @@ class LogViewTest : public QObject {
               << "Line 50";
         m_buffer.appendTexts(texts);
         showView();
-        m_view->grab().save("/tmp/hC_log_view.png");
+        test::keepSnapshot(m_view->grab(), QStringLiteral("log_view.png"));
 
         QCOMPARE(bottomIndex(), 49);
         QCOMPARE(lineTextAt(*m_view, m_buffer, QPoint(5, m_view->height() - 2)), QStringLiteral("Line 50"));
@@ -247,7 +248,7 @@ class LogViewTest : public QObject {
         QTest::mouseMove(m_view, to);
         QTest::mouseRelease(m_view, Qt::LeftButton, Qt::NoModifier, to);
         QTest::keyClick(m_view, Qt::Key_C, Qt::ControlModifier);
-        m_view->grab().save("/tmp/hC_log_view_selection.png");
+        test::keepSnapshot(m_view->grab(), QStringLiteral("log_view_selection.png"));
 
         // Colour codes are not copied, the spacer is an empty line, hidden and picture rows are skipped.
         const QString expected = "ne 38\nLine 39\nLine 40\n\nGreen grass\nLine 44\nLine 4";
@@ -620,7 +621,7 @@ class LogViewTest : public QObject {
         }
         QCOMPARE(m_view->cursor().shape(), Qt::PointingHandCursor);
         const QImage shot = m_host->grab().toImage();
-        QVERIFY(shot.save("/tmp/hF_log_view_rich.png"));
+        QVERIFY(test::keepSnapshot(shot, QStringLiteral("log_view_rich.png")));
 
         const auto has = [&](QColor want, int tolerance) {
             for (int y = 0; y < shot.height(); ++y)
@@ -726,7 +727,7 @@ class LogViewTest : public QObject {
         m_view->setTitle("Combat");
         m_view->repaint();
         const QImage shot = m_view->grab().toImage();
-        shot.save("/tmp/hC_log_view_images.png");
+        test::keepSnapshot(shot, QStringLiteral("log_view_images.png"));
         // Somewhere a green picture pixel and a red notice pixel are drawn.
         bool green = false;
         bool red = false;

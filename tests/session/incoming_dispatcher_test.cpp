@@ -183,6 +183,9 @@ class IncomingDispatcherTest : public QObject {
         QTest::newRow("sfx anywhere in the line")
             << "You hear a bell __SFX__  {\"file\":\"bell.mp3\"}" << false << none << none << none
             << QStringList{"sfx:{\"file\":\"bell.mp3\"}"};
+        QTest::newRow("sfx marker inside a run of underscores")
+            << "a_b ___SFX__ {\"file\":\"x.mp3\"}" << false << none << none << none
+            << QStringList{"sfx:{\"file\":\"x.mp3\"}"};
         QTest::newRow("boss video") << "__VIDEO__ {\"path\":\"boss.mp4\"}" << false << none << none << none
                                     << QStringList{"video:{\"path\":\"boss.mp4\"}"};
         QTest::newRow("music needs no blank") << "__MUSIC__{\"track\":\"town\"}" << false << none << none
@@ -210,6 +213,10 @@ class IncomingDispatcherTest : public QObject {
         QTest::newRow("confirm password")
             << "CONFIRM PASSWORD:" << false << QStringList{"CONFIRM PASSWORD:"} << none << none
             << QStringList{"password", "cast?CONFIRM PASSWORD:"};
+        QTest::newRow("password prompt after other colons")
+            << "Note: first time here? Enter password:" << false
+            << QStringList{"Note: first time here? Enter password:"} << none << none
+            << QStringList{"password", "cast?Note: first time here? Enter password:"};
         QTest::newRow("password without the prompt words")
             << "Your password: is safe" << false << QStringList{"Your password: is safe"} << none << none
             << QStringList{"cast?Your password: is safe"};

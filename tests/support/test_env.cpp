@@ -5,6 +5,8 @@
 #include "platform/user_folders.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -26,6 +28,17 @@ void seedInstalledAssetPack() {
     QDir().mkpath(folder);
     platform::PreferenceStore::instance().setString(QString::fromLatin1(DownloadableAssetsService::kMarkerKey),
                                                     QString::fromLatin1(DownloadableAssetsService::kInstalledVersion));
+}
+
+bool keepSnapshot(const QImage& image, const QString& name) {
+    const QByteArray env = qgetenv("QUENLOR_SNAPSHOT_DIR");
+    const QString dir = env.isEmpty() ? QDir::temp().filePath(QStringLiteral("quenlor-snapshots"))
+                                      : QString::fromLocal8Bit(env);
+    return QDir().mkpath(dir) && image.save(QDir(dir).filePath(name));
+}
+
+bool keepSnapshot(const QPixmap& pixmap, const QString& name) {
+    return keepSnapshot(pixmap.toImage(), name);
 }
 
 quint16 unusedPort() {

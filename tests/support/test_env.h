@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+
+class QImage;
+class QPixmap;
 #include <QtGlobal>
 
 namespace quenlor::test {
@@ -12,6 +15,11 @@ QString binDir();
 
 // Marks the asset pack as installed in the isolated folders, as a finished download would.
 void seedInstalledAssetPack();
+
+// Saves a rendered screen as a PNG to look at, into the folder named by QUENLOR_SNAPSHOT_DIR
+// (default: "quenlor-snapshots" in the temporary folder). False when it could not be written.
+bool keepSnapshot(const QImage& image, const QString& name);
+bool keepSnapshot(const QPixmap& pixmap, const QString& name);
 
 // A loopback TCP port that nothing listens on at the moment of the call.
 quint16 unusedPort();
