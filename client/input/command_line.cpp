@@ -6,10 +6,24 @@ namespace quenlor {
 
 CommandLine::CommandLine(QWidget* parent) : QLineEdit(parent) {
     setAttribute(Qt::WA_MacShowFocusRect, false);
-    setStyleSheet(
-        QStringLiteral("QLineEdit { background: rgba(10, 14, 20, 176); color: white;"
-                       " border: 1px solid rgba(255, 255, 255, 61); border-radius: 8px;"
-                       " padding: 6px 10px; selection-background-color: rgba(255, 255, 255, 80); }"));
+    QPalette hint = palette();
+    hint.setColor(QPalette::PlaceholderText, QColor(0xAA, 0xAA, 0xAA));
+    setPalette(hint);
+    setUiScale(1.0);
+}
+
+void CommandLine::setUiScale(double uiScale) {
+    uiScale = uiScale > 0 ? uiScale : 1.0;
+    if (uiScale == m_uiScale)
+        return;
+    m_uiScale = uiScale;
+    setStyleSheet(QStringLiteral("QLineEdit { background: rgba(11, 15, 22, 204); color: #EEEEEE;"
+                                 " border: 1px solid rgba(255, 255, 255, 46); border-radius: %1px;"
+                                 " padding: 0px %2px; font-family: 'JetBrains Mono NL', 'JetBrains Mono';"
+                                 " font-size: %3px; selection-background-color: rgba(255, 255, 255, 80); }")
+                      .arg(qRound(14 * uiScale))
+                      .arg(qRound(12 * uiScale))
+                      .arg(qMax(1, qRound(12 * uiScale))));
 }
 
 void CommandLine::setPasswordMode(bool on) {

@@ -14,6 +14,8 @@ class CommandLine : public QLineEdit {
     // Masks the text while a secret is being typed (after a password prompt).
     void setPasswordMode(bool on);
     bool passwordMode() const { return echoMode() == QLineEdit::Password; }
+    // The rounded box, font and padding follow the UI scale.
+    void setUiScale(double uiScale);
 
   signals:
     // Enter or Return; the line is not cleared here.
@@ -23,6 +25,9 @@ class CommandLine : public QLineEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    double m_uiScale = 0;
 };
 
 } // namespace quenlor

@@ -1,6 +1,8 @@
 #include "main_windows/mud_home_page.h"
 
 #include "downloadable_assets_service/downloadable_assets_service.h"
+#include "hud/bottom_orb_hud.h"
+#include "hud/quick_cast_row.h"
 #include "input/command_line.h"
 #include "layout/area_label.h"
 #include "layout/floating_panel.h"
@@ -8,6 +10,11 @@
 #include "layout/movement_intents.h"
 #include "layout/panel_card.h"
 #include "layout/panel_layout_controller.h"
+#include "map/map_capture.h"
+#include "map/map_overlay_view.h"
+#include "map/map_texts.h"
+#include "map/minimap_card.h"
+#include "map/minimap_view.h"
 #include "output/item_card_view.h"
 #include "output/item_link_hover.h"
 #include "output/log_view.h"
@@ -28,23 +35,6 @@ namespace {
 constexpr double kLogPadding = 10.0;
 // How long the stored layout waits for the settings at most.
 constexpr int kLayoutLoadFallbackMs = 300;
-
-// The bottom band until the orbs and the banner fill it: a soft darkening that lifts the command
-// line off the background.
-class BottomBand final : public QWidget {
-  public:
-    explicit BottomBand(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QLinearGradient shade(0, 0, 0, height());
-        shade.setColorAt(0.0, QColor(0, 0, 0, 0));
-        shade.setColorAt(0.55, QColor(0, 0, 0, 70));
-        shade.setColorAt(1.0, QColor(0, 0, 0, 130));
-        p.fillRect(rect(), shade);
-    }
-};
 
 QWidget* makeSlot(QWidget* parent, const char* name, bool passClicksThrough) {
     auto* w = new QWidget(parent);
@@ -76,14 +66,17 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, platform::AudioPlayer
     setFocusPolicy(Qt::ClickFocus);
 
     // Bottom layer: the column of strip, host area and band.
-    m_expStrip = makeSlot(this, "expStrip", false);
-    m_bottomBand = new BottomBand(this);
+    m_expStrip = new ExpStrip(this);
+    m_expStrip->setObjectName(QStringLiteral("expStrip"));
+    m_bottomBand = new BottomOrbHud(this);
     m_bottomBand->setObjectName(QStringLiteral("bottomBand"));
     m_commandLine = new CommandLine(m_bottomBand);
-    m_commandLine->setPlaceholderText(QStringLiteral("Type a command and press Enter"));
+    m_commandLine->setPlaceholderText(QStringLiteral("Enter commands / help…"));
 
     // Panels, in drawing order, with the story header between the main panel and the rest.
     createPanels();
+    createHud();
+    createMapViews();
     createItemCard();
     for (LogView* view : {m_mainView, m_combatView, m_commView})
         wireOutputLinks(view);
@@ -149,6 +142,47 @@ void MudHomePage::createPanels() {
     }
 }
 
+void MudHomePage::createMapViews() {
+    m_minimapCard = new MinimapCard();
+    m_minimapCard->setObjectName(QStringLiteral("minimapCard"));
+    m_cards[panelIndex(PanelId::Minimap)]->setTitle(QString());
+    m_cards[panelIndex(PanelId::Minimap)]->setContent(m_minimapCard);
+
+    m_mapOverlay = new MapOverlayView();
+    connect(m_mapOverlay, &MapOverlayView::closeRequested, m_state, &MudHomePageState::closeMapOverlay);
+    setOverlay(Overlay::MapOverlay, m_mapOverlay);
+    m_mapOverlay->hide();
+}
+
+void MudHomePage::refreshMap(double uiScale) {
+    const UserSettings& settings = m_state->settings();
+    const boost::json::object* stats = m_state->snapshot().stats();
+
+    // The minimap card: the area label over the minimap of the shown map.
+    const MapExtract shown = displayedMap(stats, m_state->lastMapLines(), m_state->lastMapType());
+    m_minimapCard->setUiScale(uiScale);
+    m_minimapCard->setAreaLabel(areaLabelFor(shown.mapType, MapTexts::mapLevelLabel(stats)));
+    m_minimapCard->setMap(TileMapInputs::from(shown.lines, shown.mapType, stats, settings.mapSize, uiScale), stats);
+
+    // The overlay: only while open, and only with map rows (an open overlay without rows shows nothing).
+    std::optional<MapExtract> overlayMap;
+    if (m_state->mapOverlayOpen()) {
+        try {
+            overlayMap = extractAsciiMapForOverlay(stats);
+        } catch (...) {
+            overlayMap.reset();
+        }
+    }
+    if (overlayMap && !overlayMap->lines.isEmpty()) {
+        m_mapOverlay->setContent(
+            TileMapInputs::from(overlayMap->lines, overlayMap->mapType, stats, settings.mapSize, uiScale), stats,
+            MapTexts::mapOverlayCaption(stats));
+    } else {
+        m_mapOverlay->clearContent();
+    }
+    m_mapOverlay->setVisible(m_mapOverlay->hasContent());
+}
+
 void MudHomePage::createItemCard() {
     m_itemCardView = new ItemCardView();
     m_itemCardView->setObjectName(QStringLiteral("itemCard"));
@@ -195,6 +229,47 @@ void MudHomePage::refreshItemCard(double uiScale) {
     }
     m_itemCardView->setPopupVisible(m_state->itemPopupVisible());
     m_itemCardView->raise();
+}
+
+QWidget* MudHomePage::expStripSlot() const {
+    return m_expStrip;
+}
+
+QWidget* MudHomePage::bottomBandSlot() const {
+    return m_bottomBand;
+}
+
+void MudHomePage::createHud() {
+    m_quickCast = new QuickCastRow(m_bottomBand);
+    m_quickCast->setObjectName(QStringLiteral("quickCastRow"));
+    // The orb frames reach up over the panels' lower edge.
+    m_bottomBand->raise();
+    auto send = [this](const QString& command) { m_state->sendCommand(command); };
+    connect(m_bottomBand, &BottomOrbHud::potionRequested, this, send);
+    connect(m_quickCast, &QuickCastRow::commandRequested, this, send);
+    connect(m_quickCast, &QuickCastRow::abilityCastRequested, m_state, &MudHomePageState::castAbility);
+}
+
+void MudHomePage::refreshHud(double uiScale) {
+    const boost::json::object* stats = m_state->snapshot().stats();
+    const OrbHudInputs orbs = OrbHudInputs::fromSnapshot(stats);
+    m_expStrip->setGeometry(m_composition.expStrip.toAlignedRect());
+    m_expStrip->setUiScale(uiScale);
+    m_expStrip->setFraction(expFraction(stats));
+
+    m_bottomBand->setMetrics(uiScale, height());
+    m_bottomBand->placeBand(m_composition.bottomBand);
+    m_bottomBand->setState({orbs, m_potions.health(stats), m_potions.mana(stats), activeEffects(stats)});
+    const QPointF origin = m_bottomBand->pos();
+    const QRectF command = m_composition.commandRow.translated(-origin);
+    m_commandLine->setGeometry(command.toRect());
+    m_commandLine->setUiScale(uiScale);
+    // The quick-cast row stands 10 above the command line, across the centre panel.
+    const QRectF centre = m_bottomBand->centreContentRect();
+    const double rowHeight = 66.0 * uiScale;
+    m_quickCast->setGeometry(
+        QRectF(centre.left(), command.top() - 10 * uiScale - rowHeight, centre.width(), rowHeight).toAlignedRect());
+    m_quickCast->setState({m_state->snapshot().abilities(), m_state->queuedAbilityKeys(), orbs.ultimatePct, uiScale});
 }
 
 void MudHomePage::bindMovementKeys() {
@@ -282,10 +357,7 @@ void MudHomePage::rebuild() {
     m_panelLayout->setSettings(s, settings.mapSize, combine);
 
     m_composition = ScreenComposition::compute(QSizeF(size()), s);
-    m_expStrip->setGeometry(m_composition.expStrip.toAlignedRect());
-    m_bottomBand->setGeometry(m_composition.bottomBand.toAlignedRect());
-    m_commandLine->setGeometry(
-        m_composition.commandRow.translated(-m_composition.bottomBand.topLeft()).toRect());
+    refreshHud(s);
     m_storyHeader->move(m_composition.storyHeader.toPoint());
 
     // Panels are laid out from the first show on.
@@ -312,10 +384,7 @@ void MudHomePage::rebuild() {
     // The combat panel is laid out even while combined, but only shown apart.
     m_panels[panelIndex(PanelId::Combat)]->setVisible(!combine);
 
-    // Until the minimap itself is there, its card names the area.
-    const auto area = areaLabelFor(m_state->lastMapType(), QString());
-    m_cards[panelIndex(PanelId::Minimap)]->setTitle(area && !area->isEmpty() ? *area
-                                                                             : QStringLiteral("Minimap"));
+    refreshMap(s);
     m_mainView->setTitle(QString());
     m_combatView->setTitle(layout.isLocked(PanelId::Combat) ? QString() : QStringLiteral("Combat"));
     m_commView->setTitle(layout.isLocked(PanelId::Communication) ? QString()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hud/orb_hud_model.h"
 #include "layout/glass_backdrop.h"
 #include "layout/panel_id.h"
 #include "layout/screen_composition.h"
@@ -15,9 +16,14 @@ namespace quenlor {
 
 class CommandLine;
 class FloatingPanel;
+class BottomOrbHud;
+class ExpStrip;
 class FrameThrottle;
+class QuickCastRow;
 class ItemCardView;
 class LogView;
+class MapOverlayView;
+class MinimapCard;
 class PanelCard;
 class PanelLayoutController;
 
@@ -48,14 +54,18 @@ class MudHomePage : public QWidget, private GameScreenView {
     LogView* commOutputView() const { return m_commView; }
     LogView* combatOutputView() const { return m_combatView; }
     ItemCardView* itemCardView() const { return m_itemCardView; }
+    MinimapCard* minimapCard() const { return m_minimapCard; }
+    MapOverlayView* mapOverlayView() const { return m_mapOverlay; }
 
     FloatingPanel* panel(PanelId id) const { return m_panels[panelIndex(id)]; }
     // The glass card of a panel; later content goes into the targets, minimap and buffs cards.
     PanelCard* panelCard(PanelId id) const { return m_cards[panelIndex(id)]; }
 
     // Slots of the composition for content that other parts of the screen provide.
-    QWidget* expStripSlot() const { return m_expStrip; }
-    QWidget* bottomBandSlot() const { return m_bottomBand; }
+    QWidget* expStripSlot() const;
+    QWidget* bottomBandSlot() const;
+    BottomOrbHud* orbHud() const { return m_bottomBand; }
+    QuickCastRow* quickCastRow() const { return m_quickCast; }
     QWidget* storyHeaderSlot() const { return m_storyHeader; }
     // Puts a widget into an overlay layer (the page takes it as a child and keeps the layer order).
     // The boss video and map overlay layers cover the whole screen; the item card places itself.
@@ -88,8 +98,12 @@ class MudHomePage : public QWidget, private GameScreenView {
     void rebuild();
     void createPanels();
     void createItemCard();
+    void createHud();
+    void refreshHud(double uiScale);
     void wireOutputLinks(LogView* view);
     void refreshItemCard(double uiScale);
+    void createMapViews();
+    void refreshMap(double uiScale);
     void bindMovementKeys();
     void restackOverlays();
     void scheduleFocusGuard();
@@ -102,14 +116,19 @@ class MudHomePage : public QWidget, private GameScreenView {
     GlassBackdrop m_backdrop;
     ScreenComposition m_composition;
 
-    QWidget* m_expStrip = nullptr;
-    QWidget* m_bottomBand = nullptr;
+    ExpStrip* m_expStrip = nullptr;
+    BottomOrbHud* m_bottomBand = nullptr;
+    QuickCastRow* m_quickCast = nullptr;
+    // The potion maxima seen so far; they live as long as the screen.
+    PotionGauge m_potions;
     QWidget* m_storyHeader = nullptr;
     LogView* m_mainView = nullptr;
     LogView* m_commView = nullptr;
     LogView* m_combatView = nullptr;
     CommandLine* m_commandLine = nullptr;
     ItemCardView* m_itemCardView = nullptr;
+    MinimapCard* m_minimapCard = nullptr;
+    MapOverlayView* m_mapOverlay = nullptr;
     quint64 m_shownItemCardRevision = 0;
     PerPanel<PanelCard*> m_cards{};
     PerPanel<FloatingPanel*> m_panels{};

@@ -358,6 +358,15 @@ void MudHomePageState::maybeClearQueuedOnCastFailure(const QString& line) {
 
 void MudHomePageState::applyStatusUpdate(const boost::json::object& update) { m_snapshot.applyUpdate(update, *this); }
 
+QStringList MudHomePageState::queuedAbilityKeys() const {
+    return m_queued.keys();
+}
+
+void MudHomePageState::castAbility(const QString& commandKey) {
+    m_commands.queueAbilityAndSend(m_queued, commandKey);
+    markNeedsRebuild();
+}
+
 void MudHomePageState::setItemCard(const ItemCard& card) {
     m_itemCard = card;
     m_itemPopupVisible = !card.text.isEmpty();

@@ -93,6 +93,8 @@ public:
     const QStringList& lastMapLines() const { return m_lastMapLines; }
     const std::optional<QString>& lastMapType() const { return m_lastMapType; }
     bool mapOverlayOpen() const override { return m_mapOverlayOpen; }
+    // The overlay's close button; also the "map" command while the overlay is open.
+    void closeMapOverlay() override;
     const ItemCard& itemCard() const { return m_itemCard; }
     bool itemPopupVisible() const { return m_itemPopupVisible; }
     // Counts every change of the item card, so a view redraws it only when it changed.
@@ -109,6 +111,11 @@ public:
     bool voiceAlwaysListen() const { return m_voiceAlwaysListen; }
     int fxPlayerCount() const { return static_cast<int>(m_fxPlayers.size()); }
     const std::vector<bool>& fxBusy() const { return m_fxBusy; }
+
+    // The command keys of casts still waiting for the server (the quick-cast row's hourglasses).
+    QStringList queuedAbilityKeys() const;
+    // A quick-cast button: the key is marked queued, then sent as a typed command would be.
+    void castAbility(const QString& commandKey);
 
     // Appends one client notice to the main output (one screen update).
     void appendOutputLine(const QString& text);
@@ -148,7 +155,6 @@ private:
     void syncTravelVideoController(const std::optional<QString>& mapType) override;
 
     // CommandSenderHost
-    void closeMapOverlay() override;
     void appendEcho(const QString& line) override;
     bool hasSocket() const override;
     void sendRaw(const QString& message) override;

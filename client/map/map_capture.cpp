@@ -161,4 +161,13 @@ void captureLastMap(const boost::json::object* stats, QStringList& lastMapLines,
         lastMapType = map->mapType->trimmed().toLower();
 }
 
+MapExtract displayedMap(const boost::json::object* stats, const QStringList& lastMapLines,
+                        const std::optional<QString>& lastMapType) {
+    const auto current = extractAsciiMap(stats);
+    MapExtract shown;
+    shown.lines = current && !current->lines.isEmpty() ? current->lines : lastMapLines;
+    shown.mapType = current && current->mapType && !current->mapType->isEmpty() ? current->mapType : lastMapType;
+    return shown;
+}
+
 } // namespace quenlor

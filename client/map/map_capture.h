@@ -31,4 +31,9 @@ std::optional<QStringList> centerViewportFromGrid(const QStringList& rows, int p
 void captureLastMap(const boost::json::object* stats, QStringList& lastMapLines,
                     std::optional<QString>& lastMapType);
 
+// The map the screen shows: the snapshot's rows, or the last good rows when those are empty (or the
+// extraction failed); the snapshot's type when present and not empty, else the last type.
+MapExtract displayedMap(const boost::json::object* stats, const QStringList& lastMapLines,
+                        const std::optional<QString>& lastMapType);
+
 } // namespace quenlor

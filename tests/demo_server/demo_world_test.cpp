@@ -409,6 +409,42 @@ class DemoWorldTest : public QObject {
         QVERIFY(!statsLines(world.handleCommand(QStringLiteral("attack"))).isEmpty());
     }
 
+    void theBottomBandHasSomethingToShow() {
+        FakeClock clock;
+        DemoWorld world(clock, 7);
+        boost::json::object s = world.stats();
+        for (const char* key : {"exp", "exp_required", "ultimate_charge_pct", "heal_charges", "health_potion_max",
+                                "mana_charges", "mana_potion_max"})
+            QVERIFY2(s.at(key).is_int64(), key);
+        QVERIFY(s.at("effects").is_array());
+        const qint64 ultimate = s.at("ultimate_charge_pct").as_int64();
+
+        // Potions: each drink costs a charge; an empty bottle says so and still reports the stats.
+        const qint64 charges = s.at("heal_charges").as_int64();
+        QVERIFY(charges > 0);
+        for (qint64 i = 0; i < charges; ++i)
+            QCOMPARE(statsLines(world.handleCommand(QStringLiteral("heal"))).size(), 1);
+        QCOMPARE(world.stats().at("heal_charges").as_int64(), 0);
+        QVERIFY(world.handleCommand(QStringLiteral("heal")).first().contains(QLatin1String("no healing draughts")));
+        const qint64 manaCharges = world.stats().at("mana_charges").as_int64();
+        world.handleCommand(QStringLiteral("mana"));
+        QCOMPARE(world.stats().at("mana_charges").as_int64(), manaCharges - 1);
+
+        // Fighting charges the ultimate; an uncharged ultimate is refused.
+        QVERIFY(world.handleCommand(QStringLiteral("ultimate")).first().contains(QLatin1String("not ready")));
+        world.handleCommand(QStringLiteral("s"));
+        for (int i = 0; i < 6; ++i)
+            world.handleCommand(QStringLiteral("attack"));
+        QVERIFY(world.stats().at("ultimate_charge_pct").as_int64() > ultimate);
+
+        // The portal button's command brings the player home.
+        const QStringList home = world.handleCommand(QStringLiteral("return"));
+        QVERIFY(home.join(QLatin1Char('\n')).contains(QLatin1String("Village Square")));
+        QCOMPARE(world.currentRoom().id, world.stats().at("room_id").as_int64());
+        QVERIFY(world.handleCommand(QStringLiteral("return")).first().contains(QLatin1String("already")));
+        QVERIFY(!world.handleCommand(QStringLiteral("get all")).isEmpty());
+    }
+
     void allThreeOutcomesOccurOverManyFights() {
         QSet<QString> outcomes;
         for (quint32 seed = 1; seed <= 10; ++seed) {

@@ -414,6 +414,14 @@ QStringList DemoWorld::handleCommand(const QString& line) {
         return textMap();
     if (verb == QLatin1String("attack") || verb == QLatin1String("kill") || verb == QLatin1String("k"))
         return attack(rest);
+    if (rest.isEmpty() && (verb == QLatin1String("heal") || verb == QLatin1String("mana")))
+        return drinkPotion(verb == QLatin1String("heal"));
+    if (verb == QLatin1String("ultimate"))
+        return useUltimate();
+    if (verb == QLatin1String("return") || verb == QLatin1String("recall"))
+        return returnToStart();
+    if ((verb == QLatin1String("get") || verb == QLatin1String("pickup")) && rest == QLatin1String("all"))
+        return pickUpAll();
     if (verb == QLatin1String("cast") && !rest.isEmpty()) {
         for (DemoAbility& ability : m_abilities) {
             if (rest.compare(ability.name, Qt::CaseInsensitive) == 0)
@@ -505,6 +513,9 @@ QStringList DemoWorld::help() const {
     lines << QStringLiteral("  north south east west (n s e w)");
     lines << QStringLiteral("  northeast northwest southeast southwest (ne nw se sw)");
     lines << QStringLiteral("  say <text>        speak to whoever is near");
+    lines << QStringLiteral("  heal, mana        drink a healing or a mana draught");
+    lines << QStringLiteral("  ultimate          unleash your ultimate once it is charged");
+    lines << QStringLiteral("  return            a portal back to the village square");
     lines << QStringLiteral("  ") % cmdLink(QStringLiteral("score"), QStringLiteral("score")) %
                  QStringLiteral("             your condition");
     lines << QStringLiteral("  ") % cmdLink(QStringLiteral("inventory"), QStringLiteral("inventory")) %
@@ -632,7 +643,21 @@ boost::json::object DemoWorld::stats() const {
     s["theme"] = utf8(r.theme);
     s["map_type"] = utf8(kMapType);
     s["map"] = std::move(map);
+    // The map overlay's caption: the area level and what to do next.
+    s["map_level"] = 1;
+    s["objective"] = "Objective: Visit the Moonlit Shrine.";
     s["abilities"] = std::move(abilities);
+    s["exp"] = m_exp;
+    s["exp_required"] = m_expRequired;
+    s["ultimate_charge_pct"] = m_ultimate;
+    s["heal_charges"] = m_healCharges;
+    s["health_potion_max"] = 5;
+    s["mana_charges"] = m_manaCharges;
+    s["mana_potion_max"] = 5;
+    boost::json::array effects;
+    if (m_bleedingUntilMs > now)
+        effects.emplace_back("bleeding");
+    s["effects"] = std::move(effects);
     return s;
 }
 
@@ -668,6 +693,7 @@ QStringList DemoWorld::attack(const QString& target) {
         const bool crit = swing > 85;
         const int damage = roll(4, 7) * (crit ? 2 : 1);
         creature.hp = std::max(0, creature.hp - damage);
+        gainUltimate(crit ? 15 : 8);
         lines << routed(
             QStringLiteral("__MELEE__"),
             (crit ? QStringLiteral("You strike the ") % creature.shortName %
@@ -693,6 +719,9 @@ QStringList DemoWorld::creatureStrikesBack(DemoCreature& creature) {
     }
     const int damage = roll(creature.minDamage, creature.maxDamage);
     m_hp -= damage;
+    // Some bites leave a bleeding wound for a few seconds.
+    if (roll(1, 100) <= 30)
+        m_bleedingUntilMs = m_clock.nowMs() + 8000;
     lines << routed(QStringLiteral("__MELEE__"),
                     QStringLiteral("The ") % creature.shortName % QStringLiteral(" bites you for ") %
                         tag(QStringLiteral("red"), QString::number(damage)) % QLatin1Char('.'),
@@ -709,10 +738,86 @@ QStringList DemoWorld::creatureStrikesBack(DemoCreature& creature) {
     return lines;
 }
 
+void DemoWorld::gainUltimate(int points) {
+    m_ultimate = std::min(100, m_ultimate + points);
+}
+
+QStringList DemoWorld::drinkPotion(bool healing) {
+    int& charges = healing ? m_healCharges : m_manaCharges;
+    if (charges <= 0)
+        return {tag(QStringLiteral("yellow"), healing ? QStringLiteral("You have no healing draughts left.")
+                                                      : QStringLiteral("You have no mana draughts left.")),
+                statsLine()};
+    --charges;
+    QString line;
+    if (healing) {
+        const int healed = std::min(m_maxHp - m_hp, 35);
+        m_hp += healed;
+        m_bleedingUntilMs = 0;
+        line = QStringLiteral("You drink a healing draught: ") %
+               tag(QStringLiteral("light green"), QStringLiteral("+") % QString::number(healed)) %
+               QStringLiteral(" health.");
+    } else {
+        const int gained = std::min(m_maxMana - m_mana, 25);
+        m_mana += gained;
+        line = QStringLiteral("You drink a mana draught: ") %
+               tag(QStringLiteral("light blue"), QStringLiteral("+") % QString::number(gained)) %
+               QStringLiteral(" mana.");
+    }
+    return {line, statsLine()};
+}
+
+QStringList DemoWorld::useUltimate() {
+    if (m_ultimate < 100)
+        return {tag(QStringLiteral("yellow"), QStringLiteral("Your ultimate is not ready (") %
+                                                  QString::number(m_ultimate) % QStringLiteral("%)."))};
+    DemoRoom& r = room(m_roomId);
+    if (!r.creature || r.creature->hp <= 0)
+        return {tag(QStringLiteral("yellow"), QStringLiteral("There is nothing here worth your ultimate."))};
+    m_ultimate = 0;
+    DemoCreature& creature = *r.creature;
+    const int damage = roll(30, 45);
+    creature.hp = std::max(0, creature.hp - damage);
+    QStringList lines;
+    lines << routed(QStringLiteral("__ABILITY__"),
+                    tag(QStringLiteral("light purple"), QStringLiteral("Starfall")) %
+                        QStringLiteral(" crashes down on the ") % creature.shortName % QStringLiteral(" for ") %
+                        QString::number(damage) % QStringLiteral("!"),
+                    QStringLiteral("crit"), m_playerName);
+    if (creature.hp <= 0)
+        return lines << creatureDefeated(creature) << statsLine();
+    return lines << statsLine();
+}
+
+QStringList DemoWorld::returnToStart() {
+    if (m_roomId == m_startRoomId)
+        return {tag(QStringLiteral("yellow"), QStringLiteral("You are already at the village square."))};
+    m_roomId = m_startRoomId;
+    QStringList lines{ansi(QStringLiteral("2"), QStringLiteral("A shimmering portal carries you home.")), QString()};
+    return lines << describeRoom() << statsLine();
+}
+
+QStringList DemoWorld::pickUpAll() {
+    QStringList lines;
+    for (DemoThing& t : m_things) {
+        if (t.where == QLatin1String("room") && t.roomId == m_roomId && t.portable) {
+            t.where = QStringLiteral("inventory");
+            t.roomId = 0;
+            lines << QStringLiteral("You pick up the ") % itemLink(t, t.nameTagged) % QLatin1Char('.');
+        }
+    }
+    if (lines.isEmpty())
+        lines << tag(QStringLiteral("yellow"), QStringLiteral("There is nothing here to pick up."));
+    return lines;
+}
+
 QStringList DemoWorld::creatureDefeated(DemoCreature& creature) {
     creature.hp = 0;
     creature.respawnAtMs = m_clock.nowMs() + kRespawnMs;
     ++m_kills;
+    m_exp += 45;
+    if (m_exp >= m_expRequired)
+        m_exp -= m_expRequired;
     return {QStringLiteral("__MELEE__ ") %
             tag(QStringLiteral("light green"), QStringLiteral("The ") % creature.shortName %
                                                    QStringLiteral(" collapses. You are victorious!"))};

@@ -109,6 +109,11 @@ class DemoWorld {
     QStringList attack(const QString& target);
     QStringList useAbility(DemoAbility& ability);
     QStringList creatureStrikesBack(DemoCreature& creature);
+    QStringList drinkPotion(bool healing);
+    QStringList useUltimate();
+    QStringList returnToStart();
+    QStringList pickUpAll();
+    void gainUltimate(int points);
     QStringList creatureDefeated(DemoCreature& creature);
     QStringList huh(const QString& command) const;
 
@@ -147,6 +152,13 @@ class DemoWorld {
     int m_maxMana = 60;
     int m_mana = 60;
     int m_kills = 0;
+    // The bottom band's numbers: experience, ultimate charge, potions and a bleeding wound.
+    int m_exp = 120;
+    int m_expRequired = 300;
+    int m_ultimate = 35;
+    int m_healCharges = 3;
+    int m_manaCharges = 2;
+    std::int64_t m_bleedingUntilMs = 0;
     std::int64_t m_lastRegenMs = 0;
 };
 

@@ -1,0 +1,153 @@
+#include "map/map_texts.h"
+
+#include "platform/json_text.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace quenlor::MapTexts {
+
+namespace {
+
+QString trimmedEnd(const QString& s) {
+    qsizetype end = s.size();
+    while (end > 0 && s.at(end - 1).isSpace())
+        --end;
+    return s.left(end);
+}
+
+// A full stop at the end goes, with the blanks before it.
+QString dropFinalStop(QString s) {
+    if (s.endsWith(QLatin1Char('.')))
+        s = trimmedEnd(s.chopped(1));
+    return s;
+}
+
+const QRegularExpression& objectivePrefix() {
+    static const QRegularExpression re(QStringLiteral("^\\s*Objective:\\s*"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression& manyBlanks() {
+    static const QRegularExpression re(QStringLiteral("\\s{2,}"));
+    return re;
+}
+
+int areaLevel(const boost::json::object& stats) {
+    const auto* v = json::field(stats, "instance_map_level");
+    if (!v)
+        v = json::field(stats, "map_level");
+    if (!v)
+        return 0;
+    if (v->is_int64())
+        return int(std::clamp<qint64>(v->get_int64(), std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max()));
+    if (v->is_uint64())
+        return std::numeric_limits<int>::max();
+    if (v->is_double() && std::isfinite(v->get_double()))
+        return int(std::clamp(std::trunc(v->get_double()), double(std::numeric_limits<int>::min()),
+                              double(std::numeric_limits<int>::max())));
+    return 0;
+}
+
+QString themeText(const boost::json::object& stats) {
+    const auto* v = stats.if_contains("theme");
+    if (!v || !v->is_string())
+        return QString();
+    const QString theme = json::toQString(v->get_string()).trimmed();
+    if (theme.compare(QLatin1String("tower"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Tower Refuge");
+    static const QRegularExpression separators(QStringLiteral("[_\\s]+"));
+    QStringList words;
+    for (const QString& piece : theme.split(separators, Qt::SkipEmptyParts))
+        words << piece.at(0).toUpper() + piece.mid(1);
+    return words.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString cleanObjectiveText(const QString& text) {
+    static const QRegularExpression emptyBrackets(
+        QStringLiteral("[\\(\\x{FF08}][\\s\\x{00A0}\\x{200B}\\x{200C}\\x{200D}\\x{FEFF}]*[\\)\\x{FF09}]"));
+    static const QRegularExpression letterlessBrackets(
+        QStringLiteral("[\\(\\x{FF08}][\\s\\x{00A0}\\x{200B}\\x{200C}\\x{200D}\\x{FEFF}]*[^0-9A-Za-z]+"
+                       "[\\s\\x{00A0}\\x{200B}\\x{200C}\\x{200D}\\x{FEFF}]*[\\)\\x{FF09}]"));
+    static const QRegularExpression emptySquare(QStringLiteral("\\[\\s*\\]"));
+    static const QRegularExpression emptyCurly(QStringLiteral("\\{\\s*\\}"));
+
+    QString s = text.trimmed();
+    const QRegularExpressionMatch prefix = objectivePrefix().match(s);
+    if (prefix.hasMatch())
+        s.remove(prefix.capturedStart(), prefix.capturedLength());
+    s = s.trimmed();
+    s.remove(emptyBrackets);
+    s.remove(letterlessBrackets);
+    s.remove(emptySquare);
+    s.remove(emptyCurly);
+    s.replace(manyBlanks(), QStringLiteral(" "));
+    return dropFinalStop(s.trimmed());
+}
+
+QString mapLevelLabel(const boost::json::object* stats) {
+    if (!stats)
+        return QString();
+    const auto* memory = stats->if_contains("in_memory");
+    if (memory && memory->is_bool() && memory->get_bool())
+        return QStringLiteral("You are experiencing a memory.");
+    const int level = areaLevel(*stats);
+    const QString theme = themeText(*stats);
+    if (level <= 0 && theme.isEmpty())
+        return QString();
+    QString label = QStringLiteral("Level");
+    if (level > 0)
+        label += QLatin1Char(' ') + QString::number(level);
+    if (!theme.isEmpty())
+        label += QLatin1Char(' ') + theme;
+    return label;
+}
+
+QString mapObjectiveLabel(const boost::json::object* stats) {
+    if (!stats)
+        return QString();
+    const auto* v = stats->if_contains("objective");
+    if (!v || !v->is_string())
+        return QString();
+    const QString objective = trimmedEnd(json::toQString(v->get_string()));
+    if (objective.isEmpty())
+        return QString();
+    const QString cleaned = cleanObjectiveText(objective);
+    if (cleaned.isEmpty())
+        return QString();
+    if (objective.toLower().startsWith(QLatin1String("objective")))
+        return cleaned;
+    return QStringLiteral("Objective: ") + cleaned;
+}
+
+QString mapOverlayCaption(const boost::json::object* stats) {
+    const QString objective = mapObjectiveLabel(stats);
+    if (objective.isEmpty())
+        return QString();
+    QString bare = objective;
+    const QRegularExpressionMatch prefix = objectivePrefix().match(bare);
+    if (prefix.hasMatch())
+        bare.remove(prefix.capturedStart(), prefix.capturedLength());
+    QStringList parts;
+    for (const QString& part : {mapLevelLabel(stats), bare.trimmed()})
+        if (!part.trimmed().isEmpty())
+            parts << part;
+    static const QRegularExpression emptyRound(QStringLiteral("\\(\\s*\\)"));
+    static const QRegularExpression emptySquare(QStringLiteral("\\[\\s*\\]"));
+    static const QRegularExpression emptyCurly(QStringLiteral("\\{\\s*\\}"));
+    static const QRegularExpression spaceBeforeStop(QStringLiteral("\\s+\\."));
+    QString caption = parts.join(QStringLiteral(" \u2022 "));
+    caption.remove(emptyRound);
+    caption.remove(emptySquare);
+    caption.remove(emptyCurly);
+    caption.replace(spaceBeforeStop, QStringLiteral("."));
+    caption.replace(manyBlanks(), QStringLiteral(" "));
+    return dropFinalStop(caption.trimmed());
+}
+
+} // namespace quenlor::MapTexts

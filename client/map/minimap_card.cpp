@@ -1,0 +1,73 @@
+#include "map/minimap_card.h"
+
+#include "map/minimap_view.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace quenlor {
+
+MinimapCard::MinimapCard(QWidget* parent) : QWidget(parent), m_minimap(new MinimapView(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void MinimapCard::setAreaLabel(const std::optional<QString>& label) {
+    if (m_label == label)
+        return;
+    m_label = label;
+    layoutChildren();
+    update();
+}
+
+void MinimapCard::setUiScale(double uiScale) {
+    if (m_uiScale == uiScale)
+        return;
+    m_uiScale = uiScale;
+    layoutChildren();
+    update();
+}
+
+void MinimapCard::setMap(const TileMapInputs& inputs, const boost::json::object* stats) {
+    m_minimap->setMap(inputs, stats);
+    if (m_minimap->height() != m_minimap->heightForWidth(width()))
+        layoutChildren();
+}
+
+QFont MinimapCard::labelFont() const {
+    QFont f = font();
+    f.setPixelSize(std::max(1, qRound(12 * m_uiScale)));
+    f.setBold(true);
+    return f;
+}
+
+double MinimapCard::labelHeight() const {
+    if (!m_label || m_label->isEmpty())
+        return 0;
+    return QFontMetricsF(labelFont()).height() + 2 * m_uiScale;
+}
+
+void MinimapCard::layoutChildren() {
+    // Label, a gap of 6, then the minimap at the top centre.
+    const int top = qRound(labelHeight() + 6 * m_uiScale);
+    m_minimap->setGeometry(0, top, width(), m_minimap->heightForWidth(width()));
+}
+
+void MinimapCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutChildren();
+}
+
+void MinimapCard::paintEvent(QPaintEvent*) {
+    if (!m_label || m_label->isEmpty())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(labelFont());
+    p.setPen(QColor(255, 255, 255, qRound(0.8 * 255)));
+    const QFontMetricsF fm(p.font());
+    p.drawText(QRectF(0, 0, width(), fm.height()), Qt::AlignHCenter | Qt::AlignVCenter,
+               fm.elidedText(*m_label, Qt::ElideRight, width()));
+}
+
+} // namespace quenlor

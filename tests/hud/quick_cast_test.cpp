@@ -1,0 +1,265 @@
+// The quick-cast row: damage-first order, the name rules, the row sizing, and the real widget clicked
+// and drawn offscreen (cooldown shade, queued hourglass, the ultimate's two states).
+#include "hud/quick_cast_model.h"
+#include "hud/quick_cast_row.h"
+#include "support/test_env.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <boost/json/parse.hpp>
+
+using namespace quenlor;
+
+namespace {
+
+QList<boost::json::object> abilities(const char* jsonArray) {
+    QList<boost::json::object> out;
+    const boost::json::value parsed = boost::json::parse(jsonArray);
+    for (const auto& v : parsed.as_array())
+        out.append(v.as_object());
+    return out;
+}
+
+QStringList names(const QList<boost::json::object>& list) {
+    QStringList out;
+    for (const auto& a : list)
+        out << QString::fromUtf8(a.at("name").as_string().c_str());
+    return out;
+}
+
+double brightness(const QImage& image, const QRectF& r) {
+    double sum = 0;
+    int n = 0;
+    const QRect box = r.toAlignedRect().intersected(image.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            sum += 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue();
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+QImage render(QuickCastRow& row) {
+    QImage shot(row.size(), QImage::Format_ARGB32);
+    shot.fill(QColor(16, 18, 26));
+    row.render(&shot);
+    return shot;
+}
+
+int indexOfKind(const QuickCastRow& row, QuickCastSlot::Kind kind, int nth = 0) {
+    for (int i = 0; i < row.layout().buttons.size(); ++i)
+        if (row.layout().buttons[i].kind == kind && nth-- == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+class QuickCastTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void nameRules_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("legacy");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("punctuation") << "Shield Bash!" << "shield_bash" << "shieldbash" << "Shield Bash!";
+        QTest::newRow("hyphens and spaces") << "fire-BALL  strike" << "fire_ball_strike" << "fireballstrike"
+                                            << "Fire-Ball Strike";
+        QTest::newRow("edges") << "  --Frost__Nova-- " << "frost_nova" << "frostnova" << "--Frost__nova--";
+        QTest::newRow("empty") << "   " << "" << "" << "";
+    }
+    void nameRules() {
+        QFETCH(QString, name);
+        QFETCH(QString, key);
+        QFETCH(QString, legacy);
+        QFETCH(QString, title);
+        QCOMPARE(iconKeyFromAbilityName(name), key);
+        QCOMPARE(legacyIconKeyFromAbilityName(name), legacy);
+        QCOMPARE(titleCaseAbilityName(name), title);
+    }
+
+    void damageTest_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("damage");
+        QTest::newRow("heal word wins over damage number") << R"({"type":"healing","damage":5})" << false;
+        QTest::newRow("defensive") << R"({"category":"Defensive"})" << false;
+        QTest::newRow("aoe type") << R"({"ability_type":"AoE"})" << true;
+        QTest::newRow("unknown type then number") << R"({"kind":"spell","dps":"2.5"})" << true;
+        QTest::newRow("zero numbers") << R"({"damage":0,"min_damage":"0"})" << false;
+        QTest::newRow("nothing") << R"({"name":"Shield Wall"})" << false;
+        QTest::newRow("text that is no number") << R"({"max_damage":"lots"})" << false;
+    }
+    void damageTest() {
+        QFETCH(QString, json);
+        QFETCH(bool, damage);
+        QCOMPARE(looksLikeDamageAbility(boost::json::parse(json.toStdString()).as_object()), damage);
+    }
+
+    void damageFirstKeepsOrderWithinEachGroup() {
+        const auto list = abilities(R"([{"name":"Heal","type":"healing"},{"name":"Fireball","damage":12},
+            {"name":"Shield Wall"},{"name":"Slash","ability_type":"melee"}])");
+        QCOMPARE(names(damageFirstOrder(list)), (QStringList{"Fireball", "Slash", "Heal", "Shield Wall"}));
+    }
+
+    void displayNameFromTheCastCommand() {
+        const auto list = abilities(R"([{"name":"FB","cmd":"cast  fire bolt"},{"name":"Mend","cmd":"mend"},
+            {"name":"Zap","cmd":"cast   "}])");
+        QCOMPARE(abilityDisplayName(list[0]), QStringLiteral("fire bolt"));
+        QCOMPARE(iconKeyFromAbilityName(abilityDisplayName(list[0])), QStringLiteral("fire_bolt"));
+        QCOMPARE(titleCaseAbilityName(abilityDisplayName(list[0])), QStringLiteral("Fire Bolt"));
+        QCOMPARE(abilityDisplayName(list[1]), QStringLiteral("Mend"));
+        QCOMPARE(abilityDisplayName(list[2]), QStringLiteral("Zap"));
+    }
+
+    void rowSizing_data() {
+        QTest::addColumn<int>("abilities");
+        QTest::addColumn<double>("share"); // of the natural width
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("roomy") << 0 << 1.5 << 1.0 << false;
+        QTest::newRow("a bit tight") << 4 << 0.8 << 0.8 << false;
+        QTest::newRow("40 percent") << 5 << 0.4 << 0.6 << true;
+    }
+    void rowSizing() {
+        QFETCH(int, abilities);
+        QFETCH(double, share);
+        QFETCH(double, factor);
+        QFETCH(bool, narrow);
+        const int n = std::max(3, abilities);
+        const double natural = (n + 6) * 66.0 + (n + 5) * 6.0;
+        const QuickCastLayout l = QuickCastLayout::compute(abilities, natural * share, 1.0);
+        QVERIFY(qAbs(l.factor - factor) < 1e-9);
+        QCOMPARE(l.narrow, narrow);
+        QCOMPARE(l.buttons.size(), n + 6);
+        QVERIFY(qAbs(l.button - 66.0 * factor) < 1e-9);
+        if (narrow)
+            QCOMPARE(l.offset, 0.0);
+        else
+            QVERIFY(qAbs(l.offset + l.contentWidth / 2 - natural * share / 2) < 1e-6);
+    }
+
+    void emptyRowHasPortalUltimateThreeSocketsAndCommands() {
+        const QuickCastLayout l = QuickCastLayout::compute(0, 0, 1.0);
+        using K = QuickCastSlot::Kind;
+        QList<K> kinds;
+        for (const auto& b : l.buttons)
+            kinds << b.kind;
+        QCOMPARE(kinds, (QList<K>{K::Portal, K::Ultimate, K::EmptySocket, K::EmptySocket, K::EmptySocket, K::Pickup,
+                                  K::Attack, K::Look, K::Menu}));
+    }
+
+    void buttonsDoWhatTheySay() {
+        QuickCastRow row;
+        row.resize(1000, 70);
+        row.setState({abilities(R"([{"name":"Mend","cmd":"mend","type":"heal"},
+            {"name":"Slash","cmd":"slash","damage":5,"cooldown":10,"cooldown_remaining":4},
+            {"name":"Firebolt","cmd":"firebolt","damage":8,"ready":false},
+            {"name":"Jab","cmd":"jab","damage":2,"cooldown":0,"cooldown_remaining":5},
+            {"name":"Kick","cmd":"kick","damage":3,"cooldown":10,"cooldown_remaining":0.04}])"),
+                      {}, 40, 1.0});
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QCOMPARE(names(row.orderedAbilities()), (QStringList{"Slash", "Firebolt", "Jab", "Kick", "Mend"}));
+        QSignalSpy casts(&row, &QuickCastRow::abilityCastRequested);
+        QSignalSpy commands(&row, &QuickCastRow::commandRequested);
+        QSignalSpy menus(&row, &QuickCastRow::menuRequested);
+        auto click = [&row](int index) {
+            QTest::mouseClick(&row, Qt::LeftButton, Qt::NoModifier, row.buttonRect(index).center().toPoint());
+        };
+        using K = QuickCastSlot::Kind;
+        for (int i = 0; i < 5; ++i)
+            click(indexOfKind(row, K::Ability, i));
+        // Slash is on cooldown and Firebolt not ready: only Jab, Kick and Mend cast.
+        QCOMPARE(casts.size(), 3);
+        QCOMPARE(casts.at(0).at(0).toString(), QStringLiteral("jab"));
+        QCOMPARE(casts.at(1).at(0).toString(), QStringLiteral("kick"));
+        QCOMPARE(casts.at(2).at(0).toString(), QStringLiteral("mend"));
+
+        click(indexOfKind(row, K::Portal));
+        click(indexOfKind(row, K::Ultimate));
+        click(indexOfKind(row, K::Pickup));
+        click(indexOfKind(row, K::Attack));
+        click(indexOfKind(row, K::Look));
+        QStringList sent;
+        for (const auto& c : commands)
+            sent << c.at(0).toString();
+        QCOMPARE(sent, (QStringList{"return", "ultimate", "get all", "kill", "look"}));
+        click(indexOfKind(row, K::Menu));
+        QCOMPARE(menus.size(), 1);
+
+        // A command button runs on release even when the pointer left it; a tap button does not.
+        const QPoint look = row.buttonRect(indexOfKind(row, K::Look)).center().toPoint();
+        QTest::mousePress(&row, Qt::LeftButton, Qt::NoModifier, look);
+        QTest::mouseRelease(&row, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        QCOMPARE(commands.size(), 6);
+        const QPoint portal = row.buttonRect(indexOfKind(row, K::Portal)).center().toPoint();
+        QTest::mousePress(&row, Qt::LeftButton, Qt::NoModifier, portal);
+        QTest::mouseRelease(&row, Qt::LeftButton, Qt::NoModifier, look);
+        QCOMPARE(commands.size(), 6);
+
+        QCOMPARE(row.tooltipFor(indexOfKind(row, K::Ability, 0)), QStringLiteral("Slash"));
+        QCOMPARE(row.tooltipFor(indexOfKind(row, K::Ultimate)), QStringLiteral("Ultimate (Charging)"));
+        QVERIFY(!row.isPulsing());
+    }
+
+    void cooldownShadeAndQueuedHourglassAreDrawn() {
+        const char* fresh = R"([{"name":"Slash","cmd":"slash","damage":5,"cooldown":10,"cooldown_remaining":0}])";
+        const char* cooling = R"([{"name":"Slash","cmd":"slash","damage":5,"cooldown":10,"cooldown_remaining":4}])";
+        QuickCastRow row;
+        row.resize(1000, 70);
+        row.setState({abilities(fresh), {}, 100, 1.0});
+        const QImage ready = render(row);
+        const QRectF icon = row.buttonRect(indexOfKind(row, QuickCastSlot::Kind::Ability));
+        const QRectF top = QRectF(icon.left() + 8, icon.top() + 6, icon.width() - 16, icon.height() * 0.3);
+        const QRectF bottom = top.translated(0, icon.height() * 0.55);
+
+        row.setState({abilities(cooling), {}, 100, 1.0});
+        const QImage shaded = render(row);
+        QVERIFY(test::keepSnapshot(shaded, QStringLiteral("quick_cast_row.png")));
+        // The upper 40 % is darker; the lower part is untouched.
+        QVERIFY(brightness(shaded, top) < brightness(ready, top) - 10);
+        QVERIFY(qAbs(brightness(shaded, bottom) - brightness(ready, bottom)) < 1.0);
+
+        row.setState({abilities(fresh), {QStringLiteral("slash")}, 100, 1.0});
+        const QImage queued = render(row);
+        QVERIFY(queued.copy(icon.toAlignedRect()) != ready.copy(icon.toAlignedRect()));
+        // A queued key whose ability is on cooldown shows no hourglass.
+        row.setState({abilities(cooling), {QStringLiteral("slash")}, 100, 1.0});
+        QCOMPARE(render(row).copy(icon.toAlignedRect()), shaded.copy(icon.toAlignedRect()));
+    }
+
+    void ultimatePulsesOnlyWhenReadyAndShown() {
+        QuickCastRow row;
+        row.resize(1000, 70);
+        row.setState({{}, {}, 99, 1.0});
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const int ultimate = indexOfKind(row, QuickCastSlot::Kind::Ultimate);
+        QCOMPARE(row.tooltipFor(ultimate), QStringLiteral("Ultimate (Charging)"));
+        QVERIFY(!row.isPulsing());
+        row.setState({{}, {}, 150, 1.0});
+        QCOMPARE(row.tooltipFor(ultimate), QStringLiteral("Ultimate (Ready)"));
+        QVERIFY(row.isPulsing());
+        row.hide();
+        QVERIFY(!row.isPulsing());
+    }
+
+    void narrowRowScrolls() {
+        QuickCastRow row;
+        row.resize(300, 50);
+        row.setState({{}, {}, 0, 1.0});
+        QVERIFY(row.layout().narrow);
+        QCOMPARE(row.buttonRect(0).left(), 0.0);
+        QWheelEvent wheel(QPointF(100, 20), QPointF(100, 20), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&row, &wheel);
+        QVERIFY(row.scrollOffset() > 0);
+        QVERIFY(row.buttonRect(0).left() < 0);
+    }
+};
+
+QTEST_MAIN(QuickCastTest)
+#include "quick_cast_test.moc"
