@@ -1,5 +1,6 @@
 #include "main_windows/mud_home_page_state.h"
 
+#include "audio/music_rules.h"
 #include "audio/null_audio_player.h"
 #include "output/item_link_hover.h"
 #include "platform/audio_player.h"
@@ -7,6 +8,8 @@
 #include "platform/preference_store.h"
 #include "session/game_connection.h"
 #include "session/server_environment.h"
+
+#include <algorithm>
 
 namespace quenlor {
 
@@ -27,7 +30,8 @@ MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::A
                                    const platform::Clock& clock, QObject* parent)
     : QObject(parent), m_store(store), m_audioFactory(audio), m_clock(clock),
       m_connection(new GameConnection(this)), m_dispatcher(*this), m_queued(clock), m_commands(*this),
-      m_mapRefresher([this](const QString& raw) { return m_connection->hasSocket() && m_connection->sendText(raw); }) {
+      m_mapRefresher([this](const QString& raw) { return m_connection->hasSocket() && m_connection->sendText(raw); }),
+      m_backgroundTracks(backgroundTracks()) {
     m_commandRefocusTimer.setSingleShot(true);
     m_commandRefocusTimer.setInterval(kCommandRefocusMs);
     connect(&m_commandRefocusTimer, &QTimer::timeout, this, [this] {
@@ -218,9 +222,63 @@ void MudHomePageState::loadUserSettings() {
 void MudHomePageState::applyAudioSettings() {
     if (!m_audioReady)
         return;
-    const double fx = m_settings.allAudioEnabled ? m_settings.sfxVolume : 0.0;
+    // A category switched off is muted, not stopped, so switching it on again is heard at once.
+    const bool all = m_settings.allAudioEnabled;
+    const double music = all && m_settings.musicEnabled ? m_settings.musicVolume : 0.0;
+    const double ambient = all && m_settings.ambientEnabled ? m_settings.ambientVolume : 0.0;
+    const double fx = all && m_settings.sfxEnabled ? m_settings.sfxVolume : 0.0;
+    for (auto* p : {&m_bgmPlayer, &m_combatPlayer})
+        if (*p)
+            guarded([&] { (*p)->setVolume(music); });
+    if (m_sfxPlayer)
+        guarded([&] { m_sfxPlayer->setVolume(ambient); });
     for (auto& p : m_fxPlayers)
         guarded([&] { p->setVolume(fx); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Music
+
+void MudHomePageState::startBackgroundMusic() {
+    // Without an audio backend there is nobody to hear it.
+    if (!m_audioReady || !m_bgmPlayer || !m_audioFactory)
+        return;
+    guarded([&] { m_combatPlayer->stop(); });
+    const QString track = pickNonRepeating(m_backgroundTracks, m_lastMusicTrack, m_random);
+    m_lastMusicTrack = track;
+    // A muted track still plays, so switching music on makes it audible without a restart.
+    const bool audible = m_settings.allAudioEnabled && m_settings.musicEnabled;
+    QString error;
+    try {
+        m_bgmPlayer->setVolume(audible ? std::clamp(m_settings.musicVolume, 0.0, 1.0) : 0.0);
+        const auto source = audioSourceForAsset(track, &error);
+        if (source)
+            m_bgmPlayer->playBytes(source->data, source->mimeType);
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    if (!error.isEmpty())
+        appendOutputLine(QStringLiteral("[Audio] Could not start background music: ") + error);
+}
+
+void MudHomePageState::playOneOffMusic(const QString& track) {
+    if (!m_settings.allAudioEnabled || !m_settings.musicEnabled || !m_connected || !m_bgmPlayer)
+        return;
+    guarded([&] { m_combatPlayer->stop(); });
+    guarded([&] { m_bgmPlayer->stop(); });
+    QString error;
+    try {
+        m_bgmPlayer->setVolume(std::clamp(m_settings.musicVolume, 0.0, 1.0));
+        m_lastMusicTrack = track;
+        if (const auto source = audioSourceForAsset(track, &error))
+            m_bgmPlayer->playBytes(source->data, source->mimeType);
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    if (!error.isEmpty()) {
+        debugLog(QStringLiteral("[MUSIC] Failed to play one-off track ") + track + QStringLiteral(": ") + error);
+        debugLog(QStringLiteral("[MUSIC] Stack: (no stack trace)"));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -402,7 +460,12 @@ void MudHomePageState::closeItemCardAfterAction() {
 }
 
 void MudHomePageState::handleSfxEvent(const boost::json::object&) {}
-void MudHomePageState::handleMusicEvent(const boost::json::object&) {}
+void MudHomePageState::handleMusicEvent(const boost::json::object& event) {
+    if (!m_settings.allAudioEnabled || !m_settings.musicEnabled || !m_connected)
+        return;
+    if (const auto track = oneOffTrackOf(event))
+        playOneOffMusic(*track);
+}
 void MudHomePageState::handleBossVideoEvent(const boost::json::object&) {}
 
 void MudHomePageState::toggleMapOverlay() {
@@ -440,7 +503,10 @@ void MudHomePageState::reconcileQueuedAbilities(const QList<boost::json::object>
     m_queued.reconcile(abilities);
 }
 
-void MudHomePageState::evaluateCombatState(const boost::json::object&) {}
+void MudHomePageState::evaluateCombatState(const boost::json::object& update) {
+    // Combat music is a hook with nothing behind it yet: the background music plays on in a fight.
+    m_inCombat = isInCombat(update);
+}
 
 void MudHomePageState::maybeRefreshMap(const boost::json::object& update) { m_mapRefresher.maybeRefreshMap(update); }
 

@@ -13,6 +13,7 @@
 #include "session/status_snapshot.h"
 
 #include <QObject>
+#include <QRandomGenerator>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -110,6 +111,9 @@ public:
     const QString& voicePushKey() const { return m_voicePushKey; }
     bool voiceAlwaysListen() const { return m_voiceAlwaysListen; }
     int fxPlayerCount() const { return static_cast<int>(m_fxPlayers.size()); }
+    const std::optional<QString>& lastMusicTrack() const { return m_lastMusicTrack; }
+    // Whether the last status update showed the player fighting (the combat-music hook's input).
+    bool inCombat() const { return m_inCombat; }
     const std::vector<bool>& fxBusy() const { return m_fxBusy; }
 
     // The command keys of casts still waiting for the server (the quick-cast row's hourglasses).
@@ -176,7 +180,8 @@ private:
     void loadPanelLayoutPrefs() {}
     void applyAudioSettings();
     void signalFxFreed() {}
-    void startBackgroundMusic() {}
+    void startBackgroundMusic();
+    void playOneOffMusic(const QString& track);
     void stopPttKeyReleasePolling() {}
     void stopAllPlayersQuietly();
 
@@ -227,6 +232,7 @@ private:
 
     // Audio
     bool m_audioReady = false;
+    bool m_inCombat = false;
     std::unique_ptr<platform::AudioPlayer> m_bgmPlayer;
     std::unique_ptr<platform::AudioPlayer> m_combatPlayer;
     std::unique_ptr<platform::AudioPlayer> m_sfxPlayer;
@@ -234,6 +240,11 @@ private:
     std::vector<bool> m_fxBusy;
     std::vector<int> m_fxCompleteSubscriptions;
     int m_bgmCompleteSubscription = 0;
+
+    // Music
+    QStringList m_backgroundTracks;
+    std::optional<QString> m_lastMusicTrack;
+    QRandomGenerator m_random{QRandomGenerator::global()->generate()};
 
     // Timers
     QTimer m_commandRefocusTimer;

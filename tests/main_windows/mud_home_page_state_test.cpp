@@ -69,6 +69,12 @@ class MudHomePageStateTest : public QObject {
     platform::SystemClock m_clock;
 
 private slots:
+    void initTestCase() {
+        // As after the gate: the pack with its music is installed.
+        test::isolateUserFolders();
+        test::seedInstalledAssetPack();
+    }
+
     void init() {
         QFile::remove(m_dir.filePath(QStringLiteral("prefs.json")));
         m_store = std::make_unique<platform::PreferenceStore>(m_dir.filePath(QStringLiteral("prefs.json")));

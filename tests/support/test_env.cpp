@@ -5,6 +5,7 @@
 #include "platform/user_folders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -26,6 +27,13 @@ void seedInstalledAssetPack() {
     const QString folder = QDir(platform::UserFolders::appSupportFolder())
                                .filePath(QString::fromLatin1(DownloadableAssetsService::kInstallFolderName));
     QDir().mkpath(folder);
+    // The background tracks the game screen starts with; their content is never decoded here.
+    QDir().mkpath(QDir(folder).filePath(QStringLiteral("assets/music")));
+    for (int i = 1; i <= 12; ++i) {
+        QFile track(QDir(folder).filePath(QStringLiteral("assets/music/background%1.mp3").arg(i)));
+        if (track.open(QIODevice::WriteOnly))
+            track.write("ID3");
+    }
     platform::PreferenceStore::instance().setString(QString::fromLatin1(DownloadableAssetsService::kMarkerKey),
                                                     QString::fromLatin1(DownloadableAssetsService::kInstalledVersion));
 }

@@ -13,7 +13,8 @@ void isolateUserFolders();
 
 QString binDir();
 
-// Marks the asset pack as installed in the isolated folders, as a finished download would.
+// Marks the asset pack as installed in the isolated folders, as a finished download would, with the
+// twelve background tracks in it (tiny stand-ins).
 void seedInstalledAssetPack();
 
 // Saves a rendered screen as a PNG to look at, into the folder named by QUENLOR_SNAPSHOT_DIR

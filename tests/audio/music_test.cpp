@@ -1,0 +1,257 @@
+// Background and one-off music: the pick without repetition, the "__MUSIC__" rules, where a sound's
+// bytes come from, and the game screen's owner playing them on recording players (the machine's sound
+// card is the one part faked) against a real WebSocket server on loopback.
+#include "audio/music_rules.h"
+#include "downloadable_assets_service/downloadable_assets_service.h"
+#include "main_windows/mud_home_page_state.h"
+#include "platform/audio_player.h"
+#include "platform/clock.h"
+#include "platform/debug_log.h"
+#include "platform/preference_store.h"
+#include "platform/user_folders.h"
+#include "support/loopback_server.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <boost/json/parse.hpp>
+
+using namespace quenlor;
+
+namespace {
+
+struct Played {
+    QByteArray data;
+    QString mime;
+};
+
+// Records what the game asks of a player; completion can be fired by the test.
+struct RecordingPlayer final : platform::AudioPlayer {
+    QList<Played> plays;
+    QList<double> volumes;
+    int stops = 0;
+    std::function<void()> onCompleted;
+    void playBytes(const QByteArray& data, const QString& mime) override { plays.append({data, mime}); }
+    void stop() override { ++stops; }
+    void setVolume(double v) override { volumes.append(v); }
+    void setLooping(bool) override {}
+    bool isPlaying() const override { return !plays.isEmpty(); }
+    int subscribeCompleted(std::function<void()> f) override {
+        onCompleted = std::move(f);
+        return 1;
+    }
+    void unsubscribeCompleted(int) override { onCompleted = nullptr; }
+};
+
+struct RecordingFactory final : platform::AudioPlayerFactory {
+    QList<RecordingPlayer*> players; // creation order: music, combat, ambience, then the 16 effects
+    std::unique_ptr<platform::AudioPlayer> createPlayer() override {
+        auto p = std::make_unique<RecordingPlayer>();
+        players.append(p.get());
+        return p;
+    }
+    RecordingPlayer& music() { return *players.at(0); }
+    RecordingPlayer& combat() { return *players.at(1); }
+};
+
+struct NoView final : GameScreenView {
+    void focusCommandLine() override {}
+    bool commandLineHasFocus() const override { return true; }
+    void clearCommandLine() override {}
+    void setCommandLineText(const QString&) override {}
+    void setCommandLinePasswordMode(bool) override {}
+};
+
+boost::json::object object(const char* json) {
+    return boost::json::parse(json).as_object();
+}
+
+// The pack's files hold their own names, so a test can tell which track was played.
+QString installFolder() {
+    return QDir(platform::UserFolders::appSupportFolder())
+        .filePath(QString::fromLatin1(DownloadableAssetsService::kInstallFolderName));
+}
+
+void writePackFile(const QString& assetPath) {
+    const QString file = QDir(installFolder()).filePath(assetPath);
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(assetPath.toUtf8());
+}
+
+} // namespace
+
+class MusicTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    platform::SystemClock m_clock;
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        test::isolateUserFolders();
+        test::seedInstalledAssetPack();
+        for (const QString& track : backgroundTracks())
+            writePackFile(QStringLiteral("assets/") + track);
+        writePackFile(QStringLiteral("assets/music/boss_theme.ogg"));
+    }
+
+    void picksNeverRepeatTheLastTrack() {
+        QRandomGenerator random(7);
+        const QStringList tracks = backgroundTracks();
+        QCOMPARE(tracks.size(), 12);
+        QCOMPARE(tracks.first(), QStringLiteral("music/background1.mp3"));
+        QCOMPARE(tracks.last(), QStringLiteral("music/background12.mp3"));
+        std::optional<QString> last;
+        QSet<QString> seen;
+        for (int i = 0; i < 600; ++i) {
+            const QString pick = pickNonRepeating(tracks, last, random);
+            QVERIFY(pick != last);
+            seen << pick;
+            last = pick;
+        }
+        QCOMPARE(seen.size(), 12);
+        QCOMPARE(pickNonRepeating({QStringLiteral("only.mp3")}, QStringLiteral("only.mp3"), random),
+                 QStringLiteral("only.mp3"));
+        QCOMPARE(pickNonRepeating({}, std::nullopt, random), QString());
+    }
+
+    void oneOffPayloads_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("track"); // empty: ignored
+        QTest::newRow("no mode plays once") << R"({"track":" music/boss.mp3 "})" << "music/boss.mp3";
+        QTest::newRow("once") << R"({"track":"a.mp3","mode":"once"})" << "a.mp3";
+        QTest::newRow("one_shot any case") << R"({"track":"a.mp3","mode":"ONE_SHOT"})" << "a.mp3";
+        QTest::newRow("oneshot") << R"({"track":"a.mp3","mode":"oneshot"})" << "a.mp3";
+        QTest::newRow("loop is ignored") << R"({"track":"a.mp3","mode":"loop"})" << "";
+        QTest::newRow("mode is not trimmed") << R"({"track":"a.mp3","mode":" once "})" << "";
+        QTest::newRow("numeric track") << R"({"track":12})" << "";
+        QTest::newRow("blank track") << R"({"track":"   "})" << "";
+        QTest::newRow("no track") << R"({"mode":"once"})" << "";
+    }
+    void oneOffPayloads() {
+        QFETCH(QString, json);
+        QFETCH(QString, track);
+        const auto result = oneOffTrackOf(object(json.toUtf8().constData()));
+        QCOMPARE(result.value_or(QString()), track);
+    }
+
+    void combatState_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("fighting");
+        QTest::newRow("flag wins over targets") << R"({"in_combat":false,"targets":[{"name":"rat"}]})" << false;
+        QTest::newRow("targets without flag") << R"({"targets":[{"name":"rat"}]})" << true;
+        QTest::newRow("flag of another kind") << R"({"in_combat":"yes","targets":[]})" << false;
+        QTest::newRow("flag true") << R"({"in_combat":true})" << true;
+    }
+    void combatState() {
+        QFETCH(QString, json);
+        QFETCH(bool, fighting);
+        QCOMPARE(isInCombat(object(json.toUtf8().constData())), fighting);
+    }
+
+    void soundsComeFromThePackThenTheBuiltInAssets() {
+        QCOMPARE(audioMimeType(QStringLiteral("a/b.OGG")), QStringLiteral("audio/ogg"));
+        QCOMPARE(audioMimeType(QStringLiteral("b.wav")), QStringLiteral("audio/wav"));
+        QCOMPARE(audioMimeType(QStringLiteral("b.flac")), QStringLiteral("audio/mpeg"));
+        QCOMPARE(audioMimeType(QStringLiteral("noext")), QStringLiteral("audio/mpeg"));
+
+        const auto packed = audioSourceForAsset(QStringLiteral("music/boss_theme.ogg"));
+        QVERIFY(packed);
+        QCOMPARE(packed->data, QByteArray("assets/music/boss_theme.ogg"));
+        QCOMPARE(packed->mimeType, QStringLiteral("audio/ogg"));
+        // Built in: the travel clip ships inside the client.
+        const auto builtIn = audioSourceForAsset(QStringLiteral("assets/ui/travelling.mp4"));
+        QVERIFY(builtIn && !builtIn->data.isEmpty());
+        QString error;
+        QVERIFY(!audioSourceForAsset(QStringLiteral("music/nowhere.mp3"), &error));
+        QVERIFY(error.contains(QLatin1String("assets/music/nowhere.mp3")));
+        // A path that climbs out is never read.
+        QVERIFY(!audioSourceForAsset(QStringLiteral("../../etc/passwd"), &error));
+    }
+
+    void sessionPlaysBackgroundThenOneOffThenAFreshPick() {
+        test::LoopbackServer server;
+        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
+        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("music.json")));
+        RecordingFactory audio;
+        NoView view;
+        MudHomePageState state(store, &audio, m_clock);
+        state.attachView(&view);
+        state.start();
+        QTRY_COMPARE(server.connectionCount(), 1);
+        QVERIFY(audio.music().plays.isEmpty());
+
+        // The first data starts the session and its music.
+        server.sendToLast(QStringLiteral("Welcome.\n"));
+        QTRY_COMPARE(audio.music().plays.size(), 1);
+        const QString first = QString::fromUtf8(audio.music().plays.last().data);
+        QVERIFY2(first.startsWith(QLatin1String("assets/music/background")), qPrintable(first));
+        QCOMPARE(audio.music().plays.last().mime, QStringLiteral("audio/mpeg"));
+        QCOMPARE(audio.music().volumes.last(), 0.5);
+        QVERIFY(audio.combat().stops > 0);
+
+        // A one-off track interrupts it.
+        const int stopsBefore = audio.music().stops;
+        server.sendToLast(QStringLiteral("__MUSIC__ {\"track\":\"music/boss_theme.ogg\"}\n"));
+        QTRY_COMPARE(audio.music().plays.size(), 2);
+        QCOMPARE(audio.music().plays.last().data, QByteArray("assets/music/boss_theme.ogg"));
+        QVERIFY(audio.music().stops > stopsBefore);
+        QCOMPARE(state.lastMusicTrack(), std::optional<QString>(QStringLiteral("music/boss_theme.ogg")));
+        // A looping request is not for the client.
+        server.sendToLast(QStringLiteral("__MUSIC__ {\"track\":\"music/background1.mp3\",\"mode\":\"loop\"}\n"));
+        server.sendToLast(QStringLiteral("ping\n"));
+        QTRY_VERIFY(state.connected());
+        QTest::qWait(50);
+        QCOMPARE(audio.music().plays.size(), 2);
+
+        // When it ends, the background goes on with a fresh pick.
+        QVERIFY(audio.music().onCompleted);
+        audio.music().onCompleted();
+        QCOMPARE(audio.music().plays.size(), 3);
+        QVERIFY(QString::fromUtf8(audio.music().plays.last().data).startsWith(QLatin1String("assets/music/background")));
+
+        // A missing one-off track changes nothing and is only logged.
+        QStringList logged;
+        setDebugLogSink([&](const QString& line) { logged << line; });
+        server.sendToLast(QStringLiteral("__MUSIC__ {\"track\":\"music/missing.mp3\"}\n"));
+        QTRY_VERIFY(logged.contains(QStringLiteral(
+            "[MUSIC] Failed to play one-off track music/missing.mp3: asset not found: assets/music/missing.mp3")));
+        setDebugLogSink({});
+        QCOMPARE(audio.music().plays.size(), 3);
+
+        // Status lines feed the combat hook.
+        server.sendToLast(QStringLiteral("__STATS__ {\"hp\":5,\"targets\":[{\"name\":\"rat\"}]}\n"));
+        QTRY_VERIFY(state.inCombat());
+        state.end();
+    }
+
+    void mutedMusicStillStartsSilently() {
+        test::LoopbackServer server;
+        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
+        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("muted.json")));
+        store.setBool(QStringLiteral("musicEnabled"), false);
+        RecordingFactory audio;
+        NoView view;
+        MudHomePageState state(store, &audio, m_clock);
+        state.attachView(&view);
+        state.start();
+        QTRY_COMPARE(server.connectionCount(), 1);
+        server.sendToLast(QStringLiteral("Welcome.\n"));
+        QTRY_COMPARE(audio.music().plays.size(), 1);
+        QCOMPARE(audio.music().volumes.last(), 0.0);
+        // One-off tracks are not even started while music is off.
+        server.sendToLast(QStringLiteral("__MUSIC__ {\"track\":\"music/boss_theme.ogg\"}\n"));
+        server.sendToLast(QStringLiteral("ping\n"));
+        QTest::qWait(100);
+        QCOMPARE(audio.music().plays.size(), 1);
+        state.end();
+    }
+};
+
+QTEST_MAIN(MusicTest)
+#include "music_test.moc"
