@@ -2,6 +2,7 @@
 
 #include "audio/music_rules.h"
 #include "audio/null_audio_player.h"
+#include "audio/sfx_rules.h"
 #include "output/item_link_hover.h"
 #include "platform/audio_player.h"
 #include "platform/debug_log.h"
@@ -10,6 +11,8 @@
 #include "session/server_environment.h"
 
 #include <algorithm>
+#include <boost/json/serialize.hpp>
+#include <stdexcept>
 
 namespace quenlor {
 
@@ -352,6 +355,11 @@ void MudHomePageState::onConnected() {
     m_connected = true;
     forceCommandFocusNow();
     startBackgroundMusic();
+    // With effects off, the ambience waits for the first status line instead.
+    if (m_settings.sfxEnabled && m_audioFactory) {
+        if (const auto theme = currentTheme(m_snapshot.stats()))
+            playAmbientForTheme(*theme);
+    }
     syncTravelVideoController(std::nullopt);
 }
 
@@ -459,7 +467,142 @@ void MudHomePageState::closeItemCardAfterAction() {
     markItemCardChanged();
 }
 
-void MudHomePageState::handleSfxEvent(const boost::json::object&) {}
+// ---------------------------------------------------------------------------------------------
+// Sound effects and ambience
+
+void MudHomePageState::handleSfxEvent(const boost::json::object& payload) {
+    if (!m_settings.allAudioEnabled || !m_settings.sfxEnabled)
+        return;
+    QString error;
+    const auto request = SfxRequest::from(payload, &error);
+    if (!request) {
+        debugLog(QStringLiteral("[SFX] Failed to parse SFX JSON: ") + error);
+        debugLog(QStringLiteral("[SFX] Stack: (no stack trace)"));
+        return;
+    }
+    if (request->asset.isEmpty()) {
+        debugLog(QStringLiteral("[SFX] Ignoring SFX payload without asset: ") +
+                 QString::fromStdString(boost::json::serialize(payload)));
+        return;
+    }
+    const std::int64_t now = m_clock.nowMs();
+    if (request->isAbility())
+        m_lastAbilitySfxMs = now;
+    double delay = request->delaySeconds;
+    // A hit right after a cast sounds after the cast.
+    const std::int64_t sinceAbility = now - m_lastAbilitySfxMs;
+    if (request->isImpact() && m_lastAbilitySfxMs > 0 && sinceAbility >= 0 && sinceAbility < 650)
+        delay += 0.18;
+    debugLog(QStringLiteral("[SFX] category=") + request->category.value_or(QStringLiteral("null")) +
+             QStringLiteral(" event=") + request->event.value_or(QStringLiteral("null")) + QStringLiteral(" asset=") +
+             request->asset + QStringLiteral(" delay=") + QString::number(delay, 'f', 3));
+    if (delay > 0) {
+        const QString asset = request->asset;
+        QTimer::singleShot(int(std::lround(delay * 1000)), this, [this, asset] {
+            if (m_mounted)
+                playFxAsset(asset);
+        });
+    } else {
+        playFxAsset(request->asset);
+    }
+}
+
+void MudHomePageState::playFxAsset(const QString& asset) {
+    enqueueSfx(asset);
+}
+
+void MudHomePageState::enqueueSfx(const QString& asset) {
+    if (!m_settings.allAudioEnabled || !m_settings.sfxEnabled || m_fxPlayers.empty())
+        return;
+    m_sfxQueue.append(sfxQueuePath(asset));
+    // One drain at a time; a running one reaches the new entry.
+    if (m_sfxDraining)
+        return;
+    m_sfxDraining = true;
+    drainSfxQueue(false);
+}
+
+void MudHomePageState::drainSfxQueue(bool afterWait) {
+    const int pool = int(m_fxPlayers.size());
+    while (!m_sfxQueue.isEmpty() && m_mounted && pool > 0) {
+        int index = -1;
+        for (int i = 0; i < pool; ++i) {
+            if (!m_fxBusy[size_t(i)]) {
+                index = i;
+                break;
+            }
+        }
+        if (index >= 0) {
+            m_fxBusy[size_t(index)] = true;
+        } else if (!afterWait) {
+            // Every player is busy: wait for one to finish; the drain goes on from signalFxFreed.
+            m_waitingForFreeFx = true;
+            return;
+        } else {
+            // Woken but still none free: the oldest turn is cut off.
+            index = m_fxRoundRobin % pool;
+            m_fxRoundRobin = (m_fxRoundRobin + 1) % pool;
+        }
+        afterWait = false;
+        const QString path = m_sfxQueue.takeFirst();
+        platform::AudioPlayer& player = *m_fxPlayers[size_t(index)];
+        try {
+            player.setVolume(std::clamp(m_settings.sfxVolume, 0.0, 1.0));
+            QString error;
+            const auto source = audioSourceForAsset(path, &error);
+            if (!source)
+                throw std::runtime_error(error.toStdString());
+            player.playBytes(source->data, source->mimeType);
+        } catch (const std::exception&) {
+            m_fxBusy[size_t(index)] = false;
+            signalFxFreed();
+        }
+    }
+    m_sfxDraining = false;
+}
+
+void MudHomePageState::signalFxFreed() {
+    if (!m_waitingForFreeFx)
+        return;
+    m_waitingForFreeFx = false;
+    // Resumed from the event loop, not from inside the player's own notification.
+    QTimer::singleShot(0, this, [this] { drainSfxQueue(true); });
+}
+
+void MudHomePageState::updateAmbientSfxFromStats() {
+    if (!m_settings.allAudioEnabled || !m_settings.ambientEnabled)
+        return;
+    const auto theme = currentTheme(m_snapshot.stats());
+    if (theme && (theme != m_currentAmbientTheme || !m_currentAmbientFile))
+        playAmbientForTheme(*theme);
+}
+
+void MudHomePageState::playAmbientForTheme(const QString& theme) {
+    if (!m_settings.allAudioEnabled || !m_settings.ambientEnabled || m_ambientDisabled || !m_sfxPlayer)
+        return;
+    const QString file = ambienceForTheme(theme);
+    // Two themes that share a loop do not restart it.
+    if (file == m_currentAmbientFile)
+        return;
+    m_currentAmbientFile = file;
+    m_currentAmbientTheme = theme;
+    QString error;
+    try {
+        m_sfxPlayer->setVolume(std::clamp(m_settings.ambientVolume, 0.0, 1.0));
+        if (const auto source = audioSourceForAsset(file, &error))
+            m_sfxPlayer->playBytes(source->data, source->mimeType);
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    if (error.isEmpty())
+        return;
+    m_ambientDisabled = true;
+    m_currentAmbientFile.reset();
+    if (error.contains(QLatin1String("MediaEngine")) || error.contains(QLatin1String("0x80004003")))
+        appendOutputLine(QStringLiteral("[Audio] Ambient SFX unavailable (common when running Windows build on Linux/Wine)"));
+    else
+        appendOutputLine(QStringLiteral("[Audio] Could not start ambient SFX: ") + error);
+}
 void MudHomePageState::handleMusicEvent(const boost::json::object& event) {
     if (!m_settings.allAudioEnabled || !m_settings.musicEnabled || !m_connected)
         return;
@@ -510,7 +653,6 @@ void MudHomePageState::evaluateCombatState(const boost::json::object& update) {
 
 void MudHomePageState::maybeRefreshMap(const boost::json::object& update) { m_mapRefresher.maybeRefreshMap(update); }
 
-void MudHomePageState::updateAmbientSfxFromStats() {}
 
 void MudHomePageState::syncTravelVideoController(const std::optional<QString>&) {}
 

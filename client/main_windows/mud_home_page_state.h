@@ -112,6 +112,8 @@ public:
     bool voiceAlwaysListen() const { return m_voiceAlwaysListen; }
     int fxPlayerCount() const { return static_cast<int>(m_fxPlayers.size()); }
     const std::optional<QString>& lastMusicTrack() const { return m_lastMusicTrack; }
+    const std::optional<QString>& currentAmbientFile() const { return m_currentAmbientFile; }
+    int queuedSfxCount() const { return int(m_sfxQueue.size()); }
     // Whether the last status update showed the player fighting (the combat-music hook's input).
     bool inCombat() const { return m_inCombat; }
     const std::vector<bool>& fxBusy() const { return m_fxBusy; }
@@ -179,7 +181,11 @@ private:
     void removePttKeyHandler() {}
     void loadPanelLayoutPrefs() {}
     void applyAudioSettings();
-    void signalFxFreed() {}
+    void signalFxFreed();
+    void playFxAsset(const QString& asset);
+    void enqueueSfx(const QString& asset);
+    void drainSfxQueue(bool afterWait);
+    void playAmbientForTheme(const QString& theme);
     void startBackgroundMusic();
     void playOneOffMusic(const QString& track);
     void stopPttKeyReleasePolling() {}
@@ -240,6 +246,16 @@ private:
     std::vector<bool> m_fxBusy;
     std::vector<int> m_fxCompleteSubscriptions;
     int m_bgmCompleteSubscription = 0;
+
+    // Sound effects and ambience
+    QStringList m_sfxQueue;
+    bool m_sfxDraining = false;
+    bool m_waitingForFreeFx = false;
+    int m_fxRoundRobin = 0;
+    std::int64_t m_lastAbilitySfxMs = 0;
+    std::optional<QString> m_currentAmbientFile;
+    std::optional<QString> m_currentAmbientTheme;
+    bool m_ambientDisabled = false;
 
     // Music
     QStringList m_backgroundTracks;

@@ -689,6 +689,7 @@ QStringList DemoWorld::attack(const QString& target) {
                         QStringLiteral("You swing at the ") % creature.shortName %
                             QStringLiteral(" and miss."),
                         QStringLiteral("miss"), m_playerName);
+        lines << sfx(QStringLiteral("sfx/combat/miss.ogg"), QStringLiteral("melee"), QStringLiteral("miss"));
     } else {
         const bool crit = swing > 85;
         const int damage = roll(4, 7) * (crit ? 2 : 1);
@@ -702,6 +703,8 @@ QStringList DemoWorld::attack(const QString& target) {
                 tag(crit ? QStringLiteral("yellow") : QStringLiteral("light red"), QString::number(damage)) %
                 QLatin1Char('.'),
             crit ? QStringLiteral("crit") : QStringLiteral("hit"), m_playerName);
+        lines << sfx(crit ? QStringLiteral("sfx/combat/crit.ogg") : QStringLiteral("sfx/combat/hit.ogg"),
+                     QStringLiteral("melee"), QStringLiteral("hit"));
     }
     if (creature.hp <= 0)
         return lines << creatureDefeated(creature) << statsLine();
@@ -809,6 +812,11 @@ QStringList DemoWorld::pickUpAll() {
     if (lines.isEmpty())
         lines << tag(QStringLiteral("yellow"), QStringLiteral("There is nothing here to pick up."));
     return lines;
+}
+
+QString DemoWorld::sfx(const QString& asset, const QString& category, const QString& event) {
+    boost::json::object o{{"asset", utf8(asset)}, {"category", utf8(category)}, {"event", utf8(event)}};
+    return QStringLiteral("__SFX__ ") % QString::fromStdString(boost::json::serialize(o));
 }
 
 QStringList DemoWorld::creatureDefeated(DemoCreature& creature) {

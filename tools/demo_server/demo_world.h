@@ -110,6 +110,8 @@ class DemoWorld {
     QStringList useAbility(DemoAbility& ability);
     QStringList creatureStrikesBack(DemoCreature& creature);
     QStringList drinkPotion(bool healing);
+    // A "__SFX__ " line asking the client to play an effect.
+    static QString sfx(const QString& asset, const QString& category, const QString& event);
     QStringList useUltimate();
     QStringList returnToStart();
     QStringList pickUpAll();

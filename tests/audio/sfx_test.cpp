@@ -1,0 +1,266 @@
+// Sound effects and ambience: the request rules, the 16-player pool with its queue, the cast-then-hit
+// timing, and the ambience that follows the area theme, played by the game screen's owner on recording
+// players (the sound card is the one part faked) with a real WebSocket server on loopback.
+#include "audio/sfx_rules.h"
+#include "downloadable_assets_service/downloadable_assets_service.h"
+#include "main_windows/mud_home_page_state.h"
+#include "platform/audio_player.h"
+#include "platform/clock.h"
+#include "platform/debug_log.h"
+#include "platform/preference_store.h"
+#include "platform/user_folders.h"
+#include "support/loopback_server.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <boost/json/parse.hpp>
+
+using namespace quenlor;
+
+namespace {
+
+struct RecordingPlayer final : platform::AudioPlayer {
+    QList<QByteArray> plays;
+    std::function<void()> onCompleted;
+    void playBytes(const QByteArray& data, const QString&) override { plays.append(data); }
+    void stop() override {}
+    void setVolume(double) override {}
+    void setLooping(bool) override {}
+    bool isPlaying() const override { return !plays.isEmpty(); }
+    int subscribeCompleted(std::function<void()> f) override {
+        onCompleted = std::move(f);
+        return 1;
+    }
+    void unsubscribeCompleted(int) override { onCompleted = nullptr; }
+};
+
+struct RecordingFactory final : platform::AudioPlayerFactory {
+    QList<RecordingPlayer*> players; // music, combat, ambience, then the 16 effects
+    std::unique_ptr<platform::AudioPlayer> createPlayer() override {
+        auto p = std::make_unique<RecordingPlayer>();
+        players.append(p.get());
+        return p;
+    }
+    RecordingPlayer& ambience() { return *players.at(2); }
+    RecordingPlayer& fx(int i) { return *players.at(3 + i); }
+    int effectsPlaying() {
+        int n = 0;
+        for (int i = 0; i < 16; ++i)
+            n += int(fx(i).plays.size());
+        return n;
+    }
+};
+
+struct ManualClock final : platform::Clock {
+    std::int64_t now = 1'000'000;
+    std::int64_t nowMs() const override { return now; }
+};
+
+struct NoView final : GameScreenView {
+    void focusCommandLine() override {}
+    bool commandLineHasFocus() const override { return true; }
+    void clearCommandLine() override {}
+    void setCommandLineText(const QString&) override {}
+    void setCommandLinePasswordMode(bool) override {}
+};
+
+void writePackFile(const QString& assetPath) {
+    const QString file = QDir(platform::UserFolders::appSupportFolder())
+                             .filePath(QString::fromLatin1(DownloadableAssetsService::kInstallFolderName) +
+                                       QLatin1Char('/') + assetPath);
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(assetPath.toUtf8());
+}
+
+// A game screen owner connected to a loopback server.
+struct Session {
+    test::LoopbackServer server;
+    ManualClock clock;
+    RecordingFactory audio;
+    NoView view;
+    std::unique_ptr<platform::PreferenceStore> store;
+    std::unique_ptr<MudHomePageState> state;
+
+    explicit Session(const QString& prefs) {
+        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
+        store = std::make_unique<platform::PreferenceStore>(prefs);
+    }
+    bool open() {
+        state = std::make_unique<MudHomePageState>(*store, &audio, clock);
+        state->attachView(&view);
+        state->start();
+        if (!QTest::qWaitFor([&] { return server.connectionCount() == 1; }, 5000))
+            return false;
+        server.sendToLast(QStringLiteral("Welcome.\n"));
+        return QTest::qWaitFor([&] { return state->connected(); }, 5000);
+    }
+    // Sends lines and waits until the client has read the last one.
+    void send(const QStringList& lines) {
+        for (const QString& line : lines)
+            server.sendToLast(line + QLatin1Char('\n'));
+        const int marker = int(state->buffers().main.lines().size());
+        server.sendToLast(QStringLiteral("marker\n"));
+        QVERIFY(QTest::qWaitFor([&] { return int(state->buffers().main.lines().size()) > marker; }, 3000));
+    }
+};
+
+} // namespace
+
+class SfxTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_prefs = 0;
+    QString prefs() { return m_dir.filePath(QStringLiteral("p%1.json").arg(++m_prefs)); }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        test::isolateUserFolders();
+        test::seedInstalledAssetPack();
+        for (const char* f : {"sfx/combat/hit.ogg", "sfx/abilities/firebolt.ogg", "sfx/background/forest.wav",
+                              "sfx/background/swamp.wav", "sfx/background/tower.mp3"})
+            writePackFile(QStringLiteral("assets/") + QLatin1String(f));
+    }
+
+    void themes_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("padded any case") << " Dark Woods " << "sfx/background/forest.wav";
+        QTest::newRow("fortress") << "abandoned fortress" << "sfx/background/haunted.wav";
+        QTest::newRow("battlefield") << "dark battlefield" << "sfx/background/haunted-house.wav";
+        QTest::newRow("tower") << "black tower" << "sfx/background/haunted-inn.wav";
+        QTest::newRow("unknown") << "crystal caves" << "sfx/background/tower.mp3";
+    }
+    void themes() {
+        QFETCH(QString, theme);
+        QFETCH(QString, file);
+        QCOMPARE(ambienceForTheme(theme), file);
+    }
+
+    void requests_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("delay");
+        QTest::addColumn<QString>("queued");
+        QTest::newRow("string delay") << R"({"asset":" assets/sfx/a.ogg ","delay":"0.5"})" << true << 0.5
+                                      << "sfx/a.ogg";
+        QTest::newRow("negative delay") << R"({"asset":"sfx/a.ogg","delay":-1})" << true << 0.0 << "sfx/a.ogg";
+        QTest::newRow("unparsable delay") << R"({"asset":"sfx/a.ogg","delay":"soon"})" << true << 0.0
+                                          << "sfx/a.ogg";
+        QTest::newRow("numeric asset") << R"({"asset":5})" << false << 0.0 << "";
+        QTest::newRow("list category") << R"({"asset":"a","category":[]})" << false << 0.0 << "";
+    }
+    void requests() {
+        QFETCH(QString, json);
+        QFETCH(bool, valid);
+        QFETCH(double, delay);
+        QFETCH(QString, queued);
+        const auto r = SfxRequest::from(boost::json::parse(json.toStdString()).as_object());
+        QCOMPARE(bool(r), valid);
+        if (r) {
+            QCOMPARE(r->delaySeconds, delay);
+            QCOMPARE(sfxQueuePath(r->asset), queued);
+        }
+    }
+
+    void seventeenAtOnceSixteenPlayTheLastWaits() {
+        Session s(prefs());
+        QVERIFY(s.open());
+        QStringList lines;
+        for (int i = 0; i < 17; ++i)
+            lines << QStringLiteral("__SFX__ {\"asset\":\"%1sfx/combat/hit.ogg\"}")
+                         .arg(i % 2 ? QStringLiteral("assets/") : QString());
+        s.send(lines);
+        QCOMPARE(s.audio.effectsPlaying(), 16);
+        for (int i = 0; i < 16; ++i)
+            QCOMPARE(s.audio.fx(i).plays.value(0), QByteArray("assets/sfx/combat/hit.ogg"));
+        QCOMPARE(s.state->queuedSfxCount(), 1);
+        // The third player finishes first: the waiting sound takes it.
+        s.audio.fx(2).onCompleted();
+        QTRY_COMPARE(s.audio.effectsPlaying(), 17);
+        QCOMPARE(s.audio.fx(2).plays.size(), 2);
+        QCOMPARE(s.state->queuedSfxCount(), 0);
+    }
+
+    void delaysAndTheCastThenHitRule() {
+        Session s(prefs());
+        QVERIFY(s.open());
+        QStringList logged;
+        setDebugLogSink([&](const QString& line) {
+            if (line.startsWith(QLatin1String("[SFX] category=")))
+                logged << line;
+        });
+        const QString hit = QStringLiteral("__SFX__ {\"asset\":\"sfx/combat/hit.ogg\",\"category\":\"damage\"}");
+        s.send({hit});
+        s.send({QStringLiteral("__SFX__ {\"asset\":\"sfx/abilities/firebolt.ogg\",\"event\":\"Ability\"}")});
+        s.clock.now += 300;
+        s.send({hit});
+        s.clock.now += 700;
+        s.send({hit});
+        setDebugLogSink({});
+        QCOMPARE(logged.size(), 4);
+        QVERIFY2(logged[0].endsWith(QLatin1String("delay=0.000")), qPrintable(logged[0]));
+        QCOMPARE(logged[1], QStringLiteral("[SFX] category=null event=ability asset=sfx/abilities/firebolt.ogg "
+                                           "delay=0.000"));
+        QVERIFY2(logged[2].endsWith(QLatin1String("delay=0.180")), qPrintable(logged[2]));
+        QVERIFY2(logged[3].endsWith(QLatin1String("delay=0.000")), qPrintable(logged[3]));
+
+        // The late hit has sounded 0.18 s after it came; a sound with its own delay waits for its time.
+        QTRY_COMPARE(s.audio.effectsPlaying(), 4);
+        const int before = s.audio.effectsPlaying();
+        s.send({QStringLiteral("__SFX__ {\"asset\":\"sfx/combat/hit.ogg\",\"delay\":\"0.5\"}")});
+        QTest::qWait(250);
+        QCOMPARE(s.audio.effectsPlaying(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(s.audio.effectsPlaying(), before + 1, 3000);
+    }
+
+    void ambienceFollowsTheTheme() {
+        Session s(prefs());
+        QVERIFY(s.open());
+        auto stats = [](const char* theme) {
+            return QStringLiteral("__STATS__ {\"hp\":1,\"theme\":\"%1\"}").arg(QLatin1String(theme));
+        };
+        s.send({stats(" Dark Woods ")});
+        QCOMPARE(s.audio.ambience().plays, QList<QByteArray>{"assets/sfx/background/forest.wav"});
+        s.send({stats("dark woods")});
+        QCOMPARE(s.audio.ambience().plays.size(), 1);
+        s.send({stats("enchanted forest")});
+        QCOMPARE(s.audio.ambience().plays.last(), QByteArray("assets/sfx/background/swamp.wav"));
+        // Same loop, no restart.
+        s.send({stats("corrupted swamp")});
+        QCOMPARE(s.audio.ambience().plays.size(), 2);
+        s.send({stats("crystal caves")});
+        QCOMPARE(s.audio.ambience().plays.last(), QByteArray("assets/sfx/background/tower.mp3"));
+        QCOMPARE(s.state->currentAmbientFile(), std::optional<QString>(QStringLiteral("sfx/background/tower.mp3")));
+
+        // A loop that cannot start switches ambience off with one notice.
+        s.send({stats("dark lands")});
+        QTRY_VERIFY(std::any_of(s.state->buffers().main.lines().begin(), s.state->buffers().main.lines().end(),
+                                [](const auto& l) {
+                                    return l->text.startsWith(QLatin1String("[Audio] Could not start ambient SFX: "));
+                                }));
+        QVERIFY(!s.state->currentAmbientFile());
+        s.send({stats("dark woods")});
+        QCOMPARE(s.audio.ambience().plays.size(), 3);
+    }
+
+    void nothingPlaysWithAllAudioOff() {
+        Session s(prefs());
+        s.store->setBool(QStringLiteral("allAudioEnabled"), false);
+        QVERIFY(s.open());
+        s.send({QStringLiteral("__SFX__ {\"asset\":\"sfx/combat/hit.ogg\"}"),
+                QStringLiteral("__STATS__ {\"hp\":1,\"theme\":\"dark woods\"}")});
+        QCOMPARE(s.audio.effectsPlaying(), 0);
+        QCOMPARE(s.state->queuedSfxCount(), 0);
+        QVERIFY(s.audio.ambience().plays.isEmpty());
+    }
+};
+
+QTEST_MAIN(SfxTest)
+#include "sfx_test.moc"
