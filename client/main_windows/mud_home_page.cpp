@@ -4,6 +4,7 @@
 #include "hud/bottom_orb_hud.h"
 #include "hud/quick_cast_row.h"
 #include "input/command_line.h"
+#include "input/hotkeys.h"
 #include "layout/area_label.h"
 #include "layout/floating_panel.h"
 #include "layout/frame_throttle.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QLinearGradient>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -326,7 +328,40 @@ void MudHomePage::loadPanelLayoutOnce() {
     rebuildNow();
 }
 
+bool MudHomePage::handleAppKeyEvent(QKeyEvent* event) {
+    const bool down = event->type() == QEvent::KeyPress;
+    const bool lineFocused = m_commandLine->hasFocus();
+    // Number keys cast from the quick-cast row while the command line is focused and empty; the
+    // digit is never typed there, even when the slot holds nothing castable.
+    if (down && lineFocused && m_commandLine->text().trimmed().isEmpty()) {
+        if (const auto slot = quickbarSlot(event->text(), event->key())) {
+            if (!event->isAutoRepeat() && m_state->tryCastQuickbarAbilityByIndex(*slot)) {
+                m_commandLine->clear();
+                m_commandLine->setCursorPosition(0);
+            }
+            return true;
+        }
+    }
+    if (event->isAutoRepeat())
+        return false;
+    const auto command = hotkeyCommand(event->key());
+    if (!command)
+        return false;
+    if (!down)
+        return true;
+    // Every bound key is Tab or a function key, which the command line never keeps for itself.
+    if (lineFocused && event->key() != Qt::Key_Tab && !isFunctionKey(event->key()))
+        return false;
+    m_state->sendCommandFromHotkey(*command);
+    return true;
+}
+
 bool MudHomePage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && isVisible() && (w == this || isAncestorOf(w)) && handleAppKeyEvent(static_cast<QKeyEvent*>(event)))
+            return true;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == this || isAncestorOf(w)))

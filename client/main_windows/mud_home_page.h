@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 
+class QKeyEvent;
 class QShortcut;
 
 namespace quenlor {
@@ -107,6 +108,8 @@ class MudHomePage : public QWidget, private GameScreenView {
     void bindMovementKeys();
     void restackOverlays();
     void scheduleFocusGuard();
+    // The screen's own keys: quick-cast slots and the bound keys. True when the key was used.
+    bool handleAppKeyEvent(QKeyEvent* event);
     void loadPanelLayoutOnce();
 
     platform::SystemClock m_clock;

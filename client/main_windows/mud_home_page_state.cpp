@@ -3,6 +3,8 @@
 #include "audio/music_rules.h"
 #include "audio/null_audio_player.h"
 #include "audio/sfx_rules.h"
+#include "hud/quick_cast_model.h"
+#include "session/ability.h"
 #include "output/item_link_hover.h"
 #include "platform/audio_player.h"
 #include "platform/debug_log.h"
@@ -431,6 +433,21 @@ QStringList MudHomePageState::queuedAbilityKeys() const {
 void MudHomePageState::castAbility(const QString& commandKey) {
     m_commands.queueAbilityAndSend(m_queued, commandKey);
     markNeedsRebuild();
+}
+
+bool MudHomePageState::tryCastQuickbarAbilityByIndex(int index) {
+    if (index < 0)
+        return false;
+    const QList<boost::json::object> ordered = damageFirstOrder(m_snapshot.abilities());
+    if (index >= ordered.size())
+        return false;
+    const boost::json::object& ability = ordered[index];
+    const QString key = abilityCommandKey(ability);
+    if (!abilityIsCastable(ability) || key.isEmpty())
+        return false;
+    m_commands.queueAbilityAndSendFromHotkey(m_queued, key);
+    markNeedsRebuild();
+    return true;
 }
 
 void MudHomePageState::setItemCard(const ItemCard& card) {

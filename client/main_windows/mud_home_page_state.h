@@ -122,6 +122,8 @@ public:
     QStringList queuedAbilityKeys() const;
     // A quick-cast button: the key is marked queued, then sent as a typed command would be.
     void castAbility(const QString& commandKey);
+    // A number key: casts the ability of that quick-cast slot when it can; false when nothing was sent.
+    bool tryCastQuickbarAbilityByIndex(int index);
 
     // Appends one client notice to the main output (one screen update).
     void appendOutputLine(const QString& text);

@@ -10,6 +10,7 @@
 #include "platform/preference_store.h"
 #include "platform/user_folders.h"
 #include "support/loopback_server.h"
+#include "support/recording_audio.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -22,47 +23,8 @@ using namespace quenlor;
 
 namespace {
 
-struct Played {
-    QByteArray data;
-    QString mime;
-};
-
-// Records what the game asks of a player; completion can be fired by the test.
-struct RecordingPlayer final : platform::AudioPlayer {
-    QList<Played> plays;
-    QList<double> volumes;
-    int stops = 0;
-    std::function<void()> onCompleted;
-    void playBytes(const QByteArray& data, const QString& mime) override { plays.append({data, mime}); }
-    void stop() override { ++stops; }
-    void setVolume(double v) override { volumes.append(v); }
-    void setLooping(bool) override {}
-    bool isPlaying() const override { return !plays.isEmpty(); }
-    int subscribeCompleted(std::function<void()> f) override {
-        onCompleted = std::move(f);
-        return 1;
-    }
-    void unsubscribeCompleted(int) override { onCompleted = nullptr; }
-};
-
-struct RecordingFactory final : platform::AudioPlayerFactory {
-    QList<RecordingPlayer*> players; // creation order: music, combat, ambience, then the 16 effects
-    std::unique_ptr<platform::AudioPlayer> createPlayer() override {
-        auto p = std::make_unique<RecordingPlayer>();
-        players.append(p.get());
-        return p;
-    }
-    RecordingPlayer& music() { return *players.at(0); }
-    RecordingPlayer& combat() { return *players.at(1); }
-};
-
-struct NoView final : GameScreenView {
-    void focusCommandLine() override {}
-    bool commandLineHasFocus() const override { return true; }
-    void clearCommandLine() override {}
-    void setCommandLineText(const QString&) override {}
-    void setCommandLinePasswordMode(bool) override {}
-};
+using test::QuietView;
+using test::RecordingFactory;
 
 boost::json::object object(const char* json) {
     return boost::json::parse(json).as_object();
@@ -179,7 +141,7 @@ class MusicTest : public QObject {
         qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
         platform::PreferenceStore store(m_dir.filePath(QStringLiteral("music.json")));
         RecordingFactory audio;
-        NoView view;
+        QuietView view;
         MudHomePageState state(store, &audio, m_clock);
         state.attachView(&view);
         state.start();
@@ -191,7 +153,7 @@ class MusicTest : public QObject {
         QTRY_COMPARE(audio.music().plays.size(), 1);
         const QString first = QString::fromUtf8(audio.music().plays.last().data);
         QVERIFY2(first.startsWith(QLatin1String("assets/music/background")), qPrintable(first));
-        QCOMPARE(audio.music().plays.last().mime, QStringLiteral("audio/mpeg"));
+        QCOMPARE(audio.music().plays.last().mimeType, QStringLiteral("audio/mpeg"));
         QCOMPARE(audio.music().volumes.last(), 0.5);
         QVERIFY(audio.combat().stops > 0);
 
@@ -236,7 +198,7 @@ class MusicTest : public QObject {
         platform::PreferenceStore store(m_dir.filePath(QStringLiteral("muted.json")));
         store.setBool(QStringLiteral("musicEnabled"), false);
         RecordingFactory audio;
-        NoView view;
+        QuietView view;
         MudHomePageState state(store, &audio, m_clock);
         state.attachView(&view);
         state.start();

@@ -10,6 +10,7 @@
 #include "platform/preference_store.h"
 #include "platform/user_folders.h"
 #include "support/loopback_server.h"
+#include "support/recording_audio.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -22,49 +23,12 @@ using namespace quenlor;
 
 namespace {
 
-struct RecordingPlayer final : platform::AudioPlayer {
-    QList<QByteArray> plays;
-    std::function<void()> onCompleted;
-    void playBytes(const QByteArray& data, const QString&) override { plays.append(data); }
-    void stop() override {}
-    void setVolume(double) override {}
-    void setLooping(bool) override {}
-    bool isPlaying() const override { return !plays.isEmpty(); }
-    int subscribeCompleted(std::function<void()> f) override {
-        onCompleted = std::move(f);
-        return 1;
-    }
-    void unsubscribeCompleted(int) override { onCompleted = nullptr; }
-};
-
-struct RecordingFactory final : platform::AudioPlayerFactory {
-    QList<RecordingPlayer*> players; // music, combat, ambience, then the 16 effects
-    std::unique_ptr<platform::AudioPlayer> createPlayer() override {
-        auto p = std::make_unique<RecordingPlayer>();
-        players.append(p.get());
-        return p;
-    }
-    RecordingPlayer& ambience() { return *players.at(2); }
-    RecordingPlayer& fx(int i) { return *players.at(3 + i); }
-    int effectsPlaying() {
-        int n = 0;
-        for (int i = 0; i < 16; ++i)
-            n += int(fx(i).plays.size());
-        return n;
-    }
-};
+using test::QuietView;
+using test::RecordingFactory;
 
 struct ManualClock final : platform::Clock {
     std::int64_t now = 1'000'000;
     std::int64_t nowMs() const override { return now; }
-};
-
-struct NoView final : GameScreenView {
-    void focusCommandLine() override {}
-    bool commandLineHasFocus() const override { return true; }
-    void clearCommandLine() override {}
-    void setCommandLineText(const QString&) override {}
-    void setCommandLinePasswordMode(bool) override {}
 };
 
 void writePackFile(const QString& assetPath) {
@@ -82,7 +46,7 @@ struct Session {
     test::LoopbackServer server;
     ManualClock clock;
     RecordingFactory audio;
-    NoView view;
+    QuietView view;
     std::unique_ptr<platform::PreferenceStore> store;
     std::unique_ptr<MudHomePageState> state;
 
@@ -177,13 +141,13 @@ class SfxTest : public QObject {
             lines << QStringLiteral("__SFX__ {\"asset\":\"%1sfx/combat/hit.ogg\"}")
                          .arg(i % 2 ? QStringLiteral("assets/") : QString());
         s.send(lines);
-        QCOMPARE(s.audio.effectsPlaying(), 16);
+        QCOMPARE(s.audio.effectsPlayed(), 16);
         for (int i = 0; i < 16; ++i)
-            QCOMPARE(s.audio.fx(i).plays.value(0), QByteArray("assets/sfx/combat/hit.ogg"));
+            QCOMPARE(s.audio.fx(i).plays.value(0).data, QByteArray("assets/sfx/combat/hit.ogg"));
         QCOMPARE(s.state->queuedSfxCount(), 1);
         // The third player finishes first: the waiting sound takes it.
         s.audio.fx(2).onCompleted();
-        QTRY_COMPARE(s.audio.effectsPlaying(), 17);
+        QTRY_COMPARE(s.audio.effectsPlayed(), 17);
         QCOMPARE(s.audio.fx(2).plays.size(), 2);
         QCOMPARE(s.state->queuedSfxCount(), 0);
     }
@@ -212,12 +176,12 @@ class SfxTest : public QObject {
         QVERIFY2(logged[3].endsWith(QLatin1String("delay=0.000")), qPrintable(logged[3]));
 
         // The late hit has sounded 0.18 s after it came; a sound with its own delay waits for its time.
-        QTRY_COMPARE(s.audio.effectsPlaying(), 4);
-        const int before = s.audio.effectsPlaying();
+        QTRY_COMPARE(s.audio.effectsPlayed(), 4);
+        const int before = s.audio.effectsPlayed();
         s.send({QStringLiteral("__SFX__ {\"asset\":\"sfx/combat/hit.ogg\",\"delay\":\"0.5\"}")});
         QTest::qWait(250);
-        QCOMPARE(s.audio.effectsPlaying(), before);
-        QTRY_COMPARE_WITH_TIMEOUT(s.audio.effectsPlaying(), before + 1, 3000);
+        QCOMPARE(s.audio.effectsPlayed(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(s.audio.effectsPlayed(), before + 1, 3000);
     }
 
     void ambienceFollowsTheTheme() {
@@ -227,16 +191,17 @@ class SfxTest : public QObject {
             return QStringLiteral("__STATS__ {\"hp\":1,\"theme\":\"%1\"}").arg(QLatin1String(theme));
         };
         s.send({stats(" Dark Woods ")});
-        QCOMPARE(s.audio.ambience().plays, QList<QByteArray>{"assets/sfx/background/forest.wav"});
+        QCOMPARE(s.audio.ambience().plays.size(), 1);
+        QCOMPARE(s.audio.ambience().plays.last().data, QByteArray("assets/sfx/background/forest.wav"));
         s.send({stats("dark woods")});
         QCOMPARE(s.audio.ambience().plays.size(), 1);
         s.send({stats("enchanted forest")});
-        QCOMPARE(s.audio.ambience().plays.last(), QByteArray("assets/sfx/background/swamp.wav"));
+        QCOMPARE(s.audio.ambience().plays.last().data, QByteArray("assets/sfx/background/swamp.wav"));
         // Same loop, no restart.
         s.send({stats("corrupted swamp")});
         QCOMPARE(s.audio.ambience().plays.size(), 2);
         s.send({stats("crystal caves")});
-        QCOMPARE(s.audio.ambience().plays.last(), QByteArray("assets/sfx/background/tower.mp3"));
+        QCOMPARE(s.audio.ambience().plays.last().data, QByteArray("assets/sfx/background/tower.mp3"));
         QCOMPARE(s.state->currentAmbientFile(), std::optional<QString>(QStringLiteral("sfx/background/tower.mp3")));
 
         // A loop that cannot start switches ambience off with one notice.
@@ -256,7 +221,7 @@ class SfxTest : public QObject {
         QVERIFY(s.open());
         s.send({QStringLiteral("__SFX__ {\"asset\":\"sfx/combat/hit.ogg\"}"),
                 QStringLiteral("__STATS__ {\"hp\":1,\"theme\":\"dark woods\"}")});
-        QCOMPARE(s.audio.effectsPlaying(), 0);
+        QCOMPARE(s.audio.effectsPlayed(), 0);
         QCOMPARE(s.state->queuedSfxCount(), 0);
         QVERIFY(s.audio.ambience().plays.isEmpty());
     }

@@ -204,8 +204,10 @@ class MudHomePageLayoutTest : public QObject {
         s.page->commandLine()->setFocus();
         QTRY_VERIFY(s.page->commandLine()->hasFocus());
         const size_t before = s.page->state().buffers().main.lines().size();
+        // (An empty line gives the digit to the quick-cast row instead; see the hotkey tests.)
+        s.page->commandLine()->setText(QStringLiteral("go "));
         QTest::keyClick(s.page->commandLine(), Qt::Key_8, Qt::KeypadModifier, 0);
-        QCOMPARE(s.page->commandLine()->text(), QStringLiteral("8"));
+        QCOMPARE(s.page->commandLine()->text(), QStringLiteral("go 8"));
         QCOMPARE(s.page->state().buffers().main.lines().size(), before);
     }
 
