@@ -143,9 +143,9 @@ double BottomOrbHud::orbSize() const {
 }
 
 void BottomOrbHud::placeBand(const QRectF& band) {
-    // Room above the band for the orb frames (1.32 x the orb, centred on it) and the ultimate label.
-    const double frameOverflow = (1.32 * orbSizeFor(band.height()) - band.height()) / 2;
-    m_top = std::ceil(std::max({0.0, frameOverflow, 12 * s()}));
+    // A strip above the band for the ultimate label and the crown of the orb frames. It stays small:
+    // the frames are cut there rather than cover the newest lines of the panels above.
+    m_top = std::ceil(12 * s());
     setGeometry(QRectF(band.left(), band.top() - m_top, band.width(), band.height() + m_top).toAlignedRect());
     updateMask();
     update();

@@ -38,9 +38,9 @@ class BottomOrbHud : public QWidget {
     const State& state() const { return m_state; }
     // The UI scale and the window's height (the orb size follows it).
     void setMetrics(double uiScale, double windowHeight);
-    // Places the widget over the band (in its parent's coordinates). The orb frames and the ultimate
-    // label reach above the band; the widget grows upward for them and takes the pointer only over
-    // what it draws, so the panels under that strip stay clickable.
+    // Places the widget over the band (in its parent's coordinates). The ultimate label and the crown
+    // of the orb frames reach a little above the band; the widget grows upward for them and takes the
+    // pointer only over what it draws, so the panels under that strip stay clickable.
     void placeBand(const QRectF& band);
     // The band's top edge inside the widget.
     double bandTop() const;

@@ -12,8 +12,9 @@ namespace {
 
 const char* const kShieldEffects[] = {"divine_shield", "fortify_shield", "ice_shield", "shadow_form"};
 
-// The text entries of the snapshot's "effects" list, as sent (not a list: none).
-QStringList effectEntries(const boost::json::object* stats) {
+} // namespace
+
+QStringList effectNames(const boost::json::object* stats) {
     QStringList out;
     const auto* effects = stats ? stats->if_contains("effects") : nullptr;
     if (!effects || !effects->is_array())
@@ -23,8 +24,6 @@ QStringList effectEntries(const boost::json::object* stats) {
             out << QString::fromUtf8(e.get_string().data(), qsizetype(e.get_string().size()));
     return out;
 }
-
-} // namespace
 
 OrbHudInputs OrbHudInputs::fromSnapshot(const boost::json::object* stats) {
     OrbHudInputs in;
@@ -37,7 +36,7 @@ OrbHudInputs OrbHudInputs::fromSnapshot(const boost::json::object* stats) {
     in.manaFraction = double(mana) / double(maxMana == 0 ? 1 : maxMana);
 
     bool shieldActive = false;
-    const QStringList effects = effectEntries(stats);
+    const QStringList effects = effectNames(stats);
     for (const char* effect : kShieldEffects)
         shieldActive = shieldActive || effects.contains(QLatin1String(effect));
     const int divine =
@@ -131,7 +130,7 @@ const QStringList& negativeEffectNames() {
 }
 
 QStringList activeEffects(const boost::json::object* stats) {
-    QStringList out = effectEntries(stats);
+    QStringList out = effectNames(stats);
     for (QString& e : out)
         e = e.toLower();
     return out;

@@ -51,6 +51,8 @@ QString potionTooltip(const QString& label, const PotionGauge::Bottle& bottle);
 
 // The six negative effects of the row, in their order.
 const QStringList& negativeEffectNames();
+// The snapshot's "effects" entries as received (not a list: none).
+QStringList effectNames(const boost::json::object* stats);
 // The snapshot's "effects" entries, lower-cased (not a list: none).
 QStringList activeEffects(const boost::json::object* stats);
 

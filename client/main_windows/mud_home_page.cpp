@@ -2,6 +2,7 @@
 
 #include "downloadable_assets_service/downloadable_assets_service.h"
 #include "hud/bottom_orb_hud.h"
+#include "hud/buff_bar.h"
 #include "hud/quick_cast_row.h"
 #include "input/command_line.h"
 #include "input/hotkeys.h"
@@ -130,7 +131,10 @@ void MudHomePage::createPanels() {
     makeLogPanel(PanelId::Communication, m_commView, &m_state->buffers().comm);
     makePlaceholder(PanelId::Targets, QStringLiteral("Targets"));
     makePlaceholder(PanelId::Minimap, QStringLiteral("Minimap"));
-    makePlaceholder(PanelId::Buffs, QStringLiteral("Buffs"));
+    makePlaceholder(PanelId::Buffs, QString());
+    m_buffBar = new BuffBar();
+    m_buffBar->setObjectName(QStringLiteral("buffBar"));
+    m_cards[panelIndex(PanelId::Buffs)]->setContent(m_buffBar);
     // Creation order is stacking order: combat, communication, targets, minimap, buffs over main.
 
     for (FloatingPanel* panel : m_panels) {
@@ -258,6 +262,8 @@ void MudHomePage::refreshHud(double uiScale) {
     m_expStrip->setGeometry(m_composition.expStrip.toAlignedRect());
     m_expStrip->setUiScale(uiScale);
     m_expStrip->setFraction(expFraction(stats));
+    m_buffBar->setUiScale(uiScale);
+    m_buffBar->setEffects(effectNames(stats));
 
     m_bottomBand->setMetrics(uiScale, height());
     m_bottomBand->placeBand(m_composition.bottomBand);

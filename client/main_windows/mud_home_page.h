@@ -18,6 +18,7 @@ namespace quenlor {
 class CommandLine;
 class FloatingPanel;
 class BottomOrbHud;
+class BuffBar;
 class ExpStrip;
 class FrameThrottle;
 class QuickCastRow;
@@ -67,6 +68,7 @@ class MudHomePage : public QWidget, private GameScreenView {
     QWidget* bottomBandSlot() const;
     BottomOrbHud* orbHud() const { return m_bottomBand; }
     QuickCastRow* quickCastRow() const { return m_quickCast; }
+    BuffBar* buffBar() const { return m_buffBar; }
     QWidget* storyHeaderSlot() const { return m_storyHeader; }
     // Puts a widget into an overlay layer (the page takes it as a child and keeps the layer order).
     // The boss video and map overlay layers cover the whole screen; the item card places itself.
@@ -122,6 +124,7 @@ class MudHomePage : public QWidget, private GameScreenView {
     ExpStrip* m_expStrip = nullptr;
     BottomOrbHud* m_bottomBand = nullptr;
     QuickCastRow* m_quickCast = nullptr;
+    BuffBar* m_buffBar = nullptr;
     // The potion maxima seen so far; they live as long as the screen.
     PotionGauge m_potions;
     QWidget* m_storyHeader = nullptr;

@@ -654,7 +654,8 @@ boost::json::object DemoWorld::stats() const {
     s["health_potion_max"] = 5;
     s["mana_charges"] = m_manaCharges;
     s["mana_potion_max"] = 5;
-    boost::json::array effects;
+    // The wanderer's two auras never fade; a bite may add a bleeding wound for a while.
+    boost::json::array effects{"crit_chance_aura", "hp_boost_aura"};
     if (m_bleedingUntilMs > now)
         effects.emplace_back("bleeding");
     s["effects"] = std::move(effects);

@@ -1,0 +1,121 @@
+#include "hud/buff_bar.h"
+
+#include "hud/effect_icons.h"
+#include "hud/orb_hud_model.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+#include <algorithm>
+
+namespace quenlor {
+
+QStringList shownBuffs(const QStringList& effects) {
+    QStringList auras, others;
+    for (const QString& e : effects) {
+        if (e.endsWith(QLatin1String("_aura")))
+            auras << e;
+        else if (!negativeEffectNames().contains(e))
+            others << e;
+    }
+    return auras + others;
+}
+
+QString buffTooltip(const QString& name) {
+    QStringList words = QString(name).replace(u'_', u' ').split(u' ', Qt::SkipEmptyParts);
+    for (QString& w : words)
+        w = w.left(1).toUpper() + w.mid(1);
+    return words.join(u' ');
+}
+
+BuffGrid BuffGrid::compute(double width, double height, double s, int count) {
+    BuffGrid g;
+    g.spacing = std::clamp(6 * s, 4 * s, 10 * s);
+    int k = 4;
+    if (height > 1.6 * width || width < 110 * s)
+        k = 1;
+    else if (width < 170 * s)
+        k = 2;
+    else if (width < 240 * s)
+        k = 3;
+    g.columns = std::max(1, std::min(k, count));
+    const double raw = std::max(0.0, (width - (k - 1) * g.spacing) / k);
+    g.icon = std::clamp(raw, 28 * s, 72 * s);
+    g.radius = std::clamp(g.icon / 5, 7 * s, 16 * s);
+    return g;
+}
+
+BuffBar::BuffBar(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void BuffBar::setEffects(const QStringList& effects) {
+    const QStringList shown = shownBuffs(effects);
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    update();
+}
+
+void BuffBar::setUiScale(double uiScale) {
+    uiScale = uiScale > 0 ? uiScale : 1.0;
+    if (uiScale == m_uiScale)
+        return;
+    m_uiScale = uiScale;
+    update();
+}
+
+BuffGrid BuffBar::grid() const {
+    return BuffGrid::compute(width(), height(), m_uiScale, int(m_shown.size()));
+}
+
+QRectF BuffBar::iconRect(int index) const {
+    const BuffGrid g = grid();
+    const int row = index / g.columns;
+    const int column = index % g.columns;
+    // Square cells as wide as the icon, the icon centred in its cell.
+    return QRectF(column * (g.icon + g.spacing), row * (g.icon + g.spacing), g.icon, g.icon);
+}
+
+QString BuffBar::tooltipAt(const QPointF& pos) const {
+    for (int i = 0; i < m_shown.size(); ++i)
+        if (iconRect(i).contains(pos))
+            return buffTooltip(m_shown[i]);
+    return {};
+}
+
+void BuffBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const BuffGrid g = grid();
+    for (int i = 0; i < m_shown.size(); ++i) {
+        const auto asset = effectIconAsset(m_shown[i]);
+        if (!asset)
+            continue;
+        const QRectF r = iconRect(i);
+        if (r.top() > height())
+            break;
+        QPainterPath clip;
+        clip.addRoundedRect(r, g.radius, g.radius);
+        p.save();
+        p.setClipPath(clip);
+        p.drawPixmap(r.topLeft(), m_pictures.get(*asset, r.size().toSize(), Qt::IgnoreAspectRatio));
+        p.restore();
+    }
+}
+
+bool BuffBar::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = tooltipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace quenlor
