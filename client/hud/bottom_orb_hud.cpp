@@ -116,6 +116,9 @@ BottomOrbHud::BottomOrbHud(QWidget* parent) : QWidget(parent) {
 BottomOrbHud::~BottomOrbHud() = default;
 
 void BottomOrbHud::setState(const State& state) {
+    // Every rebuild of the screen hands the state over; only a change repaints the band.
+    if (state == m_state)
+        return;
     m_state = state;
     update();
 }
@@ -145,8 +148,13 @@ double BottomOrbHud::orbSize() const {
 void BottomOrbHud::placeBand(const QRectF& band) {
     // A strip above the band for the ultimate label and the crown of the orb frames. It stays small:
     // the frames are cut there rather than cover the newest lines of the panels above.
-    m_top = std::ceil(12 * s());
-    setGeometry(QRectF(band.left(), band.top() - m_top, band.width(), band.height() + m_top).toAlignedRect());
+    const double top = std::ceil(12 * s());
+    const QRect rect =
+        QRectF(band.left(), band.top() - top, band.width(), band.height() + top).toAlignedRect();
+    if (top == m_top && rect == geometry())
+        return;
+    m_top = top;
+    setGeometry(rect);
     updateMask();
     update();
 }

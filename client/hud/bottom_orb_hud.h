@@ -33,6 +33,7 @@ class BottomOrbHud : public QWidget {
         PotionGauge::Bottle health;
         PotionGauge::Bottle mana;
         QStringList activeEffects; // lower case
+        friend bool operator==(const State&, const State&) = default;
     };
     void setState(const State& state);
     const State& state() const { return m_state; }

@@ -18,6 +18,7 @@ struct OrbHudInputs {
 
     // Health, shield, mana and the ultimate charge of a snapshot (null: none received yet).
     static OrbHudInputs fromSnapshot(const boost::json::object* stats);
+    friend bool operator==(const OrbHudInputs&, const OrbHudInputs&) = default;
 };
 
 // The two potion bottles. The largest maxima seen are remembered for as long as the game screen lives,
@@ -28,6 +29,7 @@ class PotionGauge {
         int charges = 0;
         int maximum = 5;
         double fraction() const { return maximum > 0 ? double(charges) / double(maximum) : 0.0; }
+        friend bool operator==(const Bottle&, const Bottle&) = default;
     };
 
     Bottle health(const boost::json::object* stats);

@@ -88,6 +88,10 @@ QuickCastRow::QuickCastRow(QWidget* parent) : QWidget(parent) {
 QuickCastRow::~QuickCastRow() = default;
 
 void QuickCastRow::setState(const State& state) {
+    // Handed over at every rebuild of the screen; an unchanged row is neither re-sorted nor repainted.
+    // (A hidden row gets its resize event only when shown, so the width is checked here too.)
+    if (state.sameAs(m_state) && m_layoutWidth == width())
+        return;
     m_state = state;
     m_ordered = damageFirstOrder(state.abilities);
     relayout();
@@ -95,11 +99,17 @@ void QuickCastRow::setState(const State& state) {
     update();
 }
 
+bool QuickCastRow::State::sameAs(const State& other) const {
+    return queuedKeys == other.queuedKeys && ultimatePct == other.ultimatePct && uiScale == other.uiScale &&
+           std::equal(abilities.begin(), abilities.end(), other.abilities.begin(), other.abilities.end());
+}
+
 int QuickCastRow::rowHeight() const {
     return int(std::ceil(m_layout.button));
 }
 
 void QuickCastRow::relayout() {
+    m_layoutWidth = width();
     m_layout = QuickCastLayout::compute(int(m_ordered.size()), width(), s());
     const double maxScroll = std::max(0.0, m_layout.contentWidth - width());
     m_scroll = m_layout.narrow ? std::clamp(m_scroll, 0.0, maxScroll) : 0.0;

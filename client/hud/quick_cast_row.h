@@ -27,6 +27,7 @@ class QuickCastRow : public QWidget {
         QStringList queuedKeys;               // command keys waiting for their cast
         int ultimatePct = 0;
         double uiScale = 1.0;
+        bool sameAs(const State& other) const;
     };
     void setState(const State& state);
 
@@ -75,6 +76,7 @@ class QuickCastRow : public QWidget {
     State m_state;
     QList<boost::json::object> m_ordered;
     QuickCastLayout m_layout;
+    int m_layoutWidth = -1;
     double m_scroll = 0;
     int m_hovered = -1;
     int m_pressed = -1;

@@ -16,10 +16,6 @@ using namespace quenlor;
 
 namespace {
 
-bool mainShows(MudHomePage& page, const QString& piece) {
-    const auto& lines = page.state().buffers().main.lines();
-    return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l->text.contains(piece); });
-}
 
 int abilityButton(const QuickCastRow& row, int nth) {
     for (int i = 0; i < row.layout().buttons.size(); ++i)
@@ -70,7 +66,7 @@ class HudOnScreenTest : public QObject {
 
         QTest::mouseClick(hud, Qt::LeftButton, Qt::NoModifier, hud->healthBottleRect().center().toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(server.received().contains(QStringLiteral("heal\n")), 3000);
-        QTRY_VERIFY(mainShows(page, QStringLiteral("> heal")));
+        QTRY_VERIFY(test::mainOutputContains(page.state(), QStringLiteral("> heal")));
 
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->buttonRect(abilityButton(*row, 0)).center().toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(server.received().contains(QStringLiteral("slash\n")), 3000);

@@ -36,9 +36,8 @@ std::optional<QPoint> findLink(LogView* view) {
     return std::nullopt;
 }
 
-bool hasLine(const MudHomePage& page, const QString& piece) {
-    const auto& lines = const_cast<MudHomePage&>(page).state().buffers().main.lines();
-    return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l->text.contains(piece); });
+bool hasLine(MudHomePage& page, const QString& piece) {
+    return test::mainOutputContains(page.state(), piece);
 }
 
 } // namespace

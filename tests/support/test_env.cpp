@@ -1,10 +1,12 @@
 #include "support/test_env.h"
 
 #include "downloadable_assets_service/downloadable_assets_service.h"
+#include "main_windows/mud_home_page_state.h"
 #include "platform/preference_store.h"
 #include "platform/user_folders.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
@@ -47,6 +49,11 @@ bool keepSnapshot(const QImage& image, const QString& name) {
 
 bool keepSnapshot(const QPixmap& pixmap, const QString& name) {
     return keepSnapshot(pixmap.toImage(), name);
+}
+
+bool mainOutputContains(const MudHomePageState& state, const QString& piece) {
+    const auto& lines = state.buffers().main.lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l->text.contains(piece); });
 }
 
 quint16 unusedPort() {

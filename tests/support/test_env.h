@@ -6,6 +6,10 @@ class QImage;
 class QPixmap;
 #include <QtGlobal>
 
+namespace quenlor {
+class MudHomePageState;
+}
+
 namespace quenlor::test {
 
 // Points the per-user folders at a fresh temporary place for this test process.
@@ -21,6 +25,9 @@ void seedInstalledAssetPack();
 // (default: "quenlor-snapshots" in the temporary folder). False when it could not be written.
 bool keepSnapshot(const QImage& image, const QString& name);
 bool keepSnapshot(const QPixmap& pixmap, const QString& name);
+
+// Whether a line of the main output holds `piece`.
+bool mainOutputContains(const MudHomePageState& state, const QString& piece);
 
 // A loopback TCP port that nothing listens on at the moment of the call.
 quint16 unusedPort();
