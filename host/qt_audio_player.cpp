@@ -1,32 +1,11 @@
-#include "qt_services.h"
+#include "qt_audio_player.h"
 
 #include <QAudioOutput>
 #include <QBuffer>
-#include <QDesktopServices>
-#include <QGuiApplication>
 #include <QMap>
 #include <QMediaPlayer>
-#include <QScreen>
-#include <QUrl>
 
 namespace quenlor::host {
-
-bool DesktopUrlOpener::canOpen(const QString& url) const {
-    const QUrl u(url);
-    return u.isValid() && (u.scheme() == QLatin1String("https") || u.scheme() == QLatin1String("http"));
-}
-
-bool DesktopUrlOpener::open(const QString& url) { return canOpen(url) && QDesktopServices::openUrl(QUrl(url)); }
-
-QRect QtScreenInfo::availableGeometry() const {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect();
-}
-
-double QtScreenInfo::devicePixelRatio() const {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->devicePixelRatio() : 1.0;
-}
 
 namespace {
 
