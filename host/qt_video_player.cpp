@@ -26,8 +26,11 @@ public:
         QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_sink, [this] { changed(); });
     }
     ~QtVideoPlayer() override {
-        m_onChanged = nullptr;
+        // The player reports its last (empty) frame while it goes: nothing here may hear it.
+        QObject::disconnect(&m_player, nullptr, &m_sink, nullptr);
+        QObject::disconnect(&m_sink, nullptr, &m_sink, nullptr);
         m_player.stop();
+        m_player.setVideoSink(nullptr);
     }
 
     void setSource(const QUrl& source) override {

@@ -1,6 +1,12 @@
 #include "windows_host.h"
 
 #ifdef Q_OS_WIN
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <objbase.h>
 
 namespace quenlor::host::windows {

@@ -15,24 +15,34 @@ for tool in "$CXX" "$WINDRES"; do
   fi
 done
 
-failed=0
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
+
+# Each file on its own, two at a time (each parses most of the Windows headers).
 count=0
 for f in "$SRC"/*.cpp; do
   count=$((count + 1))
-  if "$CXX" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -DUNICODE -D_UNICODE -I"$SRC" "$f"; then
-    echo "ok: $(basename "$f")"
-  else
-    echo "FAIL: $(basename "$f")"
-    failed=$((failed + 1))
-  fi
+  name=$(basename "$f")
+  ( if "$CXX" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -DUNICODE -D_UNICODE -I"$SRC" "$f" \
+         >"$OUT/$name.log" 2>&1; then echo ok >"$OUT/$name.result"; else echo FAIL >"$OUT/$name.result"; fi ) &
+  [ $((count % 2)) -eq 0 ] && wait
 done
+wait
 if [ "$count" -eq 0 ]; then
   echo "FAIL: no Windows sources in $SRC"
   exit 1
 fi
+failed=0
+for f in "$SRC"/*.cpp; do
+  name=$(basename "$f")
+  result=$(cat "$OUT/$name.result" 2>/dev/null || echo FAIL)
+  echo "$result: $name"
+  if [ "$result" != ok ]; then
+    cat "$OUT/$name.log"
+    failed=$((failed + 1))
+  fi
+done
 
-OUT=$(mktemp -d)
-trap 'rm -rf "$OUT"' EXIT
 if "$WINDRES" -I"$SRC" -I"$ICONS" -O res -o "$OUT/app.res" "$SRC/quenlor_app.rc" &&
    "$WINDRES" -i "$OUT/app.res" -O rc -o "$OUT/app.rc"; then
   # The icon group 101 with six pictures, and the manifest (resource 1 of type 24) with its settings.
