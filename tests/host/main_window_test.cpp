@@ -62,11 +62,11 @@ private slots:
         QVERIFY(window.createNativeWindow());
         QVERIFY(window.windowHandle());
         QVERIFY(!window.isVisible());
-        QCOMPARE(window.geometry(), MainWindow::kInitialGeometry);
+        // The first place, at least at the minimum size (the client sets its own size next).
+        QCOMPARE(window.geometry().topLeft(), MainWindow::kInitialGeometry.topLeft());
+        QCOMPARE(window.size(), MainWindow::kInitialGeometry.size().expandedTo(platform::kMinimumWindowSize));
         QCOMPARE(window.windowTitle(), QStringLiteral("Quenlor Zerode"));
         QCOMPARE(window.minimumSize(), platform::kMinimumWindowSize);
-        QVERIFY(platform::kMinimumWindowSize.width() <= MainWindow::kInitialGeometry.width());
-        QVERIFY(platform::kMinimumWindowSize.height() <= MainWindow::kInitialGeometry.height());
         // The icon carries each of its six drawings, for the title bar, the task bar and the switcher.
         const QList<QSize> sizes = window.windowIcon().availableSizes();
         for (int side : {16, 24, 32, 48, 64, 256})
