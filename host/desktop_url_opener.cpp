@@ -10,6 +10,8 @@ bool DesktopUrlOpener::canOpen(const QString& url) const {
     return u.isValid() && (u.scheme() == QLatin1String("https") || u.scheme() == QLatin1String("http"));
 }
 
-bool DesktopUrlOpener::open(const QString& url) { return canOpen(url) && QDesktopServices::openUrl(QUrl(url)); }
+bool DesktopUrlOpener::open(const QString& url) {
+    return canOpen(url) && QDesktopServices::openUrl(QUrl(url));
+}
 
 } // namespace quenlor::host

@@ -6,7 +6,7 @@ namespace quenlor::host {
 
 // Web addresses open in the user's browser; nothing else is handed to the desktop.
 class DesktopUrlOpener final : public platform::UrlOpener {
-public:
+  public:
     bool canOpen(const QString& url) const override;
     bool open(const QString& url) override;
 };

@@ -13,7 +13,7 @@ class MainWindow;
 
 // The native halves of the platform services, owned by the host for the whole run.
 class HostServices {
-public:
+  public:
     explicit HostServices(MainWindow* window);
 
     // Registers the services, in this order: audio player, screen information, URL opener, video
@@ -22,7 +22,7 @@ public:
 
     QtWindowManager& windowManager() { return m_windowManager; }
 
-private:
+  private:
     QtAudioPlayerFactory m_audio;
     QtScreenInfo m_screenInfo;
     DesktopUrlOpener m_urlOpener;

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     // Closing the window ends the message loop, whatever other windows are open.
     QObject::connect(window.get(), &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    const QString libraryPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so"));
+    const QString libraryPath =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so"));
     QLibrary library(libraryPath);
     if (!library.load()) {
         fail(QStringLiteral("cannot load the client library %1: %2").arg(libraryPath, library.errorString()));

@@ -75,7 +75,8 @@ void MainWindow::renderFirstFrame() {
     // A hidden window gets no paint events, so the frame is drawn off screen: the content is
     // polished, laid out and painted once, and the window can then show it straight away.
     const qreal dpr = devicePixelRatio();
-    QImage frame((QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    QImage frame((QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1)),
+                 QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(dpr);
     render(&frame);
 }

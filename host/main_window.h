@@ -9,7 +9,7 @@ namespace quenlor::host {
 // frame ever reaches the screen: a show asked for before then waits for that frame.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // First place and size in logical pixels; the screen's scale factor turns them into device pixels.
     static constexpr QRect kInitialGeometry{10, 10, 1280, 720};
 
@@ -25,19 +25,19 @@ public:
 
     void setVisible(bool visible) override;
 
-signals:
+  signals:
     void firstFramePainted();
     // The window was closed for good: the program ends.
     void closed();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 #ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 #endif
 
-private:
+  private:
     void renderFirstFrame();
     void onFirstFrame();
 

@@ -10,7 +10,7 @@ namespace quenlor::host {
 namespace {
 
 class QtAudioPlayer final : public platform::AudioPlayer {
-public:
+  public:
     QtAudioPlayer() {
         m_player.setAudioOutput(&m_output);
         QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus s) {
@@ -34,7 +34,9 @@ public:
         m_player.play();
     }
     void stop() override { m_player.stop(); }
-    void setVolume(double volume) override { m_output.setVolume(static_cast<float>(qBound(0.0, volume, 1.0))); }
+    void setVolume(double volume) override {
+        m_output.setVolume(static_cast<float>(qBound(0.0, volume, 1.0)));
+    }
     void setLooping(bool loop) override {
         m_looping = loop;
         m_player.setLoops(loop ? QMediaPlayer::Infinite : 1);
@@ -46,7 +48,7 @@ public:
     }
     void unsubscribeCompleted(int id) override { m_callbacks.remove(id); }
 
-private:
+  private:
     QAudioOutput m_output;
     QBuffer m_buffer;
     QMediaPlayer m_player;

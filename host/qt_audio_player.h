@@ -6,7 +6,7 @@ namespace quenlor::host {
 
 // Qt Multimedia players, each with its own audio output.
 class QtAudioPlayerFactory final : public platform::AudioPlayerFactory {
-public:
+  public:
     std::unique_ptr<platform::AudioPlayer> createPlayer() override;
 };
 

@@ -6,7 +6,7 @@ namespace quenlor::host {
 
 // The primary screen as Qt sees it.
 class QtScreenInfo final : public platform::ScreenInfo {
-public:
+  public:
     QRect availableGeometry() const override;
     double devicePixelRatio() const override;
 };

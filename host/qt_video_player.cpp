@@ -11,7 +11,7 @@ namespace quenlor::host {
 namespace {
 
 class QtVideoPlayer final : public platform::VideoPlayer {
-public:
+  public:
     QtVideoPlayer() {
         m_player.setAudioOutput(&m_output);
         m_player.setVideoSink(&m_sink);
@@ -43,7 +43,8 @@ public:
         const bool builtIn = source.scheme() == QLatin1String("qrc") ||
                              (source.scheme().isEmpty() && source.path().startsWith(QLatin1String(":/")));
         if (builtIn) {
-            const QString path = QLatin1Char(':') + (source.scheme().isEmpty() ? source.path().mid(1) : source.path());
+            const QString path =
+                QLatin1Char(':') + (source.scheme().isEmpty() ? source.path().mid(1) : source.path());
             auto file = std::make_unique<QFile>(path);
             if (!file->open(QIODevice::ReadOnly))
                 return;
@@ -56,7 +57,9 @@ public:
     void play() override { m_player.play(); }
     void pause() override { m_player.pause(); }
     void seek(qint64 positionMs) override { m_player.setPosition(positionMs); }
-    void setVolume(double volume) override { m_output.setVolume(static_cast<float>(qBound(0.0, volume, 1.0))); }
+    void setVolume(double volume) override {
+        m_output.setVolume(static_cast<float>(qBound(0.0, volume, 1.0)));
+    }
     void setLooping(bool loop) override { m_player.setLoops(loop ? QMediaPlayer::Infinite : 1); }
     qint64 durationMs() const override { return m_player.duration(); }
     qint64 positionMs() const override { return m_player.position(); }
@@ -68,7 +71,7 @@ public:
     }
     void setOnChanged(std::function<void()> onChanged) override { m_onChanged = std::move(onChanged); }
 
-private:
+  private:
     void changed() {
         if (m_onChanged)
             m_onChanged();

@@ -6,7 +6,7 @@ namespace quenlor::host {
 
 // Qt Multimedia video players whose frames arrive in a video sink, handed out as images.
 class QtVideoPlayerFactory final : public platform::VideoPlayerFactory {
-public:
+  public:
     std::unique_ptr<platform::VideoPlayer> createPlayer() override;
 };
 

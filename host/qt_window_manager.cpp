@@ -64,7 +64,9 @@ void QtWindowManager::setFullScreen(bool on) {
         m_window->showNormal();
 }
 
-bool QtWindowManager::isFullScreen() const { return m_window && m_window->isFullScreen(); }
+bool QtWindowManager::isFullScreen() const {
+    return m_window && m_window->isFullScreen();
+}
 
 void QtWindowManager::restore() {
     if (m_window && (m_window->isMinimized() || m_window->isMaximized()))

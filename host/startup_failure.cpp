@@ -27,7 +27,9 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 
 } // namespace
 
-StartupFailureGuard::StartupFailureGuard() { previousHandler = qInstallMessageHandler(onMessage); }
+StartupFailureGuard::StartupFailureGuard() {
+    previousHandler = qInstallMessageHandler(onMessage);
+}
 
 StartupFailureGuard::~StartupFailureGuard() {
     qInstallMessageHandler(previousHandler);

@@ -11,11 +11,11 @@ namespace quenlor::host {
 // its close button does, so the program ends normally. Does nothing on other platforms.
 class TerminationSignals final : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit TerminationSignals(std::function<void()> onRequest, QObject* parent = nullptr);
     ~TerminationSignals() override;
 
-private:
+  private:
     std::function<void()> m_onRequest;
     QSocketNotifier* m_notifier = nullptr;
 };

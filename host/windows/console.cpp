@@ -7,10 +7,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
-
 #include <cstdio>
 #include <iostream>
+#include <windows.h>
 
 namespace quenlor::host::windows {
 

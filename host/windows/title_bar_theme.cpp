@@ -1,4 +1,5 @@
 #include "title_bar_theme.h"
+
 #include "windows_host.h"
 
 #ifdef Q_OS_WIN
@@ -8,11 +9,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
-
-#include <dwmapi.h>
-
 #include <cwchar>
+#include <dwmapi.h>
+#include <windows.h>
 
 // Older SDK headers lack the attribute; its value is fixed by the system.
 #ifndef DWMWA_USE_IMMERSIVE_DARK_MODE
@@ -29,8 +28,8 @@ constexpr wchar_t kLightThemeValue[] = L"AppsUseLightTheme";
 std::optional<std::uint32_t> readAppsUseLightTheme() {
     DWORD value = 0;
     DWORD size = sizeof(value);
-    const LSTATUS status =
-        RegGetValueW(HKEY_CURRENT_USER, kPersonalizeKey, kLightThemeValue, RRF_RT_REG_DWORD, nullptr, &value, &size);
+    const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, kPersonalizeKey, kLightThemeValue,
+                                        RRF_RT_REG_DWORD, nullptr, &value, &size);
     if (status != ERROR_SUCCESS)
         return std::nullopt;
     return static_cast<std::uint32_t>(value);
@@ -43,7 +42,8 @@ bool applyTitleBarTheme(std::uintptr_t window) {
     if (!dark)
         return false;
     const BOOL enable = *dark ? TRUE : FALSE;
-    DwmSetWindowAttribute(reinterpret_cast<HWND>(window), DWMWA_USE_IMMERSIVE_DARK_MODE, &enable, sizeof(enable));
+    DwmSetWindowAttribute(reinterpret_cast<HWND>(window), DWMWA_USE_IMMERSIVE_DARK_MODE, &enable,
+                          sizeof(enable));
     return true;
 }
 

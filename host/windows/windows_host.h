@@ -19,13 +19,13 @@ void attachDebugConsole();
 
 // The single-threaded COM apartment of the main thread, for as long as the object lives.
 class ComApartment {
-public:
+  public:
     ComApartment();
     ~ComApartment();
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;
 
-private:
+  private:
     bool m_initialized = false;
 };
 

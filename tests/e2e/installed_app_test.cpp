@@ -4,11 +4,11 @@
 #include "support/test_env.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,7 +22,7 @@ class InstalledAppTest : public QObject {
 
     QString installed(const QString& relative) const { return QDir(m_prefix.path()).filePath(relative); }
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(m_prefix.isValid());
         const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
@@ -31,8 +31,8 @@ private slots:
         QProcess install;
         install.setProcessChannelMode(QProcess::MergedChannels);
         // Only the program's own part: no tests, tools or demo world.
-        install.start(cmake, {QStringLiteral("--install"), buildDir, QStringLiteral("--prefix"), m_prefix.path(),
-                              QStringLiteral("--component"), QStringLiteral("program")});
+        install.start(cmake, {QStringLiteral("--install"), buildDir, QStringLiteral("--prefix"),
+                              m_prefix.path(), QStringLiteral("--component"), QStringLiteral("program")});
         QVERIFY(install.waitForFinished(60000));
         QVERIFY2(install.exitCode() == 0, install.readAll().constData());
     }

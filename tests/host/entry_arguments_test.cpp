@@ -9,7 +9,7 @@ using quenlor::host::toUtf8Strict;
 
 class EntryArgumentsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void conversion_data() {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<bool>("converts");
@@ -19,13 +19,16 @@ private slots:
         QTest::newRow("plain") << QStringLiteral("--server") << true << QByteArray("--server");
         QTest::newRow("empty") << QString() << true << QByteArray();
         QTest::newRow("accented") << QStringLiteral("caf\u00e9") << true << QByteArray("caf\xc3\xa9");
-        QTest::newRow("three bytes") << QStringLiteral("\u20ac5") << true << QByteArray("\xe2\x82\xac" "5");
+        QTest::newRow("three bytes") << QStringLiteral("\u20ac5") << true
+                                     << QByteArray("\xe2\x82\xac"
+                                                   "5");
         QTest::newRow("surrogate pair") << (QString(high) + low) << true << QByteArray("\xf0\x9f\x98\x80");
         QTest::newRow("pair inside text") << (QStringLiteral("a") + high + low + QStringLiteral("b")) << true
-                                          << QByteArray("a\xf0\x9f\x98\x80" "b");
+                                          << QByteArray("a\xf0\x9f\x98\x80"
+                                                        "b");
         QTest::newRow("lone high at the end") << (QStringLiteral("ab") + high) << false << QByteArray();
-        QTest::newRow("lone high inside") << (QStringLiteral("a") + high + QStringLiteral("b")) << false
-                                          << QByteArray();
+        QTest::newRow("lone high inside")
+            << (QStringLiteral("a") + high + QStringLiteral("b")) << false << QByteArray();
         QTest::newRow("lone low") << (QString(low) + QStringLiteral("x")) << false << QByteArray();
         QTest::newRow("pair reversed") << (QString(low) + high) << false << QByteArray();
         QTest::newRow("two highs then low") << (QString(high) + high + low) << false << QByteArray();

@@ -16,7 +16,7 @@ using namespace quenlor;
 
 class HostServicesTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void allFiveHandedOverWithTheArguments() {
         host::MainWindow window;
         host::HostServices services(&window);

@@ -20,10 +20,10 @@ namespace {
 
 // Content that notes, at each of its paints, whether its window was already on screen.
 class PaintProbe final : public QWidget {
-public:
+  public:
     QList<bool> windowVisibleAtPaint;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         windowVisibleAtPaint << window()->isVisible();
         QPainter(this).fillRect(rect(), QColor(0x20, 0x30, 0x40));
@@ -32,18 +32,18 @@ protected:
 
 // Records, from outside, the window's visibility at each paint of a widget it does not own.
 class PaintWatcher final : public QObject {
-public:
+  public:
     explicit PaintWatcher(QWidget* watched) : m_watched(watched) { watched->installEventFilter(this); }
     QList<bool> windowVisibleAtPaint;
 
-protected:
+  protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == m_watched && e->type() == QEvent::Paint)
             windowVisibleAtPaint << m_watched->window()->isVisible();
         return false;
     }
 
-private:
+  private:
     QWidget* m_watched;
 };
 
@@ -51,7 +51,7 @@ private:
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() {
         test::isolateUserFolders();
         qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:1/");

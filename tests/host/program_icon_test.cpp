@@ -13,7 +13,8 @@ using namespace quenlor;
 namespace {
 
 QImage drawing(int size) {
-    return QImage(QStringLiteral(":/quenlor/icons/quenlor_%1.png").arg(size)).convertToFormat(QImage::Format_ARGB32);
+    return QImage(QStringLiteral(":/quenlor/icons/quenlor_%1.png").arg(size))
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 // Mean difference per channel between two pictures of one size.
@@ -23,8 +24,8 @@ double meanDifference(const QImage& a, const QImage& b) {
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) +
-                   std::abs(qAlpha(p) - qAlpha(q));
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
         }
     return sum / (4.0 * a.width() * a.height());
 }
@@ -33,7 +34,7 @@ double meanDifference(const QImage& a, const QImage& b) {
 
 class ProgramIconTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void eachSizeIsARoundEmblem_data() {
         QTest::addColumn<int>("size");
         for (int size : host::kProgramIconSizes)
@@ -45,7 +46,8 @@ private slots:
         QCOMPARE(image.size(), QSize(size, size));
         QVERIFY(host::programIcon().availableSizes().contains(QSize(size, size)));
         // Round: clear corners, a solid centre.
-        for (QPoint corner : {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
+        for (QPoint corner :
+             {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
             QCOMPARE(qAlpha(image.pixel(corner)), 0);
         QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
         // The metal ring: bright pixels along the rim's top.

@@ -11,10 +11,11 @@ using namespace quenlor;
 
 class QtVideoPlayerTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void playsAClip_data() {
         QTest::addColumn<QUrl>("source");
-        const QString file = QDir(test::binDir()).filePath(QStringLiteral("../artgen/builtin/assets/ui/travelling.mp4"));
+        const QString file =
+            QDir(test::binDir()).filePath(QStringLiteral("../artgen/builtin/assets/ui/travelling.mp4"));
         QTest::newRow("built-in") << QUrl(QStringLiteral("qrc:/assets/ui/travelling.mp4"));
         QTest::newRow("file") << QUrl::fromLocalFile(QDir::cleanPath(file));
     }

@@ -45,9 +45,10 @@ QStringList usabilityProblems(MudHomePage& page) {
     }
 
     const BottomOrbHud* band = page.orbHud();
-    const QList<QPair<QString, QRect>> orbs{{QStringLiteral("health orb"), band->healthOrbRect().toAlignedRect()},
-                                            {QStringLiteral("mana orb"), band->manaOrbRect().toAlignedRect()},
-                                            {QStringLiteral("potions"), band->potionPanelRect().toAlignedRect()}};
+    const QList<QPair<QString, QRect>> orbs{
+        {QStringLiteral("health orb"), band->healthOrbRect().toAlignedRect()},
+        {QStringLiteral("mana orb"), band->manaOrbRect().toAlignedRect()},
+        {QStringLiteral("potions"), band->potionPanelRect().toAlignedRect()}};
     auto clearOfOrbs = [&](const QString& what, const QRect& inBand) {
         if (!window.contains(inBand.translated(band->pos())))
             problems << what + QStringLiteral(" outside the window");
@@ -82,7 +83,7 @@ class MinimumWindowTest : public QObject {
 
     QTemporaryDir m_dir;
 
-private slots:
+  private slots:
     void initTestCase() {
         test::isolateUserFolders();
         qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:9/");

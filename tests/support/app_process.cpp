@@ -28,8 +28,9 @@ QStringList LineReader::matching(const QString& prefix) {
 }
 
 DemoWorldSession::DemoWorldSession(QString appProgram)
-    : port(unusedPort()), m_appProgram(appProgram.isEmpty() ? QDir(binDir()).filePath(QStringLiteral("quenlor_app"))
-                                                            : std::move(appProgram)) {}
+    : port(unusedPort()),
+      m_appProgram(appProgram.isEmpty() ? QDir(binDir()).filePath(QStringLiteral("quenlor_app"))
+                                        : std::move(appProgram)) {}
 
 DemoWorldSession::~DemoWorldSession() {
     for (QProcess* p : {&app, &server}) {
@@ -87,7 +88,9 @@ bool DemoWorldSession::startApp(const QStringList& arguments) {
     return app.waitForStarted(10000);
 }
 
-QStringList DemoWorldSession::received() { return serverOut.matching(QStringLiteral("[RECV] ")); }
+QStringList DemoWorldSession::received() {
+    return serverOut.matching(QStringLiteral("[RECV] "));
+}
 
 bool DemoWorldSession::endApp(int timeoutMs) {
     if (app.state() == QProcess::NotRunning)

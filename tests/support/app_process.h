@@ -19,7 +19,7 @@ struct LineReader {
 // A real program (quenlor_app, installed or built) against a real demo world on loopback, with
 // per-user folders of its own. Both processes are ended when it goes.
 class DemoWorldSession {
-public:
+  public:
     explicit DemoWorldSession(QString appProgram = {});
     ~DemoWorldSession();
     DemoWorldSession(const DemoWorldSession&) = delete;
@@ -43,7 +43,7 @@ public:
     // Asks the program to end as the desktop session would, and waits for it.
     bool endApp(int timeoutMs = 15000);
 
-private:
+  private:
     QString m_appProgram;
 };
 
