@@ -47,10 +47,9 @@ void MainWindow::setContent(QWidget* content) {
         return;
     content->installEventFilter(this);
     content->setFocus();
-    if (m_showPending && !m_firstFrame) {
-        m_renderScheduled = false;
+    // A show asked for before the content came can now be served.
+    if (m_showPending && !m_firstFrame)
         showAtFirstFrame();
-    }
 }
 
 void MainWindow::showAtFirstFrame() {
@@ -94,7 +93,7 @@ void MainWindow::setVisible(bool visible) {
     if (visible && !m_firstFrame) {
         // Held until the content has drawn itself; the state asked for (full screen, normal) stays
         // on the window and applies when it shows.
-        m_showPending = true;
+        showAtFirstFrame();
         return;
     }
     if (!visible)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 namespace quenlor::host {
 
@@ -41,7 +42,7 @@ class MainWindow final : public QMainWindow {
     void renderFirstFrame();
     void onFirstFrame();
 
-    QWidget* m_content = nullptr;
+    QPointer<QWidget> m_content;
     bool m_firstFrame = false;
     bool m_showPending = false;
     bool m_renderScheduled = false;

@@ -111,17 +111,21 @@ class MainWindowTest : public QObject {
             else if (r == QLatin1String("center"))
                 wm.center();
         }
-        QTest::qWait(50);
-        // Nothing painted yet: whatever was asked, nothing is on screen.
-        QVERIFY(probe->windowVisibleAtPaint.isEmpty());
+        // The client's show requests do not put an unpainted window on screen.
         QVERIFY(!window.isVisible());
-        QVERIFY(!window.hasFirstFrame());
-
         QSignalSpy firstFrame(&window, &MainWindow::firstFramePainted);
+        if (requests.isEmpty()) {
+            // Nothing asked, nothing drawn: the window waits for the host.
+            QTest::qWait(50);
+            QVERIFY(probe->windowVisibleAtPaint.isEmpty());
+            QVERIFY(!window.isVisible());
+            QVERIFY(!window.hasFirstFrame());
+        }
         window.showAtFirstFrame();
         QTRY_VERIFY(window.isVisible());
         QCOMPARE(firstFrame.size(), 1);
-        // The first frame was drawn while the window was still hidden.
+        // Whatever was asked and in whatever order, the first frame was drawn while the window was
+        // still hidden, and the window came up only after it.
         QVERIFY(!probe->windowVisibleAtPaint.isEmpty());
         QCOMPARE(probe->windowVisibleAtPaint.first(), false);
         QCOMPARE(window.isFullScreen(), fullScreen);
