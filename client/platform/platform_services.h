@@ -20,6 +20,13 @@ struct PlatformServices {
     WindowManager* windowManager = nullptr;
     // The program's arguments after its name, as UTF-8; one that did not convert is empty.
     QByteArrayList arguments;
+
+    // Only an audio service, as tests and tools hand over.
+    static PlatformServices withAudio(AudioPlayerFactory* audio) {
+        PlatformServices s;
+        s.audio = audio;
+        return s;
+    }
 };
 
 } // namespace quenlor::platform
