@@ -61,9 +61,12 @@ void paintGlass(QPainter& p, const QRectF& rect, double radius, const QImage& ca
     const QRectF r = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     path.addRoundedRect(r, radius, radius);
     p.setClipPath(path);
+    QColor tint = QColor::fromRgba(fill);
     if (!capture.isNull())
         p.drawImage(rect, capture);
-    p.fillPath(path, QColor::fromRgba(fill));
+    else
+        tint.setAlpha(std::max(tint.alpha(), 0xEE)); // nothing blurred behind: keep the text below out of sight
+    p.fillPath(path, tint);
     p.setClipping(false);
     p.setPen(QPen(QColor::fromRgba(kPanelBorder), 1));
     p.setBrush(Qt::NoBrush);

@@ -273,7 +273,9 @@ QWidget* SettingsDialog::settingRow(const QString& text, QWidget* control, QWidg
     h->setContentsMargins(0, qRound(6 * s), 0, qRound(6 * s));
     h->setSpacing(qRound(12 * s));
     auto* name = label(text, 14 * s, QFont::DemiBold, menu_look::kText);
-    name->setMinimumWidth(qRound(150 * s));
+    // One column for every label, as wide as the longest, so the controls line up.
+    const QFontMetricsF fm(name->font());
+    name->setFixedWidth(qCeil(std::max(150 * s, fm.horizontalAdvance(QStringLiteral("Separate Combat Output:")) + 8 * s)));
     h->addWidget(name);
     const bool stretches = control->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding;
     h->addWidget(control, stretches ? 1 : 0);

@@ -248,20 +248,22 @@ class MainMenuTest : public QObject {
     }
 
     void laddersOpenOnTheLeftNearTheRightEdge() {
-        // A Menu button at the window's right edge: the Player submenu has no room on the right of the
-        // main menu, and neither has Ladders.
-        m_menu->openMainMenu(QRectF(1390, 790, 56, 56));
+        // The Player submenu just fits on the right of the main menu, against the window's edge; the
+        // Ladders submenu has no room there and opens on the left of the Ladders entry.
+        m_menu->openMainMenu(QRectF(1074, 790, 56, 56));
         MenuPanel* main = m_menu->topPanel();
-        QCOMPARE(main->panelRect().right(), 1400.0 - 8);
-        const QRectF playerEntryBefore = main->entryRect(entryIndex(main, QStringLiteral("Player")));
-        MenuPanel* player = clickEntry(QStringLiteral("Player"));
-        QVERIFY(!player->panelRect().intersects(playerEntryBefore));
         const QRectF playerEntry = main->entryRect(entryIndex(main, QStringLiteral("Player")));
-        QCOMPARE(player->panelRect().right(), playerEntry.left() - 4);
+        MenuPanel* player = clickEntry(QStringLiteral("Player"));
+        QCOMPARE(player->panelRect().left(), playerEntry.right() + 4);
+        QCOMPARE(player->panelRect().right(), 1400.0 - 8);
         const QRectF laddersEntry = player->entryRect(entryIndex(player, QStringLiteral("Ladders")));
         MenuPanel* ladders = clickEntry(QStringLiteral("Ladders"));
         QCOMPARE(ladders->menu(), MenuId::Ladders);
         QCOMPARE(ladders->panelRect().right(), laddersEntry.left() - 4);
+        // And from a Menu button at the very edge, the main menu keeps 8 inside the window.
+        m_menu->closeAllMenus();
+        m_menu->openMainMenu(QRectF(1390, 790, 56, 56));
+        QCOMPARE(m_menu->topPanel()->panelRect().right(), 1400.0 - 8);
     }
 
     void bigScaleOnASmallWindowScrolls() {

@@ -260,7 +260,7 @@ QStringList DemoWorld::questCommand(const QString& rest) {
     const qsizetype space = rest.indexOf(QLatin1Char(' '));
     const QString verb = space < 0 ? rest : rest.left(space);
     const QString arg = space < 0 ? QString() : rest.mid(space + 1);
-    auto line = [](const DemoQuest& q) {
+    auto line = [](const DemoQuest& q) -> QString {
         return QStringLiteral("  ") % QString::number(q.number) % QStringLiteral(". ") %
                tag(QStringLiteral("light yellow"), QLatin1String(q.title)) % QStringLiteral(" - ") %
                QLatin1String(q.goal);
