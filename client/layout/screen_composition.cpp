@@ -36,7 +36,8 @@ double ScreenComposition::healthOrbRight() const {
 
 double ScreenComposition::potionPanelLeft() const {
     const double b = hudScale;
-    const double manaOrbLeft = bottomBand.width() - 112 * b - orbSide(bottomBand.height(), b, bottomBand.bottom());
+    const double manaOrbLeft =
+        bottomBand.width() - 112 * b - orbSide(bottomBand.height(), b, bottomBand.bottom());
     return manaOrbLeft - 2 * b - 118 * b;
 }
 

@@ -4,8 +4,8 @@
 #include "menus/menu_look.h"
 
 #include <QBoxLayout>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 
 namespace quenlor {
 

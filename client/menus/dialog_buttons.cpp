@@ -79,7 +79,8 @@ PillButton::PillButton(const QString& text, double uiScale, Kind kind, QWidget* 
 QSize PillButton::sizeHint() const {
     const QFontMetricsF fm(menu_look::font(13 * m_s, QFont::DemiBold));
     const double icon = m_icon == Icon::None ? 0 : 22 * m_s;
-    return QSize(qCeil(fm.horizontalAdvance(text()) + 44 * m_s + icon), qCeil(std::max(38 * m_s, fm.height() + 18 * m_s)));
+    return QSize(qCeil(fm.horizontalAdvance(text()) + 44 * m_s + icon),
+                 qCeil(std::max(38 * m_s, fm.height() + 18 * m_s)));
 }
 
 void PillButton::paintEvent(QPaintEvent*) {
@@ -110,7 +111,7 @@ void PillButton::paintEvent(QPaintEvent*) {
             p.drawPath(rounded(r.adjusted(0.55, 0.55, -0.55, -0.55), radius));
         }
     }
-    const QColor textColour = m_kind == Kind::Primary ? QColor(0x1A, 0x14, 0x0A)
+    const QColor textColour = m_kind == Kind::Primary  ? QColor(0x1A, 0x14, 0x0A)
                               : m_kind == Kind::Danger ? QColor(0xFF, 0xC8, 0xBE)
                                                        : QColor(Qt::white);
     p.setFont(font);
@@ -200,7 +201,8 @@ void LinkRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(1, 2, -1, -2);
-    p.fillPath(rounded(r, 12 * m_s), m_hovered || hasFocus() ? QColor(255, 255, 255, 26) : QColor(255, 255, 255, 12));
+    p.fillPath(rounded(r, 12 * m_s),
+               m_hovered || hasFocus() ? QColor(255, 255, 255, 26) : QColor(255, 255, 255, 12));
     if (hasFocus()) {
         p.setPen(QPen(QColor(0xE0, 0xC3, 0x82, 130), 1.2));
         p.drawPath(rounded(r, 12 * m_s));
@@ -208,7 +210,7 @@ void LinkRow::paintEvent(QPaintEvent*) {
     // The icon: a coloured disc with a simple emblem.
     const double d = 32 * m_s;
     const QRectF disc(r.left() + 10 * m_s, r.center().y() - d / 2, d, d);
-    QColor base = m_icon == Icon::Discord ? QColor(0x58, 0x65, 0xF2)
+    QColor base = m_icon == Icon::Discord   ? QColor(0x58, 0x65, 0xF2)
                   : m_icon == Icon::YouTube ? QColor(0xE0, 0x2E, 0x2E)
                                             : QColor(0x3A, 0x8E, 0x8A);
     p.setPen(Qt::NoPen);
@@ -314,8 +316,8 @@ void BannerButton::paintEvent(QPaintEvent*) {
     const QRectF r = pictureRect();
     if (m_picture.isNull()) {
         menu_look::paintPill(p, r, 12 * m_s, QStringLiteral("Wishlist on Steam"),
-                             menu_look::font(14 * m_s, QFont::DemiBold), 0, {m_hovered, isDown(), hasFocus(), true},
-                             Qt::AlignCenter);
+                             menu_look::font(14 * m_s, QFont::DemiBold), 0,
+                             {m_hovered, isDown(), hasFocus(), true}, Qt::AlignCenter);
         return;
     }
     p.setOpacity(m_hovered || hasFocus() ? 1.0 : 0.92);

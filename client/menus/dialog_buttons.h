@@ -52,7 +52,8 @@ class LinkRow : public QAbstractButton {
     Q_OBJECT
   public:
     enum class Icon { Globe, Discord, YouTube };
-    LinkRow(Icon icon, const QString& title, const QString& subtitle, double uiScale, QWidget* parent = nullptr);
+    LinkRow(Icon icon, const QString& title, const QString& subtitle, double uiScale,
+            QWidget* parent = nullptr);
     QString subtitle() const { return m_subtitle; }
     QSize sizeHint() const override;
 

@@ -239,7 +239,9 @@ class ChoiceList : public QWidget {
     ~ChoiceList() override { qApp->removeEventFilter(this); }
 
     double rowHeight() const { return 26 * m_s; }
-    QRectF rowRect(int i) const { return QRectF(4 * m_s, 4 * m_s + i * rowHeight(), width() - 8 * m_s, rowHeight()); }
+    QRectF rowRect(int i) const {
+        return QRectF(4 * m_s, 4 * m_s + i * rowHeight(), width() - 8 * m_s, rowHeight());
+    }
     int rowAt(const QPointF& pos) const {
         for (int i = 0; i < m_box->m_choices.size(); ++i)
             if (rowRect(i).contains(pos))
@@ -311,7 +313,8 @@ class ChoiceList : public QWidget {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* w = qobject_cast<QWidget*>(watched);
             if (w && w != this && !isAncestorOf(w) && w != m_box)
-                QMetaObject::invokeMethod(m_box, [box = m_box] { box->closeList(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    m_box, [box = m_box] { box->closeList(); }, Qt::QueuedConnection);
         }
         return QWidget::eventFilter(watched, event);
     }
@@ -413,7 +416,8 @@ void ChoiceBox::paintEvent(QPaintEvent*) {
     const double k = 4 * m_s;
     const double dir = isListOpen() ? -1 : 1;
     p.setPen(QPen(kGold, 1.6 * m_s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF{c + QPointF(-k, -dir * k / 2), c + QPointF(0, dir * k / 2), c + QPointF(k, -dir * k / 2)});
+    p.drawPolyline(
+        QPolygonF{c + QPointF(-k, -dir * k / 2), c + QPointF(0, dir * k / 2), c + QPointF(k, -dir * k / 2)});
 }
 
 void ChoiceBox::mousePressEvent(QMouseEvent* event) {

@@ -20,8 +20,8 @@ QRect DialogLayer::cardRect() const {
     return m_card->geometry();
 }
 
-QLabel* DialogLayer::label(const QString& text, double pixelSize, QFont::Weight weight, QRgb colour, bool wrap,
-                           QWidget* parent) {
+QLabel* DialogLayer::label(const QString& text, double pixelSize, QFont::Weight weight, QRgb colour,
+                           bool wrap, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setFont(menu_look::font(pixelSize, weight));
     QPalette pal = l->palette();
@@ -73,8 +73,8 @@ void DialogLayer::paintEvent(QPaintEvent*) {
         // The capture was made at the size the host had then; map the card onto it.
         const double kx = double(m_frost.width()) / std::max(1, width());
         const double ky = double(m_frost.height()) / std::max(1, height());
-        under = m_frost.copy(QRectF(card.left() * kx, card.top() * ky, card.width() * kx, card.height() * ky)
-                                 .toAlignedRect());
+        under = m_frost.copy(
+            QRectF(card.left() * kx, card.top() * ky, card.width() * kx, card.height() * ky).toAlignedRect());
     }
     menu_look::paintGlass(p, card, radius, under);
 }

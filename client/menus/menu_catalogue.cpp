@@ -28,13 +28,13 @@ QList<MenuEntry> buildMenu(MenuId menu) {
         return {cmd("Storage Chest", "storage"), cmd("Compare", "compare"), cmd("Waystones", "waystones"),
                 cmd("Inventory", "inventory"), cmd("Backpack", "backpack")};
     case MenuId::Player:
-        return {cmd("Aliases", "alias"),         cmd("Groups", "group"), cmd("Follow Player", "follow"),
-                cmd("Who", "who"),               sub("Ladders", MenuId::Ladders),
-                cmd("Stats", "stats"),           cmd("Score", "score"),  cmd("Skills", "skills")};
+        return {cmd("Aliases", "alias"), cmd("Groups", "group"),          cmd("Follow Player", "follow"),
+                cmd("Who", "who"),       sub("Ladders", MenuId::Ladders), cmd("Stats", "stats"),
+                cmd("Score", "score"),   cmd("Skills", "skills")};
     case MenuId::Ladders:
-        return {cmd("Damage Done", "ladders Damage"),   cmd("Damage Taken", "ladders Taken"),
-                cmd("Kills", "ladders kills"),          cmd("Healing Done", "ladders healing"),
-                cmd("Rescues", "ladders rescues"),      cmd("Gathered", "ladders gathered"),
+        return {cmd("Damage Done", "ladders Damage"), cmd("Damage Taken", "ladders Taken"),
+                cmd("Kills", "ladders kills"),        cmd("Healing Done", "ladders healing"),
+                cmd("Rescues", "ladders rescues"),    cmd("Gathered", "ladders gathered"),
                 cmd("Salvaged", "ladders salvaged")};
     case MenuId::Travel:
         return {cmd("Activate Waystone", "activate"), cmd("Bind Waystones", "bind"),
@@ -69,7 +69,8 @@ QList<MenuEntry> buildMenu(MenuId menu) {
                 cmd("Dismantle", "dismantle"),
                 cmd("Turn in Scrolls", "turn in all")};
     case MenuId::Help:
-        return {cmd("Help Topics", "help topics"), cmd("Syntax Helper", "syntax"),
+        return {cmd("Help Topics", "help topics"),
+                cmd("Syntax Helper", "syntax"),
                 {QStringLiteral("Website"), MenuAction::openLink(ExternalLink::Website)},
                 {QStringLiteral("Discord"), MenuAction::openLink(ExternalLink::Discord)}};
     }
@@ -94,8 +95,9 @@ QList<MenuEntry> questNumberEntries(const QString& verb) {
                                                              : QStringLiteral("Complete Quest");
     QList<MenuEntry> out;
     for (int n = 1; n <= 3; ++n)
-        out.append({title + QLatin1Char(' ') + QString::number(n),
-                    MenuAction::send(QStringLiteral("quest ") + verb + QLatin1Char(' ') + QString::number(n))});
+        out.append(
+            {title + QLatin1Char(' ') + QString::number(n),
+             MenuAction::send(QStringLiteral("quest ") + verb + QLatin1Char(' ') + QString::number(n))});
     return out;
 }
 

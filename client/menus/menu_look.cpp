@@ -65,7 +65,8 @@ void paintGlass(QPainter& p, const QRectF& rect, double radius, const QImage& ca
     if (!capture.isNull())
         p.drawImage(rect, capture);
     else
-        tint.setAlpha(std::max(tint.alpha(), 0xEE)); // nothing blurred behind: keep the text below out of sight
+        tint.setAlpha(
+            std::max(tint.alpha(), 0xEE)); // nothing blurred behind: keep the text below out of sight
     p.fillPath(path, tint);
     p.setClipping(false);
     p.setPen(QPen(QColor::fromRgba(kPanelBorder), 1));

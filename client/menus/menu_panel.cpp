@@ -48,8 +48,8 @@ QRectF MenuPanel::entryRect(int index) const {
     if (index < 0 || index >= m_entries.size())
         return {};
     const double top = m_panel.top() + kTopMargin * m_s + index * entrySlot() + kEntryGap * m_s - m_scroll;
-    return QRectF(m_panel.left() + kSideMargin * m_s, top, std::max(0.0, m_panel.width() - 2 * kSideMargin * m_s),
-                  entryHeight());
+    return QRectF(m_panel.left() + kSideMargin * m_s, top,
+                  std::max(0.0, m_panel.width() - 2 * kSideMargin * m_s), entryHeight());
 }
 
 int MenuPanel::entryAt(const QPointF& pos) const {

@@ -23,7 +23,8 @@ RadioOption::RadioOption(const QString& label, double uiScale, QWidget* parent)
 
 QSize RadioOption::sizeHint() const {
     const QFontMetricsF fm(menu_look::font(13 * m_s, QFont::DemiBold));
-    return QSize(qCeil(fm.horizontalAdvance(text()) + 52 * m_s), qCeil(std::max(40 * m_s, fm.height() + 20 * m_s)));
+    return QSize(qCeil(fm.horizontalAdvance(text()) + 52 * m_s),
+                 qCeil(std::max(40 * m_s, fm.height() + 20 * m_s)));
 }
 
 void RadioOption::paintEvent(QPaintEvent*) {

@@ -105,11 +105,11 @@ QString percent(double v) {
 
 } // namespace
 
-SettingsDialog::SettingsDialog(QWidget* host, const UserSettings& settings, const QString& selectedEnvironment,
-                               double uiScale)
-    : DialogLayer(host, uiScale, 140, menu_look::kDialogBlurSigma), m_copy(SettingsWorkingCopy::from(settings)),
-      m_fullscreenOn(settings.fullscreen), m_combine(settings.combineMainCombat),
-      m_environment(selectedEnvironment) {
+SettingsDialog::SettingsDialog(QWidget* host, const UserSettings& settings,
+                               const QString& selectedEnvironment, double uiScale)
+    : DialogLayer(host, uiScale, 140, menu_look::kDialogBlurSigma),
+      m_copy(SettingsWorkingCopy::from(settings)), m_fullscreenOn(settings.fullscreen),
+      m_combine(settings.combineMainCombat), m_environment(selectedEnvironment) {
     setObjectName(QStringLiteral("settingsDialog"));
     const double s = this->uiScale();
 
@@ -235,16 +235,17 @@ QWidget* SettingsDialog::wrapPage(QWidget* content) {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setAttribute(Qt::WA_TranslucentBackground);
     area->viewport()->setAutoFillBackground(false);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
-                                       "QScrollBar:vertical { background: transparent; width: %1px; margin: 2px; }"
-                                       "QScrollBar::handle:vertical { background: rgba(255,255,255,70);"
-                                       " border-radius: %2px; min-height: 28px; }"
-                                       "QScrollBar::handle:vertical:hover { background: rgba(224,195,130,150); }"
-                                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
-                                       " { background: none; }")
-                              .arg(qRound(10 * s))
-                              .arg(qRound(3 * s)));
+    area->setStyleSheet(
+        QStringLiteral("QScrollArea { background: transparent; }"
+                       "QScrollBar:vertical { background: transparent; width: %1px; margin: 2px; }"
+                       "QScrollBar::handle:vertical { background: rgba(255,255,255,70);"
+                       " border-radius: %2px; min-height: 28px; }"
+                       "QScrollBar::handle:vertical:hover { background: rgba(224,195,130,150); }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
+                       " { background: none; }")
+            .arg(qRound(10 * s))
+            .arg(qRound(3 * s)));
     auto* holder = new QWidget();
     holder->setAttribute(Qt::WA_TranslucentBackground);
     auto* row = new QHBoxLayout(holder);
@@ -275,7 +276,8 @@ QWidget* SettingsDialog::settingRow(const QString& text, QWidget* control, QWidg
     auto* name = label(text, 14 * s, QFont::DemiBold, menu_look::kText);
     // One column for every label, as wide as the longest, so the controls line up.
     const QFontMetricsF fm(name->font());
-    name->setFixedWidth(qCeil(std::max(150 * s, fm.horizontalAdvance(QStringLiteral("Separate Combat Output:")) + 8 * s)));
+    name->setFixedWidth(
+        qCeil(std::max(150 * s, fm.horizontalAdvance(QStringLiteral("Separate Combat Output:")) + 8 * s)));
     h->addWidget(name);
     const bool stretches = control->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding;
     h->addWidget(control, stretches ? 1 : 0);
@@ -327,11 +329,12 @@ QWidget* SettingsDialog::buildSettingsPage() {
         const char* name;
     };
     const Link links[] = {
-        {LinkRow::Icon::Globe, "Website", ExternalLinks::addressOf(ExternalLink::Website), ExternalLink::Website,
-         "websiteLink"},
-        {LinkRow::Icon::Discord, "Discord", QStringLiteral("Server channel"), ExternalLink::Discord, "discordLink"},
-        {LinkRow::Icon::YouTube, "YouTube", ExternalLinks::addressOf(ExternalLink::YouTube), ExternalLink::YouTube,
-         "youtubeLink"},
+        {LinkRow::Icon::Globe, "Website", ExternalLinks::addressOf(ExternalLink::Website),
+         ExternalLink::Website, "websiteLink"},
+        {LinkRow::Icon::Discord, "Discord", QStringLiteral("Server channel"), ExternalLink::Discord,
+         "discordLink"},
+        {LinkRow::Icon::YouTube, "YouTube", ExternalLinks::addressOf(ExternalLink::YouTube),
+         ExternalLink::YouTube, "youtubeLink"},
     };
     for (const Link& l : links) {
         auto* row = new LinkRow(l.icon, QString::fromLatin1(l.title), l.subtitle, s);
@@ -361,15 +364,23 @@ QWidget* SettingsDialog::buildShortcutsPage() {
     rows->setContentsMargins(qRound(14 * s), qRound(12 * s), qRound(14 * s), qRound(12 * s));
     rows->setSpacing(qRound(6 * s));
     const std::pair<const char*, const char*> shortcuts[] = {
-        {"Tab", "Map"},    {"Esc", "Menu / Settings"}, {"F8", "Return to portal"}, {"F1", "Heal"},
-        {"F2", "Mana"},    {"F3", "Inventory"},        {"F4", "Backpack"},         {"F5", "Score"},
-        {"F6", "Skills"},  {"F12", "Look"},
+        {"Tab", "Map"},
+        {"Esc", "Menu / Settings"},
+        {"F8", "Return to portal"},
+        {"F1", "Heal"},
+        {"F2", "Mana"},
+        {"F3", "Inventory"},
+        {"F4", "Backpack"},
+        {"F5", "Score"},
+        {"F6", "Skills"},
+        {"F12", "Look"},
     };
     for (const auto& [key, action] : shortcuts) {
         auto* line = new QHBoxLayout();
         line->setSpacing(qRound(10 * s));
         line->addWidget(new KeyCap(QString::fromLatin1(key), s));
-        auto* what = label(QStringLiteral("→ ") + QString::fromUtf8(action), 13 * s, QFont::Normal, kSoftText);
+        auto* what =
+            label(QStringLiteral("→ ") + QString::fromUtf8(action), 13 * s, QFont::Normal, kSoftText);
         what->setObjectName(QStringLiteral("shortcut_") + QString::fromLatin1(key));
         line->addWidget(what, 1);
         rows->addLayout(line);
@@ -388,11 +399,12 @@ QWidget* SettingsDialog::buildShortcutsPage() {
             v->addWidget(label(text, 13 * s, QFont::Normal, kSoftText, true));
         return box;
     };
-    side->addWidget(makeBox(QStringLiteral("About shortcuts"),
-                            {QStringLiteral("These keyboard shortcuts make accessing your most common commands "
-                                            "quicker and easier."),
-                             QStringLiteral("Tip: You can always type commands manually in the input bar if you "
-                                            "prefer.")}));
+    side->addWidget(
+        makeBox(QStringLiteral("About shortcuts"),
+                {QStringLiteral("These keyboard shortcuts make accessing your most common commands "
+                                "quicker and easier."),
+                 QStringLiteral("Tip: You can always type commands manually in the input bar if you "
+                                "prefer.")}));
     side->addWidget(makeBox(QStringLiteral("Ability Hotkeys"),
                             {QStringLiteral("Number keys 1-9 are mapped to equipped skills and spells.")}));
     side->addStretch(1);
@@ -437,7 +449,8 @@ QWidget* SettingsDialog::buildAudioPage() {
            &SettingsWorkingCopy::musicVolume);
     volume(QStringLiteral("Background"), "ambientSlider", m_copy.ambientVolume, m_ambient, m_ambientValue,
            &SettingsWorkingCopy::ambientVolume);
-    volume(QStringLiteral("SFX"), "sfxSlider", m_copy.sfxVolume, m_sfx, m_sfxValue, &SettingsWorkingCopy::sfxVolume);
+    volume(QStringLiteral("SFX"), "sfxSlider", m_copy.sfxVolume, m_sfx, m_sfxValue,
+           &SettingsWorkingCopy::sfxVolume);
 
     m_voiceDivider = new Divider(s);
     m_voiceDivider->hide();
@@ -503,8 +516,8 @@ QWidget* SettingsDialog::buildUiPage() {
         emit combineMainCombatChanged(m_combine);
     });
     col->addWidget(settingRow(QStringLiteral("Separate Combat Output:"), m_separateCombat));
-    auto* note = label(QStringLiteral("Show details of your combat in a separate window."), 12 * s, QFont::Normal,
-                       menu_look::kMutedText, true);
+    auto* note = label(QStringLiteral("Show details of your combat in a separate window."), 12 * s,
+                       QFont::Normal, menu_look::kMutedText, true);
     note->setContentsMargins(0, 0, 0, qRound(8 * s));
     col->addWidget(note);
 
@@ -530,7 +543,8 @@ QWidget* SettingsDialog::buildServersPage() {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(qRound(10 * s));
     col->addWidget(heading(QStringLiteral("Server")));
-    m_currentServer = label(QStringLiteral("Current: ") + m_environment, 14 * s, QFont::DemiBold, menu_look::kText);
+    m_currentServer =
+        label(QStringLiteral("Current: ") + m_environment, 14 * s, QFont::DemiBold, menu_look::kText);
     m_currentServer->setObjectName(QStringLiteral("currentServer"));
     col->addWidget(m_currentServer);
     auto* change = new PillButton(QStringLiteral("Change Server"), s);
@@ -551,10 +565,11 @@ QWidget* SettingsDialog::buildServersPage() {
 void SettingsDialog::openResetConfirmation() {
     if (!host())
         return;
-    auto* confirm = new ConfirmDialog(host(), uiScale(), QStringLiteral("Reset UI Layout"),
-                                      QStringLiteral("This will reset panel positions and locks to the default "
-                                                     "layout. Continue?"),
-                                      QStringLiteral("Cancel"), QStringLiteral("Reset"));
+    auto* confirm =
+        new ConfirmDialog(host(), uiScale(), QStringLiteral("Reset UI Layout"),
+                          QStringLiteral("This will reset panel positions and locks to the default "
+                                         "layout. Continue?"),
+                          QStringLiteral("Cancel"), QStringLiteral("Reset"));
     connect(confirm, &ConfirmDialog::confirmed, this, [this] {
         emit resetLayoutRequested();
         update();

@@ -77,7 +77,8 @@ void TabStrip::paintEvent(QPaintEvent*) {
         const QRectF r = tabRect(i);
         const bool current = i == m_index;
         if (i == m_hovered && !current)
-            p.fillPath(rounded(r.adjusted(3 * m_s, 4 * m_s, -3 * m_s, -6 * m_s), 8 * m_s), QColor(255, 255, 255, 18));
+            p.fillPath(rounded(r.adjusted(3 * m_s, 4 * m_s, -3 * m_s, -6 * m_s), 8 * m_s),
+                       QColor(255, 255, 255, 18));
         p.setPen(current ? QColor(Qt::white) : (i == m_hovered ? QColor(0xD0, 0xD6, 0xE2) : kMuted));
         p.drawText(r.adjusted(0, 0, 0, -3 * m_s), Qt::AlignCenter,
                    QFontMetricsF(p.font()).elidedText(m_tabs[i], Qt::ElideRight, r.width() - 6 * m_s));

@@ -177,8 +177,8 @@ QVariant UserSettings::value(const QString& key) const {
 }
 
 SettingsWorkingCopy SettingsWorkingCopy::from(const UserSettings& s) {
-    return {s.fontSize,      s.uiScale,   s.musicVolume,  s.allAudioEnabled,  s.ambientVolume,
-            s.sfxVolume,     s.voiceEnabled, s.voicePushKey, s.voiceAlwaysListen};
+    return {s.fontSize,  s.uiScale,      s.musicVolume,  s.allAudioEnabled,  s.ambientVolume,
+            s.sfxVolume, s.voiceEnabled, s.voicePushKey, s.voiceAlwaysListen};
 }
 
 void SettingsWorkingCopy::applyTo(UserSettings& s) const {

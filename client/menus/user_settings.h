@@ -23,18 +23,18 @@ struct SettingRange {
     double valueAt(int step) const;
 };
 
-inline constexpr SettingRange kFontSizeRange{6.0, 18.0, 12};  // whole sizes 6 to 18
-inline constexpr SettingRange kUiScaleRange{0.75, 1.75, 20};  // 0.05 a step
-inline constexpr SettingRange kVolumeRange{0.0, 1.0, 20};     // 0.05 a step
-inline constexpr SettingRange kMapSizeRange{6.0, 24.0, 0};    // tile size base; no control
+inline constexpr SettingRange kFontSizeRange{6.0, 18.0, 12}; // whole sizes 6 to 18
+inline constexpr SettingRange kUiScaleRange{0.75, 1.75, 20}; // 0.05 a step
+inline constexpr SettingRange kVolumeRange{0.0, 1.0, 20};    // 0.05 a step
+inline constexpr SettingRange kMapSizeRange{6.0, 24.0, 0};   // tile size base; no control
 
 // One stored setting as the preference store holds it.
 struct SettingSpec {
     enum class Type { Bool, Double, String };
     QString key;
     Type type = Type::Bool;
-    QVariant defaultValue;              // absent for "selectedEnvironment" (the built-in default)
-    std::optional<SettingRange> range;  // number settings
+    QVariant defaultValue;             // absent for "selectedEnvironment" (the built-in default)
+    std::optional<SettingRange> range; // number settings
 };
 
 // The player's stored settings. A key that is missing, of another kind, not a finite number or out of

@@ -68,13 +68,20 @@ class DemoMenuCommandsTest : public QObject {
         FakeClock clock;
         DemoWorld world(clock);
         QVERIFY(plain(world.handleCommand(QStringLiteral("quest list"))).contains(QLatin1String("none")));
-        QVERIFY(plain(world.handleCommand(QStringLiteral("quest offers"))).contains(QLatin1String("Wolf at the Gate")));
-        QVERIFY(plain(world.handleCommand(QStringLiteral("quest accept 3"))).contains(QLatin1String("Quest accepted")));
-        QVERIFY(plain(world.handleCommand(QStringLiteral("quest list"))).contains(QLatin1String("Wolf at the Gate")));
-        QVERIFY(!plain(world.handleCommand(QStringLiteral("quest offers"))).contains(QLatin1String("Wolf at the Gate")));
-        QVERIFY(plain(world.handleCommand(QStringLiteral("quest abandon 3"))).contains(QLatin1String("You abandon")));
-        QVERIFY(plain(world.handleCommand(QStringLiteral("quest abandon 3"))).contains(QLatin1String("not on quest")));
-        QVERIFY(plain(world.handleCommand(QStringLiteral("quest complete 1"))).contains(QLatin1String("not accepted")));
+        QVERIFY(plain(world.handleCommand(QStringLiteral("quest offers")))
+                    .contains(QLatin1String("Wolf at the Gate")));
+        QVERIFY(plain(world.handleCommand(QStringLiteral("quest accept 3")))
+                    .contains(QLatin1String("Quest accepted")));
+        QVERIFY(plain(world.handleCommand(QStringLiteral("quest list")))
+                    .contains(QLatin1String("Wolf at the Gate")));
+        QVERIFY(!plain(world.handleCommand(QStringLiteral("quest offers")))
+                     .contains(QLatin1String("Wolf at the Gate")));
+        QVERIFY(plain(world.handleCommand(QStringLiteral("quest abandon 3")))
+                    .contains(QLatin1String("You abandon")));
+        QVERIFY(plain(world.handleCommand(QStringLiteral("quest abandon 3")))
+                    .contains(QLatin1String("not on quest")));
+        QVERIFY(plain(world.handleCommand(QStringLiteral("quest complete 1")))
+                    .contains(QLatin1String("not accepted")));
         world.handleCommand(QStringLiteral("quest accept 1"));
         const QStringList done = world.handleCommand(QStringLiteral("quest complete 1"));
         QVERIFY(plain(done).contains(QLatin1String("Quest complete")));
@@ -84,7 +91,8 @@ class DemoMenuCommandsTest : public QObject {
     void theCampHealerHeals() {
         FakeClock clock;
         DemoWorld world(clock);
-        QVERIFY(plain(world.handleCommand(QStringLiteral("say please heal me."))).contains(QLatin1String("Not a scratch")));
+        QVERIFY(plain(world.handleCommand(QStringLiteral("say please heal me.")))
+                    .contains(QLatin1String("Not a scratch")));
         world.handleCommand(QStringLiteral("ne")); // the wolf bites back
         for (int i = 0; i < 6 && world.hp() == world.maxHp(); ++i)
             world.handleCommand(QStringLiteral("kill wolf"));
@@ -99,9 +107,12 @@ class DemoMenuCommandsTest : public QObject {
         FakeClock clock;
         DemoWorld world(clock);
         QVERIFY(plain(world.handleCommand(QStringLiteral("spin 1000"))).contains(QLatin1String("you need")));
-        QVERIFY(plain(world.handleCommand(QStringLiteral("list weapons"))).contains(QLatin1String("Iron Sword")));
-        QVERIFY(!plain(world.handleCommand(QStringLiteral("list armour"))).contains(QLatin1String("Iron Sword")));
-        QVERIFY(plain(world.handleCommand(QStringLiteral("ladders Damage"))).contains(QLatin1String("Damage Done")));
+        QVERIFY(
+            plain(world.handleCommand(QStringLiteral("list weapons"))).contains(QLatin1String("Iron Sword")));
+        QVERIFY(
+            !plain(world.handleCommand(QStringLiteral("list armour"))).contains(QLatin1String("Iron Sword")));
+        QVERIFY(plain(world.handleCommand(QStringLiteral("ladders Damage")))
+                    .contains(QLatin1String("Damage Done")));
     }
 };
 

@@ -52,7 +52,8 @@ class UiScaleLayoutTest : public QObject {
             for (int step = 0; step <= 20; ++step)
                 for (bool combine : {true, false}) {
                     const double s = std::round((0.75 + 0.05 * step) * 100) / 100;
-                    QTest::addRow("%gx%g at %.2f%s", window.width(), window.height(), s, combine ? "" : " apart")
+                    QTest::addRow("%gx%g at %.2f%s", window.width(), window.height(), s,
+                                  combine ? "" : " apart")
                         << window << s << combine;
                 }
     }
@@ -78,7 +79,8 @@ class UiScaleLayoutTest : public QObject {
         const PanelRect host{0, 0, c.host.width(), c.host.height()};
         for (PanelId id : kPanelOrder) {
             const PanelRect& r = rects[panelIndex(id)];
-            QVERIFY2(r.left >= -1e-6 && r.top >= -1e-6 && r.right <= host.right + 1e-6 && r.bottom <= host.bottom + 1e-6,
+            QVERIFY2(r.left >= -1e-6 && r.top >= -1e-6 && r.right <= host.right + 1e-6 &&
+                         r.bottom <= host.bottom + 1e-6,
                      qPrintable(panelIdName(id) + test::describe(r)));
         }
         // The main output stays wide enough to read: at least 360 layout pixels, and wider on the

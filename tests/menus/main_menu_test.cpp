@@ -115,7 +115,8 @@ class MainMenuTest : public QObject {
         // The submenu opens beside the Camp entry: its right side, or its left when there is no room.
         MenuPanel* main = m_menu->openPanels().first();
         const QRectF anchor = main->entryRect(entryIndex(main, QStringLiteral("Camp")));
-        QVERIFY(camp->panelRect().right() <= anchor.left() - 4 + 0.01 || camp->panelRect().left() >= anchor.right());
+        QVERIFY(camp->panelRect().right() <= anchor.left() - 4 + 0.01 ||
+                camp->panelRect().left() >= anchor.right());
         QCOMPARE(camp->panelRect().bottom(), anchor.center().y() + 8);
         clickEntry(QStringLiteral("Spin 500"));
         QCOMPARE(sent.size(), 1);
@@ -136,8 +137,10 @@ class MainMenuTest : public QObject {
         QTest::newRow("actions") << QStringList{"Actions", "Request Follow"}
                                  << "say Follow me I will get you to safety.";
         QTest::newRow("quests") << QStringList{"Quests", "Offered Quests"} << "quest offers";
-        QTest::newRow("accept 2") << QStringList{"Quests", "Accept Quests", "Accept Quest 2"} << "quest accept 2";
-        QTest::newRow("abandon 3") << QStringList{"Quests", "Abandon Quests", "Abandon Quest 3"} << "quest abandon 3";
+        QTest::newRow("accept 2") << QStringList{"Quests", "Accept Quests", "Accept Quest 2"}
+                                  << "quest accept 2";
+        QTest::newRow("abandon 3") << QStringList{"Quests", "Abandon Quests", "Abandon Quest 3"}
+                                   << "quest abandon 3";
         QTest::newRow("shop list") << QStringList{"Shop", "List", "List Trinkets"} << "list jewellery";
         QTest::newRow("camp") << QStringList{"Camp", "Healing"} << "say please heal me.";
         QTest::newRow("help") << QStringList{"Help", "Syntax Helper"} << "syntax";
@@ -303,11 +306,14 @@ class MainMenuTest : public QObject {
         QTest::addColumn<bool>("allowed");
         QTest::addColumn<QString>("notice");
         QTest::newRow("website") << int(ExternalLink::Website) << true << QString();
-        QTest::newRow("website blocked") << int(ExternalLink::Website) << false << "Could not launch help URL.";
-        QTest::newRow("discord blocked") << int(ExternalLink::Discord) << false << "Could not launch Discord URL.";
-        QTest::newRow("youtube blocked") << int(ExternalLink::YouTube) << false << "Could not launch YouTube URL.";
-        QTest::newRow("store blocked") << int(ExternalLink::SteamWishlist) << false
-                                       << "Could not launch Steam wishlist URL.";
+        QTest::newRow("website blocked")
+            << int(ExternalLink::Website) << false << "Could not launch help URL.";
+        QTest::newRow("discord blocked")
+            << int(ExternalLink::Discord) << false << "Could not launch Discord URL.";
+        QTest::newRow("youtube blocked")
+            << int(ExternalLink::YouTube) << false << "Could not launch YouTube URL.";
+        QTest::newRow("store blocked")
+            << int(ExternalLink::SteamWishlist) << false << "Could not launch Steam wishlist URL.";
         QTest::newRow("store") << int(ExternalLink::SteamWishlist) << true << QString();
     }
     void webPagesOpenOrLeaveANotice() {

@@ -44,42 +44,51 @@ class MenuCatalogueTest : public QObject {
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QStringList>("actions");
         QTest::newRow("main") << MenuId::Main
-                              << QStringList{"Settings", "Help", "Camp", "Shop", "Quests", "Actions", "Travel",
-                                             "Player", "Equipment"}
-                              << QStringList{"settings",          sub(MenuId::Help),   sub(MenuId::Camp),
-                                             sub(MenuId::Shop),   sub(MenuId::Quests), sub(MenuId::Actions),
-                                             sub(MenuId::Travel), sub(MenuId::Player), sub(MenuId::Equipment)};
+                              << QStringList{"Settings", "Help",   "Camp",   "Shop",     "Quests",
+                                             "Actions",  "Travel", "Player", "Equipment"}
+                              << QStringList{
+                                     "settings",          sub(MenuId::Help),   sub(MenuId::Camp),
+                                     sub(MenuId::Shop),   sub(MenuId::Quests), sub(MenuId::Actions),
+                                     sub(MenuId::Travel), sub(MenuId::Player), sub(MenuId::Equipment)};
         QTest::newRow("equipment") << MenuId::Equipment
-                                   << QStringList{"Storage Chest", "Compare", "Waystones", "Inventory", "Backpack"}
-                                   << QStringList{cmd("storage"), cmd("compare"), cmd("waystones"), cmd("inventory"),
-                                                  cmd("backpack")};
+                                   << QStringList{"Storage Chest", "Compare", "Waystones", "Inventory",
+                                                  "Backpack"}
+                                   << QStringList{cmd("storage"), cmd("compare"), cmd("waystones"),
+                                                  cmd("inventory"), cmd("backpack")};
         QTest::newRow("player") << MenuId::Player
-                                << QStringList{"Aliases", "Groups", "Follow Player", "Who", "Ladders", "Stats", "Score",
-                                               "Skills"}
-                                << QStringList{cmd("alias"), cmd("group"),       cmd("follow"),   cmd("who"),
-                                               sub(MenuId::Ladders), cmd("stats"), cmd("score"), cmd("skills")};
+                                << QStringList{"Aliases", "Groups", "Follow Player", "Who",
+                                               "Ladders", "Stats",  "Score",         "Skills"}
+                                << QStringList{cmd("alias"), cmd("group"),         cmd("follow"),
+                                               cmd("who"),   sub(MenuId::Ladders), cmd("stats"),
+                                               cmd("score"), cmd("skills")};
         QTest::newRow("ladders") << MenuId::Ladders
-                                 << QStringList{"Damage Done", "Damage Taken", "Kills", "Healing Done", "Rescues",
-                                                "Gathered", "Salvaged"}
-                                 << QStringList{cmd("ladders Damage"),  cmd("ladders Taken"),   cmd("ladders kills"),
-                                                cmd("ladders healing"), cmd("ladders rescues"), cmd("ladders gathered"),
+                                 << QStringList{"Damage Done", "Damage Taken", "Kills",   "Healing Done",
+                                                "Rescues",     "Gathered",     "Salvaged"}
+                                 << QStringList{cmd("ladders Damage"),  cmd("ladders Taken"),
+                                                cmd("ladders kills"),   cmd("ladders healing"),
+                                                cmd("ladders rescues"), cmd("ladders gathered"),
                                                 cmd("ladders salvaged")};
         QTest::newRow("travel") << MenuId::Travel
-                                << QStringList{"Activate Waystone", "Bind Waystones", "Enter Portal", "Return Portal"}
-                                << QStringList{cmd("activate"), cmd("bind"), cmd("enter portal"), cmd("return")};
+                                << QStringList{"Activate Waystone", "Bind Waystones", "Enter Portal",
+                                               "Return Portal"}
+                                << QStringList{cmd("activate"), cmd("bind"), cmd("enter portal"),
+                                               cmd("return")};
         QTest::newRow("actions") << MenuId::Actions
-                                 << QStringList{"Bury All", "Recover All", "Request Follow", "Open Chest", "Get All"}
+                                 << QStringList{"Bury All", "Recover All", "Request Follow", "Open Chest",
+                                                "Get All"}
                                  << QStringList{cmd("bury All"), cmd("digup all"),
                                                 cmd("say Follow me I will get you to safety."), cmd("open"),
                                                 cmd("get all")};
         QTest::newRow("quests") << MenuId::Quests
-                                << QStringList{"Quest List", "Offered Quests", "Accept Quests", "Complete Quests",
-                                               "Abandon Quests"}
-                                << QStringList{cmd("quest list"), cmd("quest offers"), sub(MenuId::QuestAccept),
-                                               sub(MenuId::QuestComplete), sub(MenuId::QuestAbandon)};
+                                << QStringList{"Quest List", "Offered Quests", "Accept Quests",
+                                               "Complete Quests", "Abandon Quests"}
+                                << QStringList{cmd("quest list"), cmd("quest offers"),
+                                               sub(MenuId::QuestAccept), sub(MenuId::QuestComplete),
+                                               sub(MenuId::QuestAbandon)};
         QTest::newRow("accept") << MenuId::QuestAccept
                                 << QStringList{"Accept Quest 1", "Accept Quest 2", "Accept Quest 3"}
-                                << QStringList{cmd("quest accept 1"), cmd("quest accept 2"), cmd("quest accept 3")};
+                                << QStringList{cmd("quest accept 1"), cmd("quest accept 2"),
+                                               cmd("quest accept 3")};
         QTest::newRow("complete") << MenuId::QuestComplete
                                   << QStringList{"Complete Quest 1", "Complete Quest 2", "Complete Quest 3"}
                                   << QStringList{cmd("quest complete 1"), cmd("quest complete 2"),
@@ -92,15 +101,22 @@ class MenuCatalogueTest : public QObject {
                               << QStringList{cmd("sell all"), sub(MenuId::ShopList)};
         QTest::newRow("shop list") << MenuId::ShopList
                                    << QStringList{"List Weapons", "List Armour", "List Trinkets", "List All"}
-                                   << QStringList{cmd("list weapons"), cmd("list armour"), cmd("list jewellery"),
-                                                  cmd("list")};
-        QTest::newRow("camp") << MenuId::Camp
-                              << QStringList{"Healing", "Buy Extra Life", "Gamble", "Spin 100", "Spin 500",
-                                             "Spin 1000", "Reforge", "Dismantle", "Turn in Scrolls"}
-                              << QStringList{cmd("say please heal me."), cmd("buy additional life"), cmd("gamble"),
-                                             cmd("spin 100"), cmd("spin 500"), cmd("spin 1000"), cmd("reforge"),
-                                             cmd("dismantle"), cmd("turn in all")};
-        QTest::newRow("help") << MenuId::Help << QStringList{"Help Topics", "Syntax Helper", "Website", "Discord"}
+                                   << QStringList{cmd("list weapons"), cmd("list armour"),
+                                                  cmd("list jewellery"), cmd("list")};
+        QTest::newRow("camp") << MenuId::Camp << QStringList{"Healing",  "Buy Extra Life", "Gamble",
+                                                             "Spin 100", "Spin 500",       "Spin 1000",
+                                                             "Reforge",  "Dismantle",      "Turn in Scrolls"}
+                              << QStringList{cmd("say please heal me."),
+                                             cmd("buy additional life"),
+                                             cmd("gamble"),
+                                             cmd("spin 100"),
+                                             cmd("spin 500"),
+                                             cmd("spin 1000"),
+                                             cmd("reforge"),
+                                             cmd("dismantle"),
+                                             cmd("turn in all")};
+        QTest::newRow("help") << MenuId::Help
+                              << QStringList{"Help Topics", "Syntax Helper", "Website", "Discord"}
                               << QStringList{cmd("help topics"), cmd("syntax"),
                                              QStringLiteral("link:%1").arg(int(ExternalLink::Website)),
                                              QStringLiteral("link:%1").arg(int(ExternalLink::Discord))};
@@ -125,11 +141,19 @@ class MenuCatalogueTest : public QObject {
         QTest::addColumn<QString>("verb");
         QTest::addColumn<QString>("firstLabel");
         QTest::addColumn<QString>("lastCommand");
-        QTest::newRow("accept") << "accept" << "Accept Quest 1" << "quest accept 3";
-        QTest::newRow("abandon") << "abandon" << "Abandon Quest 1" << "quest abandon 3";
-        QTest::newRow("complete") << "complete" << "Complete Quest 1" << "quest complete 3";
+        QTest::newRow("accept") << "accept"
+                                << "Accept Quest 1"
+                                << "quest accept 3";
+        QTest::newRow("abandon") << "abandon"
+                                 << "Abandon Quest 1"
+                                 << "quest abandon 3";
+        QTest::newRow("complete") << "complete"
+                                  << "Complete Quest 1"
+                                  << "quest complete 3";
         // Any other verb is titled as completing, and still sent as given.
-        QTest::newRow("other verb") << "turnin" << "Complete Quest 1" << "quest turnin 3";
+        QTest::newRow("other verb") << "turnin"
+                                    << "Complete Quest 1"
+                                    << "quest turnin 3";
     }
     void questNumberTitlesFollowTheVerb() {
         QFETCH(QString, verb);
@@ -158,17 +182,17 @@ class MenuCatalogueTest : public QObject {
         QTest::newRow("left edge") << QRectF(-30, 780, 60, 60) << QSizeF(1400, 900) << 1.0 << 100.0
                                    << QRectF(8, 676, 160, 100);
         // Narrower than 160 x scale + 16: W - 16 wide.
-        QTest::newRow("narrow window") << QRectF(50, 500, 40, 40) << QSizeF(150, 600) << 1.0 << 100.0
-                                       << QRectF(8, 396, 134, 100);
+        QTest::newRow("narrow window")
+            << QRectF(50, 500, 40, 40) << QSizeF(150, 600) << 1.0 << 100.0 << QRectF(8, 396, 134, 100);
         // Taller than half the window: cut to half (and it scrolls).
         QTest::newRow("half height") << QRectF(600, 780, 60, 60) << QSizeF(1400, 900) << 1.75 << 548.0
                                      << QRectF(600, 776 - 450, 280, 450);
         // A button near the top: the panel never goes above the window's top edge.
-        QTest::newRow("button near top") << QRectF(600, 40, 60, 60) << QSizeF(1400, 900) << 1.0 << 313.0
-                                         << QRectF(600, 8, 160, 28);
+        QTest::newRow("button near top")
+            << QRectF(600, 40, 60, 60) << QSizeF(1400, 900) << 1.0 << 313.0 << QRectF(600, 8, 160, 28);
         // A button below the window: the bottom edge is kept 8 above the window's bottom.
-        QTest::newRow("button below window") << QRectF(600, 990, 60, 60) << QSizeF(1400, 900) << 1.0 << 100.0
-                                             << QRectF(600, 792, 160, 100);
+        QTest::newRow("button below window")
+            << QRectF(600, 990, 60, 60) << QSizeF(1400, 900) << 1.0 << 100.0 << QRectF(600, 792, 160, 100);
     }
     void mainMenuPlacement() {
         QFETCH(QRectF, button);

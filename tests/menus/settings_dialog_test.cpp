@@ -102,11 +102,16 @@ class SettingsDialogTest : public QObject {
 
     void shortcutsListTheFixedKeys() {
         SettingsDialog* d = openDialog();
-        const QList<std::pair<const char*, const char*>> rows = {
-            {"shortcut_Tab", "→ Map"},      {"shortcut_Esc", "→ Menu / Settings"}, {"shortcut_F8", "→ Return to portal"},
-            {"shortcut_F1", "→ Heal"},      {"shortcut_F2", "→ Mana"},              {"shortcut_F3", "→ Inventory"},
-            {"shortcut_F4", "→ Backpack"},  {"shortcut_F5", "→ Score"},             {"shortcut_F6", "→ Skills"},
-            {"shortcut_F12", "→ Look"}};
+        const QList<std::pair<const char*, const char*>> rows = {{"shortcut_Tab", "→ Map"},
+                                                                 {"shortcut_Esc", "→ Menu / Settings"},
+                                                                 {"shortcut_F8", "→ Return to portal"},
+                                                                 {"shortcut_F1", "→ Heal"},
+                                                                 {"shortcut_F2", "→ Mana"},
+                                                                 {"shortcut_F3", "→ Inventory"},
+                                                                 {"shortcut_F4", "→ Backpack"},
+                                                                 {"shortcut_F5", "→ Score"},
+                                                                 {"shortcut_F6", "→ Skills"},
+                                                                 {"shortcut_F12", "→ Look"}};
         for (const auto& [name, text] : rows)
             QCOMPARE(child<QLabel>(d, name)->text(), QString::fromUtf8(text));
     }
@@ -249,8 +254,9 @@ class SettingsDialogTest : public QObject {
         bool asked = false;
         for (QLabel* l : confirm->findChildren<QLabel*>()) {
             titled = titled || l->text() == QLatin1String("Reset UI Layout");
-            asked = asked || l->text() == QLatin1String("This will reset panel positions and locks to the default "
-                                                         "layout. Continue?");
+            asked = asked ||
+                    l->text() == QLatin1String("This will reset panel positions and locks to the default "
+                                               "layout. Continue?");
         }
         QVERIFY(titled && asked);
         QCOMPARE(confirm->cancelButton()->text(), QStringLiteral("Cancel"));
@@ -280,7 +286,8 @@ class SettingsDialogTest : public QObject {
         click(child<LinkRow>(d, "discordLink"));
         click(child<LinkRow>(d, "youtubeLink"));
         QCOMPARE(child<LinkRow>(d, "discordLink")->subtitle(), QStringLiteral("Server channel"));
-        auto* banner = d->page(SettingsDialog::SettingsTab)->findChild<BannerButton*>(QStringLiteral("wishlistBanner"));
+        auto* banner =
+            d->page(SettingsDialog::SettingsTab)->findChild<BannerButton*>(QStringLiteral("wishlistBanner"));
         d->pageScroller(0)->ensureWidgetVisible(banner);
         QTest::mouseClick(banner, Qt::LeftButton, {}, banner->pictureRect().center().toPoint());
         QCOMPARE(links.size(), 4);

@@ -44,10 +44,12 @@ class UserSettingsTest : public QObject {
         using T = SettingSpec::Type;
         const double none = std::numeric_limits<double>::quiet_NaN();
         QTest::newRow("ui_fullscreen") << "ui_fullscreen" << T::Bool << QVariant(true) << none << none;
-        QTest::newRow("ui_combine_main_combat") << "ui_combine_main_combat" << T::Bool << QVariant(true) << none << none;
-        QTest::newRow("selectedEnvironment") << "selectedEnvironment" << T::String << QVariant() << none << none;
-        QTest::newRow("selectedFont") << "selectedFont" << T::String << QVariant(QStringLiteral("JetBrains Mono"))
-                                      << none << none;
+        QTest::newRow("ui_combine_main_combat")
+            << "ui_combine_main_combat" << T::Bool << QVariant(true) << none << none;
+        QTest::newRow("selectedEnvironment")
+            << "selectedEnvironment" << T::String << QVariant() << none << none;
+        QTest::newRow("selectedFont")
+            << "selectedFont" << T::String << QVariant(QStringLiteral("JetBrains Mono")) << none << none;
         QTest::newRow("fontSize") << "fontSize" << T::Double << QVariant(13.0) << 6.0 << 18.0;
         QTest::newRow("mapSize") << "mapSize" << T::Double << QVariant(12.0) << 6.0 << 24.0;
         QTest::newRow("uiScale") << "uiScale" << T::Double << QVariant(1.0) << 0.75 << 1.75;
@@ -59,9 +61,10 @@ class UserSettingsTest : public QObject {
         QTest::newRow("sfxEnabled") << "sfxEnabled" << T::Bool << QVariant(true) << none << none;
         QTest::newRow("sfxVolume") << "sfxVolume" << T::Double << QVariant(0.35) << 0.0 << 1.0;
         QTest::newRow("voiceEnabled") << "voiceEnabled" << T::Bool << QVariant(false) << none << none;
-        QTest::newRow("voicePushKey") << "voicePushKey" << T::String << QVariant(QStringLiteral("Alt Left")) << none
-                                      << none;
-        QTest::newRow("voiceAlwaysListen") << "voiceAlwaysListen" << T::Bool << QVariant(false) << none << none;
+        QTest::newRow("voicePushKey")
+            << "voicePushKey" << T::String << QVariant(QStringLiteral("Alt Left")) << none << none;
+        QTest::newRow("voiceAlwaysListen")
+            << "voiceAlwaysListen" << T::Bool << QVariant(false) << none << none;
     }
     void everyKeyWithItsDefaultAndRange() {
         QFETCH(QString, key);
@@ -87,10 +90,11 @@ class UserSettingsTest : public QObject {
         QStringList keys;
         for (const SettingSpec& s : UserSettings::specs())
             keys << s.key;
-        QCOMPARE(keys, (QStringList{"ui_fullscreen", "ui_combine_main_combat", "selectedEnvironment", "selectedFont",
-                                    "fontSize", "mapSize", "uiScale", "allAudioEnabled", "musicEnabled", "musicVolume",
-                                    "ambientEnabled", "ambientVolume", "sfxEnabled", "sfxVolume", "voiceEnabled",
-                                    "voicePushKey", "voiceAlwaysListen"}));
+        QCOMPARE(keys,
+                 (QStringList{"ui_fullscreen", "ui_combine_main_combat", "selectedEnvironment",
+                              "selectedFont", "fontSize", "mapSize", "uiScale", "allAudioEnabled",
+                              "musicEnabled", "musicVolume", "ambientEnabled", "ambientVolume", "sfxEnabled",
+                              "sfxVolume", "voiceEnabled", "voicePushKey", "voiceAlwaysListen"}));
     }
 
     // Stored JSON for one key and what loading makes of it.
@@ -120,14 +124,19 @@ class UserSettingsTest : public QObject {
         QTest::newRow("effects as object") << "sfxVolume" << QByteArray("{\"v\":1}") << QVariant(0.35);
         QTest::newRow("fullscreen off") << "ui_fullscreen" << QByteArray("false") << QVariant(false);
         QTest::newRow("fullscreen as number") << "ui_fullscreen" << QByteArray("0") << QVariant(true);
-        QTest::newRow("combine as text") << "ui_combine_main_combat" << QByteArray("\"false\"") << QVariant(true);
+        QTest::newRow("combine as text")
+            << "ui_combine_main_combat" << QByteArray("\"false\"") << QVariant(true);
         QTest::newRow("audio off") << "allAudioEnabled" << QByteArray("false") << QVariant(false);
         QTest::newRow("voice as number") << "voiceEnabled" << QByteArray("1") << QVariant(false);
-        QTest::newRow("font blank") << "selectedFont" << QByteArray("\"  \"") << QVariant(QStringLiteral("JetBrains Mono"));
-        QTest::newRow("font as number") << "selectedFont" << QByteArray("12") << QVariant(QStringLiteral("JetBrains Mono"));
-        QTest::newRow("font named") << "selectedFont" << QByteArray("\"Cinzel\"") << QVariant(QStringLiteral("Cinzel"));
+        QTest::newRow("font blank") << "selectedFont" << QByteArray("\"  \"")
+                                    << QVariant(QStringLiteral("JetBrains Mono"));
+        QTest::newRow("font as number")
+            << "selectedFont" << QByteArray("12") << QVariant(QStringLiteral("JetBrains Mono"));
+        QTest::newRow("font named") << "selectedFont" << QByteArray("\"Cinzel\"")
+                                    << QVariant(QStringLiteral("Cinzel"));
         QTest::newRow("push key empty") << "voicePushKey" << QByteArray("\"\"") << QVariant(QString());
-        QTest::newRow("push key as bool") << "voicePushKey" << QByteArray("true") << QVariant(QStringLiteral("Alt Left"));
+        QTest::newRow("push key as bool")
+            << "voicePushKey" << QByteArray("true") << QVariant(QStringLiteral("Alt Left"));
         QTest::newRow("environment") << "selectedEnvironment" << QByteArray("\"Dev_9998_LiveIP\"")
                                      << QVariant(QStringLiteral("Dev_9998_LiveIP"));
         QTest::newRow("environment as number") << "selectedEnvironment" << QByteArray("3") << QVariant();
@@ -168,9 +177,21 @@ class UserSettingsTest : public QObject {
         QFile f(path());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray json = f.readAll();
-        const QStringList order{"ui_combine_main_combat", "selectedFont", "fontSize", "mapSize", "uiScale",
-                                "allAudioEnabled", "musicEnabled", "musicVolume", "ambientEnabled", "ambientVolume",
-                                "sfxEnabled", "sfxVolume", "voiceEnabled", "voicePushKey", "voiceAlwaysListen"};
+        const QStringList order{"ui_combine_main_combat",
+                                "selectedFont",
+                                "fontSize",
+                                "mapSize",
+                                "uiScale",
+                                "allAudioEnabled",
+                                "musicEnabled",
+                                "musicVolume",
+                                "ambientEnabled",
+                                "ambientVolume",
+                                "sfxEnabled",
+                                "sfxVolume",
+                                "voiceEnabled",
+                                "voicePushKey",
+                                "voiceAlwaysListen"};
         qsizetype last = -1;
         for (const QString& key : order) {
             const qsizetype at = json.indexOf("\"" + key.toUtf8() + "\"");

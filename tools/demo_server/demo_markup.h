@@ -7,7 +7,8 @@ namespace quenlor::demo::markup {
 
 // Text in a named colour of the client's palette: <colour>text</colour>.
 inline QString tag(const QString& colour, const QString& text) {
-    return QLatin1Char('<') % colour % QLatin1Char('>') % text % QStringLiteral("</") % colour % QLatin1Char('>');
+    return QLatin1Char('<') % colour % QLatin1Char('>') % text % QStringLiteral("</") % colour %
+           QLatin1Char('>');
 }
 
 // A command link: clicking it sends the command.

@@ -44,10 +44,10 @@ struct Ware {
 };
 
 constexpr Ware kWares[] = {
-    {"weapons", "Iron Sword", "light blue", 25},       {"weapons", "Hunter's Bow", "white", 30},
-    {"weapons", "Oak Quarterstaff", "white", 12},      {"armour", "Padded Jerkin", "white", 18},
+    {"weapons", "Iron Sword", "light blue", 25},         {"weapons", "Hunter's Bow", "white", 30},
+    {"weapons", "Oak Quarterstaff", "white", 12},        {"armour", "Padded Jerkin", "white", 18},
     {"armour", "Studded Leather Cap", "light blue", 22}, {"armour", "Wolfhide Boots", "white", 15},
-    {"jewellery", "Copper Ring", "white", 10},         {"jewellery", "Moonstone Amulet", "yellow", 60},
+    {"jewellery", "Copper Ring", "white", 10},           {"jewellery", "Moonstone Amulet", "yellow", 60},
 };
 
 QString gold(int amount) {
@@ -67,12 +67,13 @@ std::optional<QStringList> DemoWorld::menuCommand(const QString& verb, const QSt
                            tag(QStringLiteral("light cyan"), QStringLiteral("Compare")) %
                            QStringLiteral(", or type compare <item>.")};
     if (verb == QLatin1String("waystones")) {
-        return QStringList{heading(QStringLiteral("Waystones you know:")),
-                           QStringLiteral("  ") % tag(QStringLiteral("light yellow"), m_boundWaystone) %
-                               QStringLiteral(" ") % tag(QStringLiteral("grey"), QStringLiteral("(bound)")),
-                           QStringLiteral("  ") % tag(QStringLiteral("light yellow"), QStringLiteral("North Gate")),
-                           QStringLiteral("Use ") % cmdLink(QStringLiteral("activate"), QStringLiteral("activate")) %
-                               QStringLiteral(" to travel to your bound waystone.")};
+        return QStringList{
+            heading(QStringLiteral("Waystones you know:")),
+            QStringLiteral("  ") % tag(QStringLiteral("light yellow"), m_boundWaystone) %
+                QStringLiteral(" ") % tag(QStringLiteral("grey"), QStringLiteral("(bound)")),
+            QStringLiteral("  ") % tag(QStringLiteral("light yellow"), QStringLiteral("North Gate")),
+            QStringLiteral("Use ") % cmdLink(QStringLiteral("activate"), QStringLiteral("activate")) %
+                QStringLiteral(" to travel to your bound waystone.")};
     }
     if (verb == QLatin1String("backpack"))
         return backpack();
@@ -81,20 +82,23 @@ std::optional<QStringList> DemoWorld::menuCommand(const QString& verb, const QSt
                            tag(QStringLiteral("light cyan"), QStringLiteral("alias <name> <command>")) %
                            QStringLiteral(" to make one.")};
     if (verb == QLatin1String("group") && rest.isEmpty())
-        return QStringList{QStringLiteral("You are not in a group."),
-                           QStringLiteral("Invite someone with ") %
-                               cmdLink(QStringLiteral("group invite Kira"), QStringLiteral("group invite Kira")) %
-                               QLatin1Char('.')};
+        return QStringList{
+            QStringLiteral("You are not in a group."),
+            QStringLiteral("Invite someone with ") %
+                cmdLink(QStringLiteral("group invite Kira"), QStringLiteral("group invite Kira")) %
+                QLatin1Char('.')};
     if (verb == QLatin1String("follow") && rest.isEmpty())
         return QStringList{QStringLiteral("You are not following anyone. Follow whom? Try ") %
-                           cmdLink(QStringLiteral("follow Kira"), QStringLiteral("follow Kira")) % QLatin1Char('.')};
+                           cmdLink(QStringLiteral("follow Kira"), QStringLiteral("follow Kira")) %
+                           QLatin1Char('.')};
     if (verb == QLatin1String("who")) {
-        return QStringList{heading(QStringLiteral("Adventurers in Quenlor Zerode:")),
-                           QStringLiteral("  [ 3 Wanderer ] ") % tag(QStringLiteral("light green"), m_playerName) %
-                               tag(QStringLiteral("grey"), QStringLiteral(" (you)")),
-                           QStringLiteral("  [ 5 Ranger   ] ") % tag(QStringLiteral("light cyan"), QStringLiteral("Kira")) %
-                               tag(QStringLiteral("grey"), QStringLiteral(" the Wanderer")),
-                           tag(QStringLiteral("grey"), QStringLiteral("2 players online."))};
+        return QStringList{
+            heading(QStringLiteral("Adventurers in Quenlor Zerode:")),
+            QStringLiteral("  [ 3 Wanderer ] ") % tag(QStringLiteral("light green"), m_playerName) %
+                tag(QStringLiteral("grey"), QStringLiteral(" (you)")),
+            QStringLiteral("  [ 5 Ranger   ] ") % tag(QStringLiteral("light cyan"), QStringLiteral("Kira")) %
+                tag(QStringLiteral("grey"), QStringLiteral(" the Wanderer")),
+            tag(QStringLiteral("grey"), QStringLiteral("2 players online."))};
     }
     if (verb == QLatin1String("ladders"))
         return ladder(arg);
@@ -106,13 +110,15 @@ std::optional<QStringList> DemoWorld::menuCommand(const QString& verb, const QSt
         for (const DemoThing& t : m_things)
             if (t.where == QLatin1String("inventory") && t.name.contains(QLatin1String("Waystone")))
                 return activate(t.name);
-        return QStringList{tag(QStringLiteral("orange"), QStringLiteral("You carry no waystone to activate."))};
+        return QStringList{
+            tag(QStringLiteral("orange"), QStringLiteral("You carry no waystone to activate."))};
     }
     if (verb == QLatin1String("bind")) {
         m_boundWaystone = currentRoom().name;
-        return QStringList{tag(QStringLiteral("light purple"), QStringLiteral("You press your palm to the ground. ")) %
-                           QStringLiteral("Your waystones are now bound to ") %
-                           tag(QStringLiteral("light yellow"), m_boundWaystone) % QLatin1Char('.')};
+        return QStringList{
+            tag(QStringLiteral("light purple"), QStringLiteral("You press your palm to the ground. ")) %
+            QStringLiteral("Your waystones are now bound to ") %
+            tag(QStringLiteral("light yellow"), m_boundWaystone) % QLatin1Char('.')};
     }
     if (verb == QLatin1String("enter") && arg == QLatin1String("portal"))
         return QStringList{tag(QStringLiteral("orange"), QStringLiteral("There is no portal here.")) %
@@ -120,10 +126,12 @@ std::optional<QStringList> DemoWorld::menuCommand(const QString& verb, const QSt
                            cmdLink(QStringLiteral("return"), QStringLiteral("return")) %
                            QStringLiteral(" takes you home.")};
     if (verb == QLatin1String("bury"))
-        return QStringList{QStringLiteral("You scrape a shallow hole, but you carry nothing you are willing to bury.")};
+        return QStringList{
+            QStringLiteral("You scrape a shallow hole, but you carry nothing you are willing to bury.")};
     if (verb == QLatin1String("digup"))
-        return QStringList{QStringLiteral("You dig where you think you buried something. The earth gives back "
-                                          "only worms.")};
+        return QStringList{
+            QStringLiteral("You dig where you think you buried something. The earth gives back "
+                           "only worms.")};
     if (verb == QLatin1String("open") && rest.isEmpty()) {
         for (const DemoThing& t : m_things)
             if (t.kind == QLatin1String("container") && isHere(t, QStringLiteral("room")))
@@ -140,15 +148,17 @@ std::optional<QStringList> DemoWorld::menuCommand(const QString& verb, const QSt
          arg == QLatin1String("jewellery")))
         return shopList(arg);
     if ((verb == QLatin1String("buy") && arg == QLatin1String("additional life")) ||
-        verb == QLatin1String("gamble") || verb == QLatin1String("spin") || verb == QLatin1String("reforge") ||
-        verb == QLatin1String("dismantle") || (verb == QLatin1String("turn") && arg == QLatin1String("in all")) ||
+        verb == QLatin1String("gamble") || verb == QLatin1String("spin") ||
+        verb == QLatin1String("reforge") || verb == QLatin1String("dismantle") ||
+        (verb == QLatin1String("turn") && arg == QLatin1String("in all")) ||
         (verb == QLatin1String("say") && arg == QLatin1String("please heal me.")))
         return campCommand(verb, arg);
     if (verb == QLatin1String("help") && arg == QLatin1String("topics")) {
         QStringList topics;
         for (const char* t : {"combat", "travel", "quests", "camp", "items", "groups"})
             topics << cmdLink(QStringLiteral("help ") % QLatin1String(t), QLatin1String(t));
-        return QStringList{heading(QStringLiteral("Help topics:")), QStringLiteral("  ") % topics.join(QStringLiteral(", ")),
+        return QStringList{heading(QStringLiteral("Help topics:")),
+                           QStringLiteral("  ") % topics.join(QStringLiteral(", ")),
                            tag(QStringLiteral("grey"), QStringLiteral("Type help <topic> to read one."))};
     }
     if (verb == QLatin1String("help") && !rest.isEmpty())
@@ -176,7 +186,8 @@ QStringList DemoWorld::backpack() const {
     if (n == 0)
         lines << QStringLiteral("  nothing but crumbs.");
     lines << QStringLiteral("  ") % tag(QStringLiteral("light red"), QString::number(m_healCharges)) %
-                 QStringLiteral(" healing and ") % tag(QStringLiteral("light blue"), QString::number(m_manaCharges)) %
+                 QStringLiteral(" healing and ") %
+                 tag(QStringLiteral("light blue"), QString::number(m_manaCharges)) %
                  QStringLiteral(" mana draughts in the belt.");
     lines << tag(QStringLiteral("grey"), QString::number(n) % QStringLiteral(" of 20 slots used."));
     return lines;
@@ -207,8 +218,8 @@ QStringList DemoWorld::ladder(const QString& board) const {
         value = value * 7 / 10;
     }
     const int mine = board == QLatin1String("kills") ? m_kills : 0;
-    lines << QStringLiteral("  -- ") % tag(QStringLiteral("light green"), m_playerName) % QStringLiteral(": ") %
-                 QString::number(mine);
+    lines << QStringLiteral("  -- ") % tag(QStringLiteral("light green"), m_playerName) %
+                 QStringLiteral(": ") % QString::number(mine);
     return lines;
 }
 
@@ -216,12 +227,13 @@ QStringList DemoWorld::playerSheet() const {
     return {heading(m_playerName % QStringLiteral(", level 3 wanderer")),
             QStringLiteral("  Strength  14    Dexterity 12    Intellect 11"),
             QStringLiteral("  Vitality  13    Spirit    10    Luck       9"),
-            QStringLiteral("  Health ") % ansi(QStringLiteral("1;31"), QString::number(m_hp)) % QLatin1Char('/') %
-                QString::number(m_maxHp) % QStringLiteral("   Mana ") %
-                ansi(QStringLiteral("1;34"), QString::number(m_mana)) % QLatin1Char('/') % QString::number(m_maxMana),
-            QStringLiteral("  Experience ") % QString::number(m_exp) % QLatin1Char('/') % QString::number(m_expRequired) %
-                QStringLiteral("   Gold ") % gold(m_gold) % QStringLiteral("   Extra lives ") %
-                QString::number(m_extraLives)};
+            QStringLiteral("  Health ") % ansi(QStringLiteral("1;31"), QString::number(m_hp)) %
+                QLatin1Char('/') % QString::number(m_maxHp) % QStringLiteral("   Mana ") %
+                ansi(QStringLiteral("1;34"), QString::number(m_mana)) % QLatin1Char('/') %
+                QString::number(m_maxMana),
+            QStringLiteral("  Experience ") % QString::number(m_exp) % QLatin1Char('/') %
+                QString::number(m_expRequired) % QStringLiteral("   Gold ") % gold(m_gold) %
+                QStringLiteral("   Extra lives ") % QString::number(m_extraLives)};
 }
 
 QStringList DemoWorld::skillList() const {
@@ -230,9 +242,9 @@ QStringList DemoWorld::skillList() const {
     for (const DemoAbility& a : m_abilities) {
         const bool ready = a.readyAtMs <= now;
         lines << QStringLiteral("  ") % cmdLink(a.cmd, a.name) % QStringLiteral("  ") %
-                     tag(QStringLiteral("grey"), a.abilityType % QStringLiteral(", cooldown ") %
-                                                     QString::number(a.cooldownSeconds) % QStringLiteral("s, mana ") %
-                                                     QString::number(a.manaCost)) %
+                     tag(QStringLiteral("grey"),
+                         a.abilityType % QStringLiteral(", cooldown ") % QString::number(a.cooldownSeconds) %
+                             QStringLiteral("s, mana ") % QString::number(a.manaCost)) %
                      QStringLiteral("  ") %
                      (ready ? tag(QStringLiteral("light green"), QStringLiteral("ready"))
                             : tag(QStringLiteral("orange"), QStringLiteral("recovering")));
@@ -241,15 +253,15 @@ QStringList DemoWorld::skillList() const {
 }
 
 QStringList DemoWorld::shopList(const QString& category) const {
-    const QString title = category.isEmpty() ? QStringLiteral("everything")
+    const QString title = category.isEmpty()                       ? QStringLiteral("everything")
                           : category == QLatin1String("jewellery") ? QStringLiteral("trinkets")
                                                                    : category;
     QStringList lines{heading(QStringLiteral("The quartermaster shows you his ") % title % QLatin1Char(':'))};
     for (const Ware& w : kWares) {
         if (!category.isEmpty() && category != QLatin1String(w.category))
             continue;
-        lines << QStringLiteral("  ") % tag(QLatin1String(w.colour), QLatin1String(w.name)) % QStringLiteral("  ") %
-                     gold(w.price);
+        lines << QStringLiteral("  ") % tag(QLatin1String(w.colour), QLatin1String(w.name)) %
+                     QStringLiteral("  ") % gold(w.price);
     }
     lines << tag(QStringLiteral("grey"), QStringLiteral("You have ")) % gold(m_gold) %
                  tag(QStringLiteral("grey"), QStringLiteral(". The merchant on Market Lane takes orders."));
@@ -272,10 +284,11 @@ QStringList DemoWorld::questCommand(const QString& rest) {
                 lines << line(q);
         if (lines.size() == 1)
             lines << QStringLiteral("  none. See ") %
-                         cmdLink(QStringLiteral("quest offers"), QStringLiteral("quest offers")) % QLatin1Char('.');
+                         cmdLink(QStringLiteral("quest offers"), QStringLiteral("quest offers")) %
+                         QLatin1Char('.');
         if (!m_completedQuests.isEmpty())
-            lines << tag(QStringLiteral("grey"), QString::number(m_completedQuests.size()) %
-                                                     QStringLiteral(" completed."));
+            lines << tag(QStringLiteral("grey"),
+                         QString::number(m_completedQuests.size()) % QStringLiteral(" completed."));
         return lines;
     }
     if (verb == QLatin1String("offers")) {
@@ -343,11 +356,12 @@ QStringList DemoWorld::campCommand(const QString& verb, const QString& rest) {
         constexpr int price = 50;
         if (m_gold < price)
             return {tag(QStringLiteral("orange"), QStringLiteral("An extra life costs ")) % gold(price) %
-                    tag(QStringLiteral("orange"), QStringLiteral("; you have ")) % gold(m_gold) % QLatin1Char('.')};
+                    tag(QStringLiteral("orange"), QStringLiteral("; you have ")) % gold(m_gold) %
+                    QLatin1Char('.')};
         m_gold -= price;
         ++m_extraLives;
-        return {QStringLiteral("You buy an extra life for ") % gold(price) % QStringLiteral(". Extra lives: ") %
-                QString::number(m_extraLives) % QLatin1Char('.')};
+        return {QStringLiteral("You buy an extra life for ") % gold(price) %
+                QStringLiteral(". Extra lives: ") % QString::number(m_extraLives) % QLatin1Char('.')};
     }
     if (verb == QLatin1String("gamble"))
         return {QStringLiteral("The gambler rattles a wheel of fortune. Spin for ") %
@@ -360,9 +374,9 @@ QStringList DemoWorld::campCommand(const QString& verb, const QString& rest) {
         if (!ok || stake <= 0)
             return {tag(QStringLiteral("orange"), QStringLiteral("Spin how much? Try spin 100."))};
         if (m_gold < stake)
-            return {tag(QStringLiteral("orange"), QStringLiteral("The gambler laughs: you need ")) % gold(stake) %
-                    tag(QStringLiteral("orange"), QStringLiteral(" to spin, and you have ")) % gold(m_gold) %
-                    QLatin1Char('.')};
+            return {tag(QStringLiteral("orange"), QStringLiteral("The gambler laughs: you need ")) %
+                    gold(stake) % tag(QStringLiteral("orange"), QStringLiteral(" to spin, and you have ")) %
+                    gold(m_gold) % QLatin1Char('.')};
         m_gold -= stake;
         const int prize = stake * roll(0, 3) / 2;
         m_gold += prize;
@@ -370,11 +384,13 @@ QStringList DemoWorld::campCommand(const QString& verb, const QString& rest) {
                 statsLine()};
     }
     if (verb == QLatin1String("reforge"))
-        return {QStringLiteral("The smith turns your ") % tag(QStringLiteral("white"), QStringLiteral("Notched Short Sword")) %
+        return {QStringLiteral("The smith turns your ") %
+                tag(QStringLiteral("white"), QStringLiteral("Notched Short Sword")) %
                 QStringLiteral(" over in his hands: \"Bring me ") % gold(40) %
                 QStringLiteral(" and an essence, and I'll make something of it.\"")};
     if (verb == QLatin1String("dismantle"))
-        return {QStringLiteral("The smith shakes his head: \"Nothing in your pack is worth breaking down.\"")};
+        return {
+            QStringLiteral("The smith shakes his head: \"Nothing in your pack is worth breaking down.\"")};
     return {QStringLiteral("The quartermaster checks your pack: you have no scrolls to turn in.")};
 }
 
