@@ -100,7 +100,7 @@ void PanelLayoutController::resetUiLayout() {
     emit rebuildRequested();
 }
 
-void PanelLayoutController::relayoutForNewScale() {
+void PanelLayoutController::relayoutForNewSettings() {
     // What was restored at start belongs to the old scale; the layout from now on is the default one.
     m_layout.clearSaved();
     m_layout.clearRestoredFromPx();

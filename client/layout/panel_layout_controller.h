@@ -33,10 +33,10 @@ class PanelLayoutController : public QObject {
     // The scale the last layout used for the panels' places and minimum sizes (see panelLayoutScale).
     double layoutScale() const { return m_layoutScale; }
 
-    // The player chose another UI scale: panels placed for the old one would cover each other or
-    // leave gaps, so the next layout places them afresh by default for the new one (keeping the
-    // locks) and the result is stored.
-    void relayoutForNewScale();
+    // The player chose another UI scale, or to show the combat output apart or not: panels placed for
+    // the old choice would cover each other or leave gaps, so the next layout places them afresh by
+    // default for the new one (keeping the locks) and the result is stored.
+    void relayoutForNewSettings();
 
     // Whether the screen is shown; deferred writes are dropped while it is not.
     void setScreenShown(bool shown) { m_shown = shown; }

@@ -41,6 +41,18 @@ void GameMenus::escapePressed() {
     showSettingsMenu();
 }
 
+bool GameMenus::menuOpen() const {
+    return m_dialog != nullptr;
+}
+
+SettingsDialog* GameMenus::settingsDialog() const {
+    return m_dialog;
+}
+
+ServerSelectionDialog* GameMenus::serverDialog() const {
+    return m_serverDialog;
+}
+
 bool GameMenus::anyLayerOpen() const {
     return ModalLayer::topmost(m_host) != nullptr;
 }

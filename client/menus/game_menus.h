@@ -51,12 +51,12 @@ class GameMenus : public QObject {
     void escapePressed();
     void openServerSelection();
 
-    bool menuOpen() const { return m_dialog != nullptr; }
+    bool menuOpen() const;
     bool anyLayerOpen() const;
     // Whether a widget belongs to an open menu or dialog.
     bool ownsWidget(const QWidget* widget) const;
-    SettingsDialog* settingsDialog() const { return m_dialog; }
-    ServerSelectionDialog* serverDialog() const { return m_serverDialog; }
+    SettingsDialog* settingsDialog() const;
+    ServerSelectionDialog* serverDialog() const;
 
     // The game screen changed what the open dialog shows (full screen, combat output, server).
     void refreshDialog();

@@ -125,7 +125,7 @@ class UiScaleLayoutTest : public QObject {
         ctl.endPanelGesture();
         QVERIFY(!store.contains(QStringLiteral("ui_panel_rect_px_main")));
         ctl.setSettings(1.75, 12.0, true);
-        ctl.relayoutForNewScale();
+        ctl.relayoutForNewSettings();
         const ScreenComposition c = ScreenComposition::compute(window, 1.75);
         const PerPanel<PanelRect> rects = ctl.layoutHost(c.host.size());
         const QString report = overlapReport(rects, true);
