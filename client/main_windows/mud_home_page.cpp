@@ -475,6 +475,9 @@ void MudHomePage::scheduleFocusGuard() {
 }
 
 void MudHomePage::focusCommandLine() {
+    // The focus keeper waits while a menu or dialog has the keyboard; it comes back when they close.
+    if (m_menus && m_menus->anyLayerOpen())
+        return;
     m_commandLine->setFocus(Qt::OtherFocusReason);
 }
 bool MudHomePage::commandLineHasFocus() const {
