@@ -13,6 +13,7 @@
 #include "layout/panel_card.h"
 #include "layout/panel_layout_controller.h"
 #include "map/map_capture.h"
+#include "menus/game_menus.h"
 #include "map/map_overlay_view.h"
 #include "map/map_texts.h"
 #include "map/minimap_card.h"
@@ -94,6 +95,7 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::Platf
     connect(m_state, &MudHomePageState::rebuildRequested, this, &MudHomePage::requestRebuild);
     connect(m_panelLayout, &PanelLayoutController::rebuildRequested, this, &MudHomePage::requestRebuild);
 
+    createMenus();
     bindMovementKeys();
     // A press anywhere on the screen restarts the focus keeper.
     qApp->installEventFilter(this);
@@ -259,7 +261,7 @@ void MudHomePage::createHud() {
     connect(m_quickCast, &QuickCastRow::abilityCastRequested, m_state, &MudHomePageState::castAbility);
 }
 
-void MudHomePage::refreshHud(double uiScale) {
+void MudHomePage::refreshHud(double uiScale, double hudScale) {
     const boost::json::object* stats = m_state->snapshot().stats();
     const OrbHudInputs orbs = OrbHudInputs::fromSnapshot(stats);
     m_expStrip->setGeometry(m_composition.expStrip.toAlignedRect());
@@ -268,6 +270,8 @@ void MudHomePage::refreshHud(double uiScale) {
     m_buffBar->setUiScale(uiScale);
     m_buffBar->setEffects(effectNames(stats));
 
+    // The band's content follows its own scale, so the command line stays clear of the orbs.
+    uiScale = hudScale;
     m_bottomBand->setMetrics(uiScale, height());
     m_bottomBand->placeBand(m_composition.bottomBand);
     m_bottomBand->setState({orbs, m_potions.health(stats), m_potions.mana(stats), activeEffects(stats)});
@@ -339,6 +343,12 @@ void MudHomePage::loadPanelLayoutOnce() {
 
 bool MudHomePage::handleAppKeyEvent(QKeyEvent* event) {
     const bool down = event->type() == QEvent::KeyPress;
+    // Escape opens the settings dialog (and closes what is open); its release does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        if (down && !event->isAutoRepeat())
+            m_menus->escapePressed();
+        return true;
+    }
     const bool lineFocused = m_commandLine->hasFocus();
     // Number keys cast from the quick-cast row while the command line is focused and empty; the
     // digit is never typed there, even when the slot holds nothing castable.
@@ -368,8 +378,13 @@ bool MudHomePage::handleAppKeyEvent(QKeyEvent* event) {
 bool MudHomePage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && isVisible() && (w == this || isAncestorOf(w)) && handleAppKeyEvent(static_cast<QKeyEvent*>(event)))
-            return true;
+        if (w && isVisible() && (w == this || isAncestorOf(w))) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (keyBelongsToMenus(key, w))
+                return QWidget::eventFilter(watched, event);
+            if (handleAppKeyEvent(key))
+                return true;
+        }
     }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* w = qobject_cast<QWidget*>(watched);
@@ -401,7 +416,7 @@ void MudHomePage::rebuild() {
     m_panelLayout->setSettings(s, settings.mapSize, combine);
 
     m_composition = ScreenComposition::compute(QSizeF(size()), s);
-    refreshHud(s);
+    refreshHud(s, m_composition.hudScale);
     m_storyHeader->move(m_composition.storyHeader.toPoint());
 
     // Panels are laid out from the first show on.
@@ -460,6 +475,9 @@ void MudHomePage::scheduleFocusGuard() {
 }
 
 void MudHomePage::focusCommandLine() {
+    // The focus keeper waits while a menu or dialog has the keyboard; it comes back when they close.
+    if (m_menus && m_menus->anyLayerOpen())
+        return;
     m_commandLine->setFocus(Qt::OtherFocusReason);
 }
 bool MudHomePage::commandLineHasFocus() const {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QKeyEvent;
 class QShortcut;
@@ -22,6 +23,8 @@ class BottomOrbHud;
 class BuffBar;
 class ExpStrip;
 class FrameThrottle;
+class GameMenus;
+struct SettingsWorkingCopy;
 class QuickCastRow;
 class ItemCardView;
 class LogView;
@@ -54,6 +57,10 @@ class MudHomePage : public QWidget, private GameScreenView {
     MudHomePageState& state() { return *m_state; }
     const platform::PlatformServices& services() const { return m_services; }
     PanelLayoutController& panelLayout() { return *m_panelLayout; }
+    // The main menu, the settings dialog and the server menu.
+    GameMenus& menus() { return *m_menus; }
+    // How Quit Game ends the program (the event loop's exit by default); tests watch it instead.
+    void setExitHandler(std::function<void(int)> exit) { m_exit = std::move(exit); }
     GlassBackdrop& glassBackdrop() { return m_backdrop; }
 
     CommandLine* commandLine() const { return m_commandLine; }
@@ -107,7 +114,8 @@ class MudHomePage : public QWidget, private GameScreenView {
     void createPanels();
     void createItemCard();
     void createHud();
-    void refreshHud(double uiScale);
+    // `hudScale` is the bottom band's (see ScreenComposition), the rest follows the UI scale.
+    void refreshHud(double uiScale, double hudScale);
     void wireOutputLinks(LogView* view);
     void refreshItemCard(double uiScale);
     void createMapViews();
@@ -115,14 +123,23 @@ class MudHomePage : public QWidget, private GameScreenView {
     void bindMovementKeys();
     void restackOverlays();
     void scheduleFocusGuard();
-    // The screen's own keys: quick-cast slots and the bound keys. True when the key was used.
+    // The screen's own keys: Escape, quick-cast slots and the bound keys. True when the key was used.
     bool handleAppKeyEvent(QKeyEvent* event);
+    // Menus and dialogs (mud_home_page_menus.cpp).
+    void createMenus();
+    void onSettingsSaved(const SettingsWorkingCopy& copy);
+    void onCombineMainCombatChanged(bool combine);
+    // Keys while a menu or dialog is open: Escape closes the topmost, the rest stay with it. True when
+    // the screen's own keys must not see the event.
+    bool keyBelongsToMenus(QKeyEvent* event, QWidget* target);
     void loadPanelLayoutOnce();
 
     platform::PlatformServices m_services;
     platform::SystemClock m_clock;
     MudHomePageState* m_state;
     PanelLayoutController* m_panelLayout;
+    GameMenus* m_menus = nullptr;
+    std::function<void(int)> m_exit;
     FrameThrottle* m_throttle;
     GlassBackdrop m_backdrop;
     ScreenComposition m_composition;

@@ -398,6 +398,8 @@ QStringList DemoWorld::handleCommand(const QString& line) {
         if (const auto direction = directionFromWord(verb))
             return move(*direction);
     }
+    if (auto answer = menuCommand(verb, rest))
+        return *answer;
     if (verb == QLatin1String("look") || verb == QLatin1String("l"))
         return describeRoom() << statsLine();
     if (verb == QLatin1String("say"))

@@ -139,6 +139,17 @@ class DemoWorld {
     QStringList notHere(const QString& what) const;
     int roll(int low, int high);
 
+    // The commands of the client's main menu that no other verb answers (demo_menu_commands.cpp);
+    // nullopt leaves the line to the other verbs.
+    std::optional<QStringList> menuCommand(const QString& verb, const QString& rest);
+    QStringList questCommand(const QString& rest);
+    QStringList ladder(const QString& board) const;
+    QStringList shopList(const QString& category) const;
+    QStringList campCommand(const QString& verb, const QString& rest);
+    QStringList playerSheet() const;
+    QStringList skillList() const;
+    QStringList backpack() const;
+
     const platform::Clock& m_clock;
     QRandomGenerator m_random;
     QString m_playerName;
@@ -162,6 +173,11 @@ class DemoWorld {
     int m_manaCharges = 2;
     std::int64_t m_bleedingUntilMs = 0;
     std::int64_t m_lastRegenMs = 0;
+    // Menu commands: quests taken and finished, the bound waystone, bought extra lives.
+    QList<int> m_acceptedQuests;
+    QList<int> m_completedQuests;
+    QString m_boundWaystone = QStringLiteral("Village Square");
+    int m_extraLives = 0;
 };
 
 } // namespace quenlor::demo
