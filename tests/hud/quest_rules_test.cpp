@@ -114,7 +114,7 @@ class QuestRulesTest : public QObject {
         QFETCH(double, fraction);
         QFETCH(QString, text);
         QFETCH(int, denominator);
-        const boost::json::object s = parsed(QStringLiteral(R"J({"active_quests":[)J") + quest + u"]}");
+        const boost::json::object s = parsed(QStringLiteral(R"J({"active_quests":[)J") + quest + QStringLiteral("]}"));
         const QList<QuestBarModel> quests = readActiveQuests(&s);
         QCOMPARE(quests.size(), 1);
         QVERIFY2(qAbs(quests.first().fraction() - fraction) < 1e-9, qPrintable(QString::number(quests.first().fraction())));

@@ -153,9 +153,9 @@ class TargetRulesTest : public QObject {
                                                      << false << QStringList{"goblinshaman", "rat"};
         QTest::newRow("a later hint key") << R"({"name":"Rat","template":"sewer rat"})" << false << false
                                           << QStringList{"sewerrat", "rat"};
-        QTest::newRow("group prefix dropped") << R"({"name":"Kira's Rat"})" << true << false
+        QTest::newRow("group prefix dropped") << R"({"name":"Kira\u0027s Rat"})" << true << false
                                               << QStringList{"rat", "rat"};
-        QTest::newRow("outside a group kept") << R"({"name":"Kira's Rat"})" << false << false
+        QTest::newRow("outside a group kept") << R"({"name":"Kira\u0027s Rat"})" << false << false
                                               << QStringList{"kirasrat", "kirasrat"};
     }
     void portraitCandidates() {
@@ -186,7 +186,7 @@ class TargetRulesTest : public QObject {
 
         // Records in the server's order; the group and the map type reach the portraits.
         const boost::json::object s = stats(
-            R"({"targets":[{"name":"Kira's Rat"},7,{"name":"Orc Warrior"}],"group_members":[{"name":"Kira"}],)"
+            R"({"targets":[{"name":"Kira\u0027s Rat"},7,{"name":"Kira\u0027s Orc Warrior"}],"group_members":[{"name":"Kira"}],)"
             R"("map_type":"BOSS"})");
         const QList<TargetCardModel> cards = targetCardModels(&s);
         QCOMPARE(cards.size(), 2);
