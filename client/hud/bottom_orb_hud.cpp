@@ -112,8 +112,6 @@ BottomOrbHud::BottomOrbHud(QWidget* parent) : QWidget(parent) {
         m_hoverScale = v.toDouble();
         update(potionPanelRect().adjusted(-6 * s(), -6 * s(), 6 * s(), 6 * s()).toAlignedRect());
     });
-    // A press that loses the pointer (hidden, another window, grab taken) drinks nothing.
-    new PressCanceller(this, [this] { m_pressedBottle = Hover::None; });
 }
 
 BottomOrbHud::~BottomOrbHud() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hud/hud_controls.h"
 #include "hud/scaled_picture_cache.h"
 #include "hud/orb_hud_model.h"
 
@@ -108,6 +109,8 @@ class BottomOrbHud : public QWidget {
     QTimer m_tooltipTimer;
     QPointF m_lastPointer;
     mutable ScaledPictureCache m_pictures;
+    // A press that loses the pointer (hidden, another window, grab taken) drinks nothing.
+    PressCanceller m_canceller{this, [this] { m_pressedBottle = Hover::None; }};
 };
 
 // The experience strip at the top of the screen: an amber ticked bar of exp / exp_required.

@@ -255,8 +255,13 @@ QRectF CommandIconButton::reach(const QRectF& box) {
 // ---- PressCanceller
 
 PressCanceller::PressCanceller(QWidget* host, std::function<void()> cancel)
-    : QObject(host), m_host(host), m_cancel(std::move(cancel)) {
+    : m_host(host), m_cancel(std::move(cancel)) {
     host->installEventFilter(this);
+}
+
+PressCanceller::~PressCanceller() {
+    if (m_host)
+        m_host->removeEventFilter(this);
 }
 
 bool PressCanceller::eventFilter(QObject* watched, QEvent* event) {

@@ -185,11 +185,13 @@ class CommandIconButton : public QObject {
 
 // Ends a press on a painted control when its host loses the pointer: the host is hidden or disabled,
 // its window stops being the active one, or the mouse grab is taken away. The host passes what a
-// cancel does (restore the look, forget the press); a release never reaches it after that.
+// cancel does (restore the look, forget the press); a release never reaches it after that. Keep it as
+// a member of the host, so it stops listening before the host's widget part goes.
 class PressCanceller : public QObject {
     Q_OBJECT
   public:
     PressCanceller(QWidget* host, std::function<void()> cancel);
+    ~PressCanceller() override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -52,7 +52,6 @@ void barWithText(QPainter& p, const QRectF& bar, double s, double fraction, cons
 QuestLog::QuestLog(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
-    new PressCanceller(this, [this] { cancelPress(); });
 }
 
 QuestLog::~QuestLog() = default;

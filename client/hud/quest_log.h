@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hud/hud_controls.h"
 #include "hud/quest_rules.h"
 
 #include <QList>
@@ -81,6 +82,8 @@ class QuestLog : public QWidget {
     QList<HoverScaleLight*> m_lights; // one per quest bar; only finished ones light up
     int m_hovered = -1;
     int m_pressed = -1;
+    // Last, so it stops listening first.
+    PressCanceller m_canceller{this, [this] { cancelPress(); }};
 };
 
 } // namespace quenlor

@@ -67,7 +67,6 @@ QuickCastRow::QuickCastRow(QWidget* parent) : QWidget(parent), m_pulse(new Pulse
             if (m_layout.buttons[i].kind == Kind::Ultimate)
                 update(paintReach(i).toAlignedRect());
     });
-    new PressCanceller(this, [this] { cancelPress(); });
     m_tooltipTimer.setSingleShot(true);
     connect(&m_tooltipTimer, &QTimer::timeout, this, [this] {
         const int index = buttonAt(m_lastPointer);

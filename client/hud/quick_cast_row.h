@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hud/hud_controls.h"
 #include "hud/quick_cast_model.h"
 #include "hud/scaled_picture_cache.h"
 
@@ -108,6 +109,8 @@ class QuickCastRow : public QWidget {
     QTimer m_tooltipTimer;
     QPointF m_lastPointer;
     mutable ScaledPictureCache m_pictures;
+    // Last, so it stops listening first.
+    PressCanceller m_canceller{this, [this] { cancelPress(); }};
 };
 
 } // namespace quenlor

@@ -32,7 +32,6 @@ QString candidateKey(const QStringList& candidates) {
 TargetsStrip::TargetsStrip(QWidget* parent) : QWidget(parent), m_resolver(defaultAssetFileResolver()) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
-    new PressCanceller(this, [this] { cancelPress(); });
 }
 
 TargetsStrip::~TargetsStrip() = default;

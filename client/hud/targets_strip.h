@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hud/hud_controls.h"
 #include "hud/portraits_image.h"
 #include "hud/scaled_picture_cache.h"
 #include "hud/target_rules.h"
@@ -91,6 +92,8 @@ class TargetsStrip : public QWidget {
     int m_pressedIndex = -1;
     QString m_pressedName;
     mutable ScaledPictureCache m_pictures;
+    // Last, so it stops listening first.
+    PressCanceller m_canceller{this, [this] { cancelPress(); }};
 };
 
 } // namespace quenlor

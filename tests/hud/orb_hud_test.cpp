@@ -17,13 +17,15 @@ boost::json::object snapshot(const char* json) {
 }
 
 // Mean brightness of a rectangle of an image (0..255).
-double brightness(const QImage& image, const QRect& r) {
+// The mean per-pixel colour distance of two images over a rectangle.
+double difference(const QImage& a, const QImage& b, const QRect& r) {
     double sum = 0;
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            sum += 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue();
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
             ++n;
         }
     return n ? sum / n : 0;
@@ -195,7 +197,8 @@ class OrbHudTest : public QObject {
         const int bleeding = negativeEffectNames().indexOf(QStringLiteral("bleeding"));
         const QRect burningRect = hud.negativeEffectRect(burning).toRect();
         const QRect bleedingRect = hud.negativeEffectRect(bleeding).toRect();
-        QVERIFY(qAbs(brightness(shot, burningRect) - brightness(calmShot, burningRect)) > 15);
+        QVERIFY2(difference(shot, calmShot, burningRect) > 25,
+                 qPrintable(QString::number(difference(shot, calmShot, burningRect))));
         QCOMPARE(shot.copy(bleedingRect), calmShot.copy(bleedingRect));
         // The ultimate bar's purple fill stops at 70 %.
         const QRectF bar = hud.ultimateBarRect();
