@@ -32,6 +32,18 @@ GameHud::~GameHud() {
             delete w;
 }
 
+TargetsStrip* GameHud::targetsStrip() const {
+    return m_targets;
+}
+
+StoryHeader* GameHud::storyHeader() const {
+    return m_header;
+}
+
+UnderMinimapPanel* GameHud::underMinimap() const {
+    return m_underMinimap;
+}
+
 QuestLog* GameHud::questLog() const {
     return m_underMinimap ? m_underMinimap->questLog() : nullptr;
 }

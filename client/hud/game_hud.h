@@ -24,9 +24,9 @@ class GameHud : public QObject {
     explicit GameHud(QObject* parent = nullptr);
     ~GameHud() override;
 
-    TargetsStrip* targetsStrip() const { return m_targets; }
-    StoryHeader* storyHeader() const { return m_header; }
-    UnderMinimapPanel* underMinimap() const { return m_underMinimap; }
+    TargetsStrip* targetsStrip() const;
+    StoryHeader* storyHeader() const;
+    UnderMinimapPanel* underMinimap() const;
     QuestLog* questLog() const;
     PetsPanel* petsPanel() const;
     TargetFocus& targetFocus() const { return *m_focus; }

@@ -6,6 +6,7 @@
 #include "hud/quest_log.h"
 #include "hud/quick_cast_row.h"
 #include "hud/targets_strip.h"
+#include "input/command_line.h"
 #include "layout/floating_panel.h"
 #include "main_windows/mud_home_page.h"
 #include "platform/preference_store.h"
@@ -159,6 +160,9 @@ class GameHudOnScreenTest : public QObject {
                                                                QStringLiteral("\"ultimate_charge_pct\":100"))));
         QuickCastRow* row = s->page.quickCastRow();
         QTRY_VERIFY_WITH_TIMEOUT(row->isPulsing(), 3000);
+        // Nothing else changes: the command line's caret does not blink (the screen holds the keys).
+        s->page.setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(!s->page.commandLine()->hasFocus());
         // Let the screen settle: the first frames after the status line repaint everything.
         QTest::qWait(300);
         int ultimate = -1;

@@ -128,7 +128,7 @@ QString DemoParty::objectiveFor(int roomId, bool woods) const {
     const Quest* rats = quest(QStringLiteral("rats"));
     const Quest* wolves = quest(QStringLiteral("wolves"));
     const Quest* gate = quest(QStringLiteral("gate"));
-    auto progress = [](const Quest* q) {
+    auto progress = [](const Quest* q) -> QString {
         return QStringLiteral(" (") % QString::number(q->progress) % QLatin1Char('/') % QString::number(q->target) %
                QStringLiteral(").");
     };

@@ -173,7 +173,8 @@ QList<DemoRoom> buildRooms() {
     gate.creatures.last().auras = {QStringLiteral("bone_shield"),     QStringLiteral("Nightfall Aura"),
                                    QStringLiteral("shadow_form"),     QStringLiteral("contagion"),
                                    QStringLiteral("life_leech_poison"), QStringLiteral("frozen"),
-                                   QStringLiteral("penance"),         QStringLiteral("fortify")};
+                                   QStringLiteral("penance"),         QStringLiteral("fortify"),
+                                   QStringLiteral("thorns")};
     gate.creatures << creature(QStringLiteral("a Fierce Orc Warrior"),
                                    QStringLiteral("orc warrior"),
                                    {QStringLiteral("orc"), QStringLiteral("warrior")},
