@@ -8,7 +8,8 @@ class PetsPanel;
 class QuestLog;
 
 // What the minimap panel shows under the minimap: the objective and quests, taking the room that is
-// left, and the pets panel below them (170·s high, 8·s above it) only while the player has pets.
+// left, and the pets panel below them (170·s high, 8·s above it) only while the player has pets. A
+// panel too short for both splits its height between them.
 class UnderMinimapPanel : public QWidget {
     Q_OBJECT
   public:

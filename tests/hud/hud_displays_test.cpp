@@ -307,6 +307,33 @@ class HudDisplaysTest : public QObject {
         QCOMPARE(log->height(), panel->height());
     }
 
+    void petsShareAShortPanel_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("pets");
+        QTest::addColumn<int>("petsHeight");
+        QTest::newRow("room for both") << 520 << true << 170;
+        QTest::newRow("just enough") << 348 << true << 170;
+        QTest::newRow("short panel split") << 200 << true << 96;
+        QTest::newRow("no pets") << 200 << false << 0;
+    }
+    void petsShareAShortPanel() {
+        QFETCH(int, height);
+        QFETCH(bool, pets);
+        QFETCH(int, petsHeight);
+        GameHud hud;
+        boost::json::object stats = parsed(QString::fromLatin1(kFight));
+        if (!pets)
+            stats.erase("pets");
+        UnderMinimapPanel* panel = hud.underMinimap();
+        Host host(panel, QSize(260, height));
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        hud.refresh(&stats, 1.0);
+        QCOMPARE(hud.petsPanel()->isVisible(), pets);
+        if (pets)
+            QCOMPARE(hud.petsPanel()->height(), petsHeight);
+        QCOMPARE(hud.questLog()->height(), height - petsHeight - (pets ? 8 : 0));
+    }
+
     void bannerAndGroupRow() {
         GameHud hud;
         const boost::json::object stats = parsed(QString::fromLatin1(kFight));
