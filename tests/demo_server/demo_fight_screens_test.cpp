@@ -9,7 +9,10 @@
 #include "hud/story_header.h"
 #include "hud/targets_strip.h"
 #include "main_windows/game_root.h"
+#include "layout/glass_backdrop.h"
 #include "main_windows/mud_home_page.h"
+#include "output/item_card_view.h"
+#include "output/item_link_hover.h"
 #include "platform/preference_store.h"
 #include "support/test_env.h"
 
@@ -21,6 +24,9 @@ using namespace quenlor;
 namespace {
 
 QImage render(GameRoot& root) {
+    // After the game screen's fade-in, with the logo gone.
+    if (!QTest::qWaitFor([&root] { return root.logoOpacity() <= 0.0 && root.screenOpacity() >= 1.0; }, 3000))
+        qWarning("the fade-in did not finish");
     QTest::qWait(80);
     return root.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
@@ -109,6 +115,44 @@ class DemoFightScreensTest : public QObject {
         QVERIFY(hud->questLog()->objectiveBarRect().height() > 0);
 
         QVERIFY(test::keepSnapshot(render(root), QStringLiteral("demo_fight_%1.png").arg(tag)));
+    }
+
+    // The item card is the log panels' glass: the blurred screen under the dark fill, corners of 16.
+    void theItemCardIsGlass() {
+        demo::DemoServer server;
+        server.setLogSink([](const QString&) {});
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
+        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("prefs_card.json")));
+        GameRoot root(store, nullptr);
+        root.resize(1400, 900);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        root.setProgress(1.0);
+        MudHomePage& page = *root.page();
+        QTRY_VERIFY_WITH_TIMEOUT(page.hud()->storyHeader()->banner().shown(), 8000);
+        page.state().itemHover().sendPopupExamine(QStringLiteral("Weathered Notice"));
+        ItemCardView* card = page.itemCardView();
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible() && card->shouldShow(), 5000);
+        QCOMPARE(card->cornerRadius(), 16.0);
+        const QImage shot = render(root);
+        QVERIFY(test::keepSnapshot(shot, QStringLiteral("demo_item_card.png")));
+
+        // Inside the padding, left of the picture: the fill over the blurred background.
+        const QRect box = card->geometry();
+        const QPoint probe = box.topLeft() + QPoint(4, box.height() / 2);
+        const QColor under = page.glassBackdrop().blurred().toImage().pixelColor(probe);
+        const QColor fill = QColor::fromRgba(GlassBackdrop::kFill);
+        const double a = fill.alphaF();
+        const QColor got = shot.pixelColor(probe);
+        QVERIFY2(std::abs(got.red() - (fill.red() * a + under.red() * (1 - a))) <= 4 &&
+                     std::abs(got.blue() - (fill.blue() * a + under.blue() * (1 - a))) <= 4,
+                 qPrintable(QStringLiteral("%1 over %2").arg(got.name(), under.name())));
+        // The rounded corner leaves the screen under it as it was.
+        const QPoint corner = box.topLeft() + QPoint(1, 1);
+        card->hide();
+        const QImage without = render(root);
+        QCOMPARE(shot.pixelColor(corner), without.pixelColor(corner));
     }
 
     void aFinishedQuestIsHandedIn() {
