@@ -13,8 +13,8 @@
 namespace quenlor {
 
 GameHud::GameHud(QObject* parent)
-    : QObject(parent), m_focus(new TargetFocus(this)), m_targets(new TargetsStrip()), m_header(new StoryHeader()),
-      m_underMinimap(new UnderMinimapPanel()) {
+    : QObject(parent), m_focus(new TargetFocus(this)), m_targets(new TargetsStrip()),
+      m_header(new StoryHeader()), m_underMinimap(new UnderMinimapPanel()) {
     m_targets->setObjectName(QStringLiteral("targetsStrip"));
     m_header->setObjectName(QStringLiteral("playerBanner"));
     m_underMinimap->setObjectName(QStringLiteral("underMinimap"));

@@ -24,8 +24,8 @@ void scaledAbout(QPainter& p, const QPointF& centre, double scale) {
 
 QRectF grown(const QRectF& box, double scale, double margin) {
     const QSizeF size = box.size() * scale;
-    const QRectF scaled(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
-                        size.height());
+    const QRectF scaled(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2,
+                        size.width(), size.height());
     return scaled.adjusted(-margin, -margin, margin, margin);
 }
 
@@ -200,7 +200,8 @@ QRectF PulseGlow::reach(const QRectF& box) {
 
 // ---- CommandIconButton
 
-CommandIconButton::CommandIconButton(QString image, QString label, std::function<void()> onTap, QObject* parent)
+CommandIconButton::CommandIconButton(QString image, QString label, std::function<void()> onTap,
+                                     QObject* parent)
     : QObject(parent), m_image(std::move(image)), m_label(std::move(label)), m_onTap(std::move(onTap)),
       m_hover(HoverScaleLight::kDurationMs, this), m_press(kPressMs, this) {
     connect(&m_hover, &EasedAmount::changed, this, &CommandIconButton::changed);
@@ -243,7 +244,8 @@ void CommandIconButton::paint(QPainter& p, const QRectF& box, const QPixmap& pic
     if (!picture.isNull()) {
         const double ratio = picture.devicePixelRatioF();
         const QSizeF size = QSizeF(picture.size()) / ratio;
-        p.drawPixmap(QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), picture);
+        p.drawPixmap(QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2),
+                     picture);
     }
     p.restore();
 }

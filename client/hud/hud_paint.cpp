@@ -43,7 +43,8 @@ void box(QPainter& p, const QRectF& rect, double radius, const QColor& fill, con
     p.restore();
 }
 
-void bar(QPainter& p, const QRectF& rect, double radius, double fraction, const QColor& fill, const QColor& track) {
+void bar(QPainter& p, const QRectF& rect, double radius, double fraction, const QColor& fill,
+         const QColor& track) {
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
     fraction = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
@@ -89,8 +90,8 @@ double linesHeight(const QFont& font, int lines) {
     return QFontMetricsF(font).height() * std::max(0, lines);
 }
 
-void textLines(QPainter& p, const QRectF& rect, const QStringList& lines, const QFont& font, const QColor& colour,
-               Qt::Alignment horizontal, bool shadow) {
+void textLines(QPainter& p, const QRectF& rect, const QStringList& lines, const QFont& font,
+               const QColor& colour, Qt::Alignment horizontal, bool shadow) {
     const QFontMetricsF fm(font);
     const double lineH = fm.height();
     p.save();

@@ -35,8 +35,8 @@ QStringList wrapLines(const QString& text, const QFont& font, double width, int 
 double linesHeight(const QFont& font, int lines);
 
 // Lines drawn centred (or left-aligned) in `rect`, top to bottom, with a soft dark shadow.
-void textLines(QPainter& p, const QRectF& rect, const QStringList& lines, const QFont& font, const QColor& colour,
-               Qt::Alignment horizontal = Qt::AlignHCenter, bool shadow = true);
+void textLines(QPainter& p, const QRectF& rect, const QStringList& lines, const QFont& font,
+               const QColor& colour, Qt::Alignment horizontal = Qt::AlignHCenter, bool shadow = true);
 
 } // namespace hudpaint
 

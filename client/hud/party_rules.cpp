@@ -97,12 +97,12 @@ PlayerBannerModel PlayerBannerModel::fromSnapshot(const boost::json::object* sta
     m.name = textOf(firstPresent(stats, {"name", "player_name", "character_name"})).trimmed();
     if (m.name.isEmpty())
         return m;
-    const QString race = textOf(firstPresent(stats, {"race", "player_race", "playerRace", "character_race",
-                                                      "characterRace"}))
-                             .trimmed()
-                             .toLower();
-    const QString sex = textOf(firstPresent(stats, {"sex", "gender", "player_sex", "playerSex", "character_sex",
-                                                     "characterSex"}))
+    const QString race =
+        textOf(firstPresent(stats, {"race", "player_race", "playerRace", "character_race", "characterRace"}))
+            .trimmed()
+            .toLower();
+    const QString sex = textOf(firstPresent(stats, {"sex", "gender", "player_sex", "playerSex",
+                                                    "character_sex", "characterSex"}))
                             .trimmed()
                             .toLower();
     if (!race.isEmpty() && (sex.startsWith(u'f') || sex.startsWith(u'm')))

@@ -51,7 +51,9 @@ struct PetModel {
     int maxHp = 1;
     QStringList portraitCandidates; // the icon hint's key, then the name's key, under assets/ui/pets/
     double healthFraction() const;
-    QString healthText() const { return QString::number(hp) + QStringLiteral(" / ") + QString::number(maxHp); }
+    QString healthText() const {
+        return QString::number(hp) + QStringLiteral(" / ") + QString::number(maxHp);
+    }
     friend bool operator==(const PetModel&, const PetModel&) = default;
 };
 // The snapshot's "pets" records; empty when the panel is not shown.

@@ -126,8 +126,9 @@ void PetsPanel::paintEvent(QPaintEvent*) {
         const QFont font = nameFont(s());
         const QStringList lines = hudpaint::wrapLines(pet.name, font, nameBox.width() - 6 * s(), 2);
         const double textH = hudpaint::linesHeight(font, int(lines.size()));
-        hudpaint::textLines(p, QRectF(nameBox.left() + 3 * s(), nameBox.center().y() - textH / 2,
-                                      nameBox.width() - 6 * s(), textH),
+        hudpaint::textLines(p,
+                            QRectF(nameBox.left() + 3 * s(), nameBox.center().y() - textH / 2,
+                                   nameBox.width() - 6 * s(), textH),
                             lines, font, Qt::white);
         if (const AssetImageWithFallbacks* image = portrait(i)) {
             p.save();

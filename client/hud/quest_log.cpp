@@ -15,7 +15,7 @@ namespace quenlor {
 
 namespace {
 
-const QColor kBronze = QColor::fromRgba(0xD9B08D57); // at 85 %
+const QColor kBronze = QColor::fromRgba(0xD9B08D57);     // at 85 %
 const QColor kQuestGreen = QColor::fromRgba(0xCC4AEC38); // at 80 %
 
 QFont headingFont(double s) {
@@ -34,7 +34,8 @@ QFont questObjectiveFont(double s) {
     return hudpaint::font(10 * s);
 }
 
-void barWithText(QPainter& p, const QRectF& bar, double s, double fraction, const QColor& fill, const QString& text) {
+void barWithText(QPainter& p, const QRectF& bar, double s, double fraction, const QColor& fill,
+                 const QString& text) {
     hudpaint::bar(p, bar, 6 * s, fraction, fill, hudpaint::white(0.10));
     if (text.isEmpty())
         return;
@@ -56,13 +57,15 @@ QuestLog::QuestLog(QWidget* parent) : QWidget(parent) {
 
 QuestLog::~QuestLog() = default;
 
-void QuestLog::setState(const MiniObjectiveModel& objective, const QList<QuestBarModel>& quests, double uiScale) {
+void QuestLog::setState(const MiniObjectiveModel& objective, const QList<QuestBarModel>& quests,
+                        double uiScale) {
     uiScale = uiScale > 0 ? uiScale : 1.0;
     if (objective == m_objective && quests == m_quests && uiScale == m_uiScale)
         return;
     // A press on a bar that is no longer a finished quest ends without sending.
-    if (m_pressed >= 0 && (m_pressed >= quests.size() || !quests[m_pressed].finished ||
-                           m_pressed >= m_quests.size() || quests[m_pressed].title != m_quests[m_pressed].title))
+    if (m_pressed >= 0 &&
+        (m_pressed >= quests.size() || !quests[m_pressed].finished || m_pressed >= m_quests.size() ||
+         quests[m_pressed].title != m_quests[m_pressed].title))
         cancelPress();
     m_objective = objective;
     m_quests = quests;
@@ -193,7 +196,8 @@ void QuestLog::paintEvent(QPaintEvent*) {
     }
     if (!m_objectiveLines.isEmpty()) {
         const bool sentence = m_objective.kind != MiniObjectiveModel::Kind::Objective;
-        hudpaint::textLines(p, objectiveTextRect(), m_objectiveLines, sentence ? sentenceFont(s()) : objectiveFont(s()),
+        hudpaint::textLines(p, objectiveTextRect(), m_objectiveLines,
+                            sentence ? sentenceFont(s()) : objectiveFont(s()),
                             hudpaint::white(sentence ? 0.85 : 0.78), Qt::AlignLeft);
     }
     if (!m_objectiveBar.isNull())

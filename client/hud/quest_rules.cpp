@@ -145,11 +145,11 @@ QList<QuestBarModel> readActiveQuests(const boost::json::object* stats) {
         q.title = textOf(firstPresent(record, {"title", "name"}));
         const QString size = textOf(firstPresent(record, {"size_label", "size"})).trimmed();
         q.size = size.isEmpty() ? size : titleCase(size);
-        q.objectiveLine = textOf(firstPresent(record, {"objective", "objective_text", "objective_line",
-                                                       "objectiveLine", "objective_description",
-                                                       "objectiveDescription", "task", "goal", "description",
-                                                       "desc"}))
-                              .trimmed();
+        q.objectiveLine =
+            textOf(firstPresent(record, {"objective", "objective_text", "objective_line", "objectiveLine",
+                                         "objective_description", "objectiveDescription", "task", "goal",
+                                         "description", "desc"}))
+                .trimmed();
         q.progress = safeIntFrom(json::field(record, "progress"));
         q.target = safeIntFrom(json::field(record, "target"));
         q.finished = isTrue(json::field(record, "complete")) || isTrue(json::field(record, "ready"));

@@ -12,12 +12,12 @@ namespace quenlor {
 struct MiniObjectiveModel {
     enum class Kind { Nothing, Travel, Memory, Objective };
     Kind kind = Kind::Nothing;
-    QString sentence;   // the travel or memory sentence
-    QString heading;    // "Level 3 Dark Woods", "Camp"...
+    QString sentence;          // the travel or memory sentence
+    QString heading;           // "Level 3 Dark Woods", "Camp"...
     bool headingShown = false; // not on portal maps, not when empty
-    QString objective;  // cleaned
-    int done = 0;       // from the first "X/Y" of the objective
-    int total = 0;      // 0: no bar
+    QString objective;         // cleaned
+    int done = 0;              // from the first "X/Y" of the objective
+    int total = 0;             // 0: no bar
     double fraction() const;
     QString barText() const { return QString::number(done) + u'/' + QString::number(total); }
     bool shown() const { return kind != Kind::Nothing; }
@@ -29,7 +29,7 @@ struct QuestBarModel {
     int number = 1; // position in the list, from 1 (what "quest complete N" names)
     QString title;
     QString objectiveLine;
-    QString size;   // title-cased
+    QString size; // title-cased
     int progress = 0;
     int target = 0;
     bool finished = false;

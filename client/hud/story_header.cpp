@@ -46,8 +46,7 @@ void StoryHeader::setState(const PlayerBannerModel& banner, const QList<GroupMem
     uiScale = uiScale > 0 ? uiScale : 1.0;
     if (banner == m_banner && group == m_group && uiScale == m_uiScale)
         return;
-    const bool picturesChanged = banner.portrait != m_banner.portrait ||
-                                 group.size() != m_group.size() ||
+    const bool picturesChanged = banner.portrait != m_banner.portrait || group.size() != m_group.size() ||
                                  !std::equal(group.begin(), group.end(), m_group.begin(),
                                              [](const GroupMemberModel& a, const GroupMemberModel& b) {
                                                  return a.race == b.race && a.sex == b.sex;
@@ -62,9 +61,10 @@ void StoryHeader::setState(const PlayerBannerModel& banner, const QList<GroupMem
 }
 
 void StoryHeader::reload() {
-    m_portrait = m_banner.portrait.isEmpty()
-                     ? AssetImageWithFallbacks()
-                     : AssetImageWithFallbacks({m_banner.portrait}, FallbackIcon::Person, Qt::KeepAspectRatio);
+    m_portrait =
+        m_banner.portrait.isEmpty()
+            ? AssetImageWithFallbacks()
+            : AssetImageWithFallbacks({m_banner.portrait}, FallbackIcon::Person, Qt::KeepAspectRatio);
     if (!m_banner.portrait.isEmpty())
         m_portrait.load(m_resolver);
     m_groupPortraits.clear();
@@ -193,11 +193,12 @@ void StoryHeader::paintBanner(QPainter& p) const {
         p.restore();
     }
     // The plate, contained in the banner's box, over the portrait.
-    const QPixmap& plate = m_pictures.get(QStringLiteral("assets/ui/title_bg.png"), banner.size().toSize(),
-                                          Qt::KeepAspectRatio);
+    const QPixmap& plate =
+        m_pictures.get(QStringLiteral("assets/ui/title_bg.png"), banner.size().toSize(), Qt::KeepAspectRatio);
     if (!plate.isNull())
-        p.drawPixmap(QPointF(banner.center().x() - plate.width() / 2.0, banner.center().y() - plate.height() / 2.0),
-                     plate);
+        p.drawPixmap(
+            QPointF(banner.center().x() - plate.width() / 2.0, banner.center().y() - plate.height() / 2.0),
+            plate);
 
     const QRectF column = textColumnRect().adjusted(10, 0, 0, 0);
     const QFont name = nameFont();
@@ -206,7 +207,8 @@ void StoryHeader::paintBanner(QPainter& p) const {
     const QFontMetricsF subMetrics(sub);
     const bool hasSub = !m_banner.subtitle.isEmpty();
     const double total = nameMetrics.height() + (hasSub ? subMetrics.height() : 0.0);
-    const QRectF nameRow(column.left(), column.center().y() - total / 2, column.width(), nameMetrics.height());
+    const QRectF nameRow(column.left(), column.center().y() - total / 2, column.width(),
+                         nameMetrics.height());
     const QString shownName = nameMetrics.elidedText(m_banner.name.toUpper(), Qt::ElideRight, column.width());
 
     p.save();
@@ -253,7 +255,8 @@ void StoryHeader::paintGroupCard(QPainter& p, int index) const {
     const QFont font = hudpaint::font(11 * x());
     const QFontMetricsF fm(font);
     const QRectF nameRow(face.left(), healthBar.bottom() + 5 * x(), face.width(), fm.height());
-    hudpaint::textLines(p, nameRow, {fm.elidedText(member.name, Qt::ElideRight, nameRow.width())}, font, Qt::white);
+    hudpaint::textLines(p, nameRow, {fm.elidedText(member.name, Qt::ElideRight, nameRow.width())}, font,
+                        Qt::white);
 }
 
 } // namespace quenlor

@@ -20,8 +20,8 @@ TargetFocus::TargetFocus(QObject* parent) : QObject(parent) {}
 bool TargetFocus::isTargetFocused(const QString& name, int index, const QStringList& names) {
     if (m_override && !m_override->trimmed().isEmpty()) {
         const QString wanted = m_override->trimmed().toLower();
-        const bool listed = std::any_of(names.begin(), names.end(),
-                                        [&wanted](const QString& n) { return key(n) == wanted; });
+        const bool listed =
+            std::any_of(names.begin(), names.end(), [&wanted](const QString& n) { return key(n) == wanted; });
         if (!listed)
             scheduleClear(*m_override);
         return key(name) == wanted;

@@ -7,8 +7,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -198,7 +198,8 @@ TargetCardModel TargetCardModel::fromTarget(const boost::json::object& target, b
     m.maxHp = truncated(json::field(target, "max_hp")).value_or(std::max(m.hp, 1));
 
     const QString portraitName = portraits::stripGroupPrefixForMonsterPortrait(m.name, inGroup);
-    const boost::json::value* hint = firstPresent(target, {"icon", "icon_key", "monster", "type", "template"});
+    const boost::json::value* hint =
+        firstPresent(target, {"icon", "icon_key", "monster", "type", "template"});
     std::optional<QString> hintText;
     if (hint && hint->is_string())
         hintText = json::toQString(hint->get_string());

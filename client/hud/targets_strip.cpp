@@ -47,11 +47,10 @@ void TargetsStrip::setCards(const QList<TargetCardModel>& cards, const QList<boo
     uiScale = uiScale > 0 ? uiScale : 1.0;
     if (cards == m_cards && focused == m_focused && uiScale == m_uiScale)
         return;
-    const bool sameCreatures = cards.size() == m_cards.size() &&
-                               std::equal(cards.begin(), cards.end(), m_cards.begin(),
-                                          [](const TargetCardModel& a, const TargetCardModel& b) {
-                                              return a.name == b.name;
-                                          });
+    const bool sameCreatures =
+        cards.size() == m_cards.size() &&
+        std::equal(cards.begin(), cards.end(), m_cards.begin(),
+                   [](const TargetCardModel& a, const TargetCardModel& b) { return a.name == b.name; });
     m_cards = cards;
     m_focused = focused;
     while (m_focused.size() < m_cards.size())
@@ -297,8 +296,9 @@ void TargetsStrip::paintCard(QPainter& p, int index) const {
         const QFont nameFont = hudpaint::font(10.5 * x, QFont::DemiBold);
         const QStringList lines = hudpaint::wrapLines(card.label, nameFont, g.nameBox.width() - 8 * x, 2);
         const double textH = hudpaint::linesHeight(nameFont, int(lines.size()));
-        hudpaint::textLines(q, QRectF(g.nameBox.left() + 4 * x, g.nameBox.center().y() - textH / 2,
-                                      g.nameBox.width() - 8 * x, textH),
+        hudpaint::textLines(q,
+                            QRectF(g.nameBox.left() + 4 * x, g.nameBox.center().y() - textH / 2,
+                                   g.nameBox.width() - 8 * x, textH),
                             lines, nameFont, Qt::white);
 
         // Portrait, clipped to rounded corners, with the rarity frame over it.
@@ -310,8 +310,8 @@ void TargetsStrip::paintCard(QPainter& p, int index) const {
         if (const AssetImageWithFallbacks* image = portrait(index))
             image->paint(q, g.portrait);
         q.restore();
-        const QPixmap& frame = m_pictures.get(rarityFrameAsset(card.rarity), g.frame.size().toSize(),
-                                              Qt::IgnoreAspectRatio);
+        const QPixmap& frame =
+            m_pictures.get(rarityFrameAsset(card.rarity), g.frame.size().toSize(), Qt::IgnoreAspectRatio);
         if (!frame.isNull())
             q.drawPixmap(g.frame.topLeft(), frame);
 

@@ -30,8 +30,7 @@ void UnderMinimapPanel::relayout() {
     // 170·s when there is room for it; a short panel gives the quests at least half, and the pets
     // scroll in what is left, rather than covering the objective.
     const double full = PetsPanel::panelHeight(m_uiScale);
-    const int petsHeight =
-        pets ? int(std::lround(std::min(full, std::max(0.0, (height() - gap) / 2.0)))) : 0;
+    const int petsHeight = pets ? int(std::lround(std::min(full, std::max(0.0, (height() - gap) / 2.0)))) : 0;
     const int questsHeight = std::max(0, height() - petsHeight - gap);
     m_quests->setGeometry(0, 0, width(), questsHeight);
     m_pets->setGeometry(0, questsHeight + gap, width(), petsHeight);

@@ -8,8 +8,8 @@
 #include "hud/quest_log.h"
 #include "hud/story_header.h"
 #include "hud/targets_strip.h"
-#include "main_windows/game_root.h"
 #include "layout/glass_backdrop.h"
+#include "main_windows/game_root.h"
 #include "main_windows/mud_home_page.h"
 #include "output/item_card_view.h"
 #include "output/item_link_hover.h"
@@ -86,7 +86,8 @@ class DemoFightScreensTest : public QObject {
         QVERIFY(play(page, QStringLiteral("w"), [&] {
             return !hud->questLog()->quests().isEmpty() && hud->questLog()->quests().first().finished;
         }));
-        QVERIFY(play(page, QStringLiteral("e"), [&] { return hud->targetsStrip()->cards().first().placeholder; }));
+        QVERIFY(play(page, QStringLiteral("e"),
+                     [&] { return hud->targetsStrip()->cards().first().placeholder; }));
         QVERIFY(play(page, QStringLiteral("n"), [&] { return hud->targetsStrip()->cards().size() == 4; }));
         TargetsStrip* strip = hud->targetsStrip();
         QCOMPARE(strip->cards()[0].label, QStringLiteral("Crumbling Lich (12)"));
@@ -98,20 +99,21 @@ class DemoFightScreensTest : public QObject {
         QTRY_VERIFY(!strip->cardRect(2).isEmpty());
         QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->cardRect(2).center().toPoint());
         QTRY_VERIFY(strip->isFocused(2));
-        QVERIFY(play(page, QStringLiteral("slash"), [&] { return !strip->cards()[2].effects.shown.isEmpty() &&
-                                                                 strip->cards()[2].effects.shown.contains(
-                                                                     QStringLiteral("bleeding")); }));
-        QVERIFY(strip->cards()[2].hp < strip->cards()[2].maxHp);
-        QVERIFY(play(page, QStringLiteral("firebolt"), [&] {
-            return strip->cards()[2].effects.shown.contains(QStringLiteral("burning"));
+        QVERIFY(play(page, QStringLiteral("slash"), [&] {
+            return !strip->cards()[2].effects.shown.isEmpty() &&
+                   strip->cards()[2].effects.shown.contains(QStringLiteral("bleeding"));
         }));
+        QVERIFY(strip->cards()[2].hp < strip->cards()[2].maxHp);
+        QVERIFY(play(page, QStringLiteral("firebolt"),
+                     [&] { return strip->cards()[2].effects.shown.contains(QStringLiteral("burning")); }));
 
         // Everything else a player looks at in a fight.
         QCOMPARE(hud->storyHeader()->group().size(), 3);
         QCOMPARE(hud->petsPanel()->pets().size(), 2);
         QVERIFY(hud->petsPanel()->isVisible());
         QCOMPARE(hud->questLog()->quests().size(), 3);
-        QCOMPARE(hud->questLog()->objective().objective, QStringLiteral("Break the raiders at the gate (0/4)"));
+        QCOMPARE(hud->questLog()->objective().objective,
+                 QStringLiteral("Break the raiders at the gate (0/4)"));
         QVERIFY(hud->questLog()->objectiveBarRect().height() > 0);
 
         QVERIFY(test::keepSnapshot(render(root), QStringLiteral("demo_fight_%1.png").arg(tag)));
@@ -175,7 +177,8 @@ class DemoFightScreensTest : public QObject {
 
         QTest::mouseClick(log, Qt::LeftButton, Qt::NoModifier, log->questBarRect(0).center().toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(log->quests().first().title == QStringLiteral("Rat Problem"), 5000);
-        QTRY_VERIFY(test::mainOutputContains(page.state(), QStringLiteral("Quest complete: Pilgrim's Errand")));
+        QTRY_VERIFY(
+            test::mainOutputContains(page.state(), QStringLiteral("Quest complete: Pilgrim's Errand")));
         // The fourth quest of the log moved up into view.
         QCOMPARE(log->quests().last().title, QStringLiteral("Wanderer's Journal"));
     }

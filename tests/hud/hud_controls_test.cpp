@@ -85,7 +85,8 @@ class HudControlsTest : public QObject {
 
     void commandButtonActsOnReleaseOnly() {
         int taps = 0;
-        CommandIconButton button(QStringLiteral("assets/ui/look.png"), QStringLiteral("Look"), [&taps] { ++taps; });
+        CommandIconButton button(QStringLiteral("assets/ui/look.png"), QStringLiteral("Look"),
+                                 [&taps] { ++taps; });
         button.press();
         QVERIFY(button.pressed());
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(button.scale() - CommandIconButton::kPressedScale) < 1e-9, 1000);
@@ -101,7 +102,8 @@ class HudControlsTest : public QObject {
 
     void cancelledPressRunsNothingAndSpringsBack() {
         int taps = 0;
-        CommandIconButton button(QStringLiteral("assets/ui/look.png"), QStringLiteral("Look"), [&taps] { ++taps; });
+        CommandIconButton button(QStringLiteral("assets/ui/look.png"), QStringLiteral("Look"),
+                                 [&taps] { ++taps; });
         button.press();
         QTRY_VERIFY_WITH_TIMEOUT(button.scale() < 0.9, 1000);
         button.cancel();

@@ -108,8 +108,10 @@ class HudDisplaysTest : public QObject {
         QVERIFY(test::keepSnapshot(shot, QStringLiteral("targets_strip.png")));
         // The health bars: the Goblin half red, the lich three quarters.
         const QRectF bar = strip->healthBarRect(0);
-        const QColor filled = shot.pixelColor(QPointF(bar.left() + bar.width() * 0.25, bar.center().y()).toPoint());
-        const QColor empty = shot.pixelColor(QPointF(bar.left() + bar.width() * 0.75, bar.center().y()).toPoint());
+        const QColor filled =
+            shot.pixelColor(QPointF(bar.left() + bar.width() * 0.25, bar.center().y()).toPoint());
+        const QColor empty =
+            shot.pixelColor(QPointF(bar.left() + bar.width() * 0.75, bar.center().y()).toPoint());
         QVERIFY2(filled.red() > 200 && filled.green() < 120, qPrintable(filled.name()));
         QVERIFY(empty.red() < 100);
         // Names and numbers are drawn.
@@ -292,11 +294,14 @@ class HudDisplaysTest : public QObject {
         QVERIFY(test::keepSnapshot(shot, QStringLiteral("under_minimap.png")));
         // The objective's bronze bar is filled to 3/5; the quest bars' green to 1/3, full, and full.
         const QRectF bronze = log->objectiveBarRect().translated(log->pos());
-        const QColor fill = shot.pixelColor(QPointF(bronze.left() + bronze.width() * 0.5, bronze.top() + 2).toPoint());
-        const QColor rest = shot.pixelColor(QPointF(bronze.left() + bronze.width() * 0.7, bronze.top() + 2).toPoint());
+        const QColor fill =
+            shot.pixelColor(QPointF(bronze.left() + bronze.width() * 0.5, bronze.top() + 2).toPoint());
+        const QColor rest =
+            shot.pixelColor(QPointF(bronze.left() + bronze.width() * 0.7, bronze.top() + 2).toPoint());
         QVERIFY2(fill.red() > rest.red() + 60, qPrintable(fill.name() + rest.name()));
         const QRectF third = log->questBarRect(0).translated(log->pos());
-        const QColor green = shot.pixelColor(QPointF(third.left() + third.width() * 0.2, third.top() + 2).toPoint());
+        const QColor green =
+            shot.pixelColor(QPointF(third.left() + third.width() * 0.2, third.top() + 2).toPoint());
         QVERIFY2(green.green() > 150 && green.red() < 150, qPrintable(green.name()));
 
         // Without pets the quests take the whole height.

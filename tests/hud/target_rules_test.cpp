@@ -30,20 +30,20 @@ class TargetRulesTest : public QObject {
         QTest::addColumn<int>("level");
         QTest::addColumn<QString>("label");
         QTest::newRow("level as text") << R"({"name":"Goblin","level":"7"})" << 7 << "Goblin (7)";
-        QTest::newRow("zero, then the nested lvl") << R"({"name":"Goblin","level":0,"stats":{"lvl":3}})" << 3
-                                                   << "Goblin (3)";
+        QTest::newRow("zero, then the nested lvl")
+            << R"({"name":"Goblin","level":0,"stats":{"lvl":3}})" << 3 << "Goblin (3)";
         QTest::newRow("no level") << R"({"name":"Goblin"})" << 0 << "Goblin";
         QTest::newRow("real 5.0 is refused") << R"({"name":"Goblin","level":5.0})" << 0 << "Goblin";
-        QTest::newRow("real refused, nested record used") << R"({"name":"Goblin","level":5.0,"meta":{"level":4}})"
-                                                           << 4 << "Goblin (4)";
+        QTest::newRow("real refused, nested record used")
+            << R"({"name":"Goblin","level":5.0,"meta":{"level":4}})" << 4 << "Goblin (4)";
         QTest::newRow("a later alias") << R"({"name":"Imp","monsterLevel":9})" << 9 << "Imp (9)";
-        QTest::newRow("first present alias wins even at 0") << R"({"name":"Imp","lvl":0,"npc_level":8})" << 0
-                                                             << "Imp";
-        QTest::newRow("stats before meta") << R"({"name":"Imp","stats":{"level":"x"},"meta":{"level":4}})" << 0
-                                           << "Imp";
+        QTest::newRow("first present alias wins even at 0")
+            << R"({"name":"Imp","lvl":0,"npc_level":8})" << 0 << "Imp";
+        QTest::newRow("stats before meta")
+            << R"({"name":"Imp","stats":{"level":"x"},"meta":{"level":4}})" << 0 << "Imp";
         QTest::newRow("negative") << R"({"name":"Imp","level":-3})" << 0 << "Imp";
-        QTest::newRow("ANSI in the name") << "{\"name\":\"\\u001b[31mOrc\\u001b[0m\",\"level\":2}" << 2
-                                          << "Orc (2)";
+        QTest::newRow("ANSI in the name")
+            << "{\"name\":\"\\u001b[31mOrc\\u001b[0m\",\"level\":2}" << 2 << "Orc (2)";
     }
     void level() {
         QFETCH(QString, json);
@@ -57,19 +57,30 @@ class TargetRulesTest : public QObject {
     void rarity_data() {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("tier");
-        QTest::newRow("Mythic") << R"({"name":"Boar","rarity":"Mythic"})" << "legendary";
-        QTest::newRow("set item word") << R"({"name":"Boar","rarity_tier":"Set"})" << "legendary";
-        QTest::newRow("rare") << R"({"name":"Boar","rarityTier":" RARE "})" << "rare";
-        QTest::newRow("epic is magical") << R"({"name":"Boar","rarity":"epic"})" << "magical";
-        QTest::newRow("common wins over the name") << R"({"name":"Legendary Boar","rarity":"common"})" << "normal";
-        QTest::newRow("uncommon falls back to the name") << R"({"name":"Wolf","rarity":"uncommon"})" << "normal";
-        QTest::newRow("uncommon, magical name") << R"({"name":"Magic Wolf","rarity":"uncommon"})" << "magical";
-        QTest::newRow("name Enchanted Wolf") << R"({"name":"Enchanted Wolf"})" << "magical";
-        QTest::newRow("name Wolf") << R"({"name":"Wolf"})" << "normal";
-        QTest::newRow("word inside a word does not count") << R"({"name":"Rarebit Setter"})" << "normal";
-        QTest::newRow("name Mythric Lich") << R"({"name":"Mythric Lich"})" << "legendary";
+        QTest::newRow("Mythic") << R"({"name":"Boar","rarity":"Mythic"})"
+                                << "legendary";
+        QTest::newRow("set item word") << R"({"name":"Boar","rarity_tier":"Set"})"
+                                       << "legendary";
+        QTest::newRow("rare") << R"({"name":"Boar","rarityTier":" RARE "})"
+                              << "rare";
+        QTest::newRow("epic is magical") << R"({"name":"Boar","rarity":"epic"})"
+                                         << "magical";
+        QTest::newRow("common wins over the name") << R"({"name":"Legendary Boar","rarity":"common"})"
+                                                   << "normal";
+        QTest::newRow("uncommon falls back to the name") << R"({"name":"Wolf","rarity":"uncommon"})"
+                                                         << "normal";
+        QTest::newRow("uncommon, magical name") << R"({"name":"Magic Wolf","rarity":"uncommon"})"
+                                                << "magical";
+        QTest::newRow("name Enchanted Wolf") << R"({"name":"Enchanted Wolf"})"
+                                             << "magical";
+        QTest::newRow("name Wolf") << R"({"name":"Wolf"})"
+                                   << "normal";
+        QTest::newRow("word inside a word does not count") << R"({"name":"Rarebit Setter"})"
+                                                           << "normal";
+        QTest::newRow("name Mythric Lich") << R"({"name":"Mythric Lich"})"
+                                           << "legendary";
         QTest::newRow("legendary before rare in one text") << R"({"name":"x","rarity":"rare legendary"})"
-                                                            << "legendary";
+                                                           << "legendary";
     }
     void rarity() {
         QFETCH(QString, json);
@@ -89,14 +100,14 @@ class TargetRulesTest : public QObject {
         QTest::newRow("priority order, not list order")
             << R"({"effects":["prone","hone","burning","bleeding"]})"
             << QStringList{"bleeding", "burning", "prone", "hone"} << 0;
-        QTest::newRow("unknown names are not shown") << R"({"effects":["dizzy","thorns",7]})"
-                                                     << QStringList{"thorns"} << 0;
-        QTest::newRow("lower-cased form that has an icon") << R"({"effects":["BURNING_SERMON","Frozen"]})"
-                                                           << QStringList{"frozen", "burning_sermon"} << 0;
-        QTest::newRow("capitalised aura kept as written") << R"({"effects":["Ironheart Aura","ironheart aura"]})"
-                                                          << QStringList{"Ironheart Aura"} << 0;
-        QTest::newRow("duplicates in any case once") << R"({"effects":["thorns","THORNS","bleed","Bleed"]})"
-                                                     << QStringList{"thorns", "bleed"} << 0;
+        QTest::newRow("unknown names are not shown")
+            << R"({"effects":["dizzy","thorns",7]})" << QStringList{"thorns"} << 0;
+        QTest::newRow("lower-cased form that has an icon")
+            << R"({"effects":["BURNING_SERMON","Frozen"]})" << QStringList{"frozen", "burning_sermon"} << 0;
+        QTest::newRow("capitalised aura kept as written")
+            << R"({"effects":["Ironheart Aura","ironheart aura"]})" << QStringList{"Ironheart Aura"} << 0;
+        QTest::newRow("duplicates in any case once")
+            << R"({"effects":["thorns","THORNS","bleed","Bleed"]})" << QStringList{"thorns", "bleed"} << 0;
         QTest::newRow("no effects") << R"({"name":"x"})" << QStringList{} << 0;
         QTest::newRow("not a list") << R"({"effects":"burning"})" << QStringList{} << 0;
     }
@@ -114,7 +125,8 @@ class TargetRulesTest : public QObject {
     void effectTooltips() {
         QCOMPARE(effectTooltip(QStringLiteral("life_leech_poison")), QStringLiteral("Life Leech Poison"));
         QCOMPARE(effectTooltip(QStringLiteral("Ironheart Aura")), QStringLiteral("Ironheart Aura"));
-        QCOMPARE(targetEffectIconAsset(QStringLiteral("BLEED")), QStringLiteral("assets/ui/icons/bleeding.png"));
+        QCOMPARE(targetEffectIconAsset(QStringLiteral("BLEED")),
+                 QStringLiteral("assets/ui/icons/bleeding.png"));
         QVERIFY(targetEffectIconAsset(QStringLiteral("dizzy")).isEmpty());
     }
 
@@ -122,13 +134,20 @@ class TargetRulesTest : public QObject {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("fraction");
-        QTest::newRow("max absent") << R"({"hp":40})" << "40/40" << 1.0;
-        QTest::newRow("half") << R"({"hp":15,"max_hp":30})" << "15/30" << 0.5;
-        QTest::newRow("reals truncated") << R"({"hp":12.9,"max_hp":20.7})" << "12/20" << 0.6;
-        QTest::newRow("overheal clamped") << R"({"hp":50,"max_hp":20})" << "50/20" << 1.0;
-        QTest::newRow("text is no number") << R"({"hp":"30","max_hp":60})" << "0/60" << 0.0;
-        QTest::newRow("both zero") << R"({"hp":0,"max_hp":0})" << "0/0" << 0.0;
-        QTest::newRow("nothing") << R"({})" << "0/1" << 0.0;
+        QTest::newRow("max absent") << R"({"hp":40})"
+                                    << "40/40" << 1.0;
+        QTest::newRow("half") << R"({"hp":15,"max_hp":30})"
+                              << "15/30" << 0.5;
+        QTest::newRow("reals truncated") << R"({"hp":12.9,"max_hp":20.7})"
+                                         << "12/20" << 0.6;
+        QTest::newRow("overheal clamped") << R"({"hp":50,"max_hp":20})"
+                                          << "50/20" << 1.0;
+        QTest::newRow("text is no number") << R"({"hp":"30","max_hp":60})"
+                                           << "0/60" << 0.0;
+        QTest::newRow("both zero") << R"({"hp":0,"max_hp":0})"
+                                   << "0/0" << 0.0;
+        QTest::newRow("nothing") << R"({})"
+                                 << "0/1" << 0.0;
     }
     void health() {
         QFETCH(QString, json);
@@ -146,17 +165,17 @@ class TargetRulesTest : public QObject {
         QTest::addColumn<QStringList>("keys");
         QTest::newRow("encounter first") << R"({"name":"Fierce Orc Warrior"})" << false << false
                                          << QStringList{"warrior", "fierceorcwarrior", "warrior"};
-        QTest::newRow("boss map adds the minion key") << R"({"name":"Savage Goblin Warrior"})" << false << true
-                                                      << QStringList{"warrior", "goblin_warrior",
-                                                                     "savagegoblinwarrior", "warrior"};
-        QTest::newRow("hint before the monster key") << R"({"name":"Rat","icon":"Goblin_Shaman.png"})" << false
-                                                     << false << QStringList{"goblinshaman", "rat"};
-        QTest::newRow("a later hint key") << R"({"name":"Rat","template":"sewer rat"})" << false << false
-                                          << QStringList{"sewerrat", "rat"};
-        QTest::newRow("group prefix dropped") << R"({"name":"Kira\u0027s Rat"})" << true << false
-                                              << QStringList{"rat", "rat"};
-        QTest::newRow("outside a group kept") << R"({"name":"Kira\u0027s Rat"})" << false << false
-                                              << QStringList{"kirasrat", "kirasrat"};
+        QTest::newRow("boss map adds the minion key")
+            << R"({"name":"Savage Goblin Warrior"})" << false << true
+            << QStringList{"warrior", "goblin_warrior", "savagegoblinwarrior", "warrior"};
+        QTest::newRow("hint before the monster key") << R"({"name":"Rat","icon":"Goblin_Shaman.png"})"
+                                                     << false << false << QStringList{"goblinshaman", "rat"};
+        QTest::newRow("a later hint key")
+            << R"({"name":"Rat","template":"sewer rat"})" << false << false << QStringList{"sewerrat", "rat"};
+        QTest::newRow("group prefix dropped")
+            << R"({"name":"Kira\u0027s Rat"})" << true << false << QStringList{"rat", "rat"};
+        QTest::newRow("outside a group kept")
+            << R"({"name":"Kira\u0027s Rat"})" << false << false << QStringList{"kirasrat", "kirasrat"};
     }
     void portraitCandidates() {
         QFETCH(QString, json);
@@ -229,7 +248,8 @@ class TargetRulesTest : public QObject {
         QCOMPARE(changed.size(), 1);
         QCOMPARE(focus.focusOf(both), (QList<bool>{false, true}));
         // Case and blanks do not matter to the comparison.
-        QCOMPARE(focus.focusOf({QStringLiteral("Goblin"), QStringLiteral(" ORC ")}), (QList<bool>{false, true}));
+        QCOMPARE(focus.focusOf({QStringLiteral("Goblin"), QStringLiteral(" ORC ")}),
+                 (QList<bool>{false, true}));
 
         // A frame without the Orc: nothing is focused in it, and the choice goes right after.
         const QStringList goblinOnly{QStringLiteral("Goblin"), QStringLiteral("Rat")};

@@ -156,8 +156,9 @@ class GameHudOnScreenTest : public QObject {
 
     void chargedUltimateRepaintsOnlyItsButton() {
         auto s = open(QStringLiteral("pulse.json"));
-        QVERIFY(start(*s, QString::fromLatin1(kStats).replace(QStringLiteral("\"ultimate_charge_pct\":40"),
-                                                               QStringLiteral("\"ultimate_charge_pct\":100"))));
+        QVERIFY(
+            start(*s, QString::fromLatin1(kStats).replace(QStringLiteral("\"ultimate_charge_pct\":40"),
+                                                          QStringLiteral("\"ultimate_charge_pct\":100"))));
         QuickCastRow* row = s->page.quickCastRow();
         QTRY_VERIFY_WITH_TIMEOUT(row->isPulsing(), 3000);
         // Nothing else changes: the command line's caret does not blink (the screen holds the keys).
@@ -171,7 +172,8 @@ class GameHudOnScreenTest : public QObject {
                 ultimate = i;
         QVERIFY(ultimate >= 0);
         const QRectF reach = row->paintReach(ultimate);
-        const QRect allowed(row->mapTo(&s->page, reach.toAlignedRect().topLeft()), reach.toAlignedRect().size());
+        const QRect allowed(row->mapTo(&s->page, reach.toAlignedRect().topLeft()),
+                            reach.toAlignedRect().size());
 
         PaintRecorder recorder(&s->page);
         QTest::qWait(500);

@@ -16,16 +16,20 @@ std::string utf8(const QString& text) {
 }
 
 QString tag(const QString& colour, const QString& text) {
-    return QLatin1Char('<') % colour % QLatin1Char('>') % text % QStringLiteral("</") % colour % QLatin1Char('>');
+    return QLatin1Char('<') % colour % QLatin1Char('>') % text % QStringLiteral("</") % colour %
+           QLatin1Char('>');
 }
 
 } // namespace
 
 DemoParty::DemoParty() {
     m_group = {
-        {QStringLiteral("Kira"), QStringLiteral("elf"), QStringLiteral("female"), QStringLiteral("ranger"), 88, 96},
-        {QStringLiteral("Borin"), QStringLiteral("Dwarf"), QStringLiteral("M"), QStringLiteral("warden"), 150, 150},
-        {QStringLiteral("Mara"), QStringLiteral("Dark Elf"), QStringLiteral("f"), QStringLiteral("mystic"), 52, 80},
+        {QStringLiteral("Kira"), QStringLiteral("elf"), QStringLiteral("female"), QStringLiteral("ranger"),
+         88, 96},
+        {QStringLiteral("Borin"), QStringLiteral("Dwarf"), QStringLiteral("M"), QStringLiteral("warden"), 150,
+         150},
+        {QStringLiteral("Mara"), QStringLiteral("Dark Elf"), QStringLiteral("f"), QStringLiteral("mystic"),
+         52, 80},
     };
     m_pets = {
         {QStringLiteral("Rex the wolf"), QStringLiteral("icon"), QStringLiteral("wolf"), 64, 70},
@@ -64,7 +68,8 @@ void DemoParty::sufferRound(QRandomGenerator& random, int minDamage, int maxDama
     const int damage = minDamage + int(random.bounded(quint32(std::max(1, maxDamage - minDamage + 1))));
     int& hp = who < m_group.size() ? m_group[who].hp : m_pets[who - int(m_group.size())].hp;
     // Companions fall back before they fall: nobody drops below a tenth of their health.
-    const int floor = who < m_group.size() ? m_group[who].maxHp / 10 : m_pets[who - int(m_group.size())].maxHp / 10;
+    const int floor =
+        who < m_group.size() ? m_group[who].maxHp / 10 : m_pets[who - int(m_group.size())].maxHp / 10;
     hp = std::max(floor, hp - damage);
 }
 
@@ -108,15 +113,17 @@ DemoParty::HandIn DemoParty::completeQuest(const QString& number) {
     }
     const Quest q = m_quests.at(n - 1);
     if (!q.finished()) {
-        out.lines << tag(QStringLiteral("orange"), QStringLiteral("\"") % q.title %
-                                                       QStringLiteral("\" is not finished yet."));
+        out.lines << tag(QStringLiteral("orange"),
+                         QStringLiteral("\"") % q.title % QStringLiteral("\" is not finished yet."));
         return out;
     }
     m_quests.removeAt(n - 1);
     out.exp = q.rewardExp;
     out.gold = q.rewardGold;
-    out.lines << tag(QStringLiteral("yellow"), QStringLiteral("Quest complete: ") % q.title % QLatin1Char('!'))
-              << QStringLiteral("You receive ") % tag(QStringLiteral("light green"), QString::number(q.rewardExp)) %
+    out.lines << tag(QStringLiteral("yellow"),
+                     QStringLiteral("Quest complete: ") % q.title % QLatin1Char('!'))
+              << QStringLiteral("You receive ") %
+                     tag(QStringLiteral("light green"), QString::number(q.rewardExp)) %
                      QStringLiteral(" experience and ") %
                      tag(QStringLiteral("yellow"), QString::number(q.rewardGold) % QStringLiteral(" gold")) %
                      QLatin1Char('.');
@@ -129,8 +136,8 @@ QString DemoParty::objectiveFor(int roomId, bool woods) const {
     const Quest* wolves = quest(QStringLiteral("wolves"));
     const Quest* gate = quest(QStringLiteral("gate"));
     auto progress = [](const Quest* q) -> QString {
-        return QStringLiteral(" (") % QString::number(q->progress) % QLatin1Char('/') % QString::number(q->target) %
-               QStringLiteral(").");
+        return QStringLiteral(" (") % QString::number(q->progress) % QLatin1Char('/') %
+               QString::number(q->target) % QStringLiteral(").");
     };
     if (roomId == kGateRoom && gate)
         return QStringLiteral("Objective: Break the raiders at the gate") % progress(gate);
@@ -169,7 +176,9 @@ void DemoParty::writeStats(boost::json::object& s) const {
 
     boost::json::array quests;
     for (const Quest& q : m_quests) {
-        boost::json::object o{{"title", utf8(q.title)}, {"size", utf8(q.size)}, {"objective", utf8(q.objective)},
+        boost::json::object o{{"title", utf8(q.title)},
+                              {"size", utf8(q.size)},
+                              {"objective", utf8(q.objective)},
                               {"progress", q.progress}};
         if (q.target > 0)
             o["target"] = q.target;
