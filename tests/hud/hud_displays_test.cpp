@@ -228,6 +228,40 @@ class HudDisplaysTest : public QObject {
         QVERIFY(qAbs(strip->effectIconRect(1, 0).width() - 18 * x) < 1e-6);
     }
 
+    void manyTargetsScrollSideways() {
+        GameHud hud;
+        QString targets;
+        for (int i = 0; i < 9; ++i)
+            targets += QStringLiteral(R"({"name":"Rat %1","hp":5,"max_hp":10},)").arg(i);
+        targets.chop(1);
+        const boost::json::object stats = parsed(QStringLiteral(R"({"targets":[)") + targets + QStringLiteral("]}"));
+        TargetsStrip* strip = hud.targetsStrip();
+        Host host(strip, QSize(400, 205));
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        hud.refresh(&stats, 1.0);
+        QCOMPARE(strip->cards().size(), 9);
+        QVERIFY(strip->cardRect(8).right() > strip->width());
+        const double before = strip->cardRect(8).left();
+        QWheelEvent wheel(QPointF(100, 100), strip->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -360),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(strip, &wheel);
+        QVERIFY(strip->scrollOffset() > 0);
+        QVERIFY(qAbs(strip->cardRect(8).left() - (before - strip->scrollOffset())) < 1e-9);
+        // A click still reaches the card under the pointer after scrolling.
+        QSignalSpy lines(&hud, &GameHud::targetLineRequested);
+        const QPoint at = strip->cardRect(3).center().toPoint();
+        QVERIFY(strip->rect().contains(at));
+        const int under = strip->cardAt(at);
+        QCOMPARE(under, 3);
+        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.at(0).at(0).toString(), QStringLiteral("target Rat %1\n").arg(under));
+        // It never scrolls past the last card.
+        for (int i = 0; i < 10; ++i)
+            QApplication::sendEvent(strip, &wheel);
+        QVERIFY(qAbs(strip->cardRect(8).right() - strip->width()) < 1e-6);
+    }
+
     void finishedQuestBarHandsTheQuestIn_data() {
         QTest::addColumn<int>("quest");
         QTest::addColumn<int>("ending"); // 0 tap, 1 hidden before the release, 2 released elsewhere
