@@ -2,7 +2,7 @@
 
 #include "hud/portraits.h"
 #include "hud/status_readers.h"
-#include "output/ansi_strip.h"
+#include "session/ansi_strip.h"
 #include "platform/json_text.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "hud/target_focus.h"
 
-#include "output/ansi_strip.h"
+#include "session/ansi_strip.h"
 
 #include <QTimer>
 #include <algorithm>

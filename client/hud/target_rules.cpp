@@ -2,7 +2,7 @@
 
 #include "hud/effect_icons.h"
 #include "hud/portraits.h"
-#include "output/ansi_strip.h"
+#include "session/ansi_strip.h"
 #include "platform/json_text.h"
 
 #include <QRegularExpression>

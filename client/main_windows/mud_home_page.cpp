@@ -24,7 +24,6 @@
 #include "output/item_card_view.h"
 #include "output/item_link_hover.h"
 #include "output/log_view.h"
-#include "session/game_connection.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -274,10 +273,8 @@ void MudHomePage::createHud() {
     connect(m_hud, &GameHud::rebuildRequested, this, &MudHomePage::requestRebuild);
     connect(m_hud, &GameHud::commandRequested, this, send);
     // The target line goes straight to the socket: no echo, no history.
-    connect(m_hud, &GameHud::targetLineRequested, this, [this](const QString& line) {
-        if (m_state->connection().hasSocket())
-            m_state->connection().sendText(line);
-    });
+    connect(m_hud, &GameHud::targetLineRequested, this,
+            [this](const QString& line) { m_state->sendRawLine(line); });
 }
 
 void MudHomePage::refreshHud(double uiScale) {
