@@ -3,6 +3,10 @@
 #include "downloadable_assets_service/downloadable_assets_service.h"
 #include "hud/bottom_orb_hud.h"
 #include "hud/buff_bar.h"
+#include "hud/game_hud.h"
+#include "hud/story_header.h"
+#include "hud/targets_strip.h"
+#include "hud/under_minimap_panel.h"
 #include "hud/quick_cast_row.h"
 #include "input/command_line.h"
 #include "input/hotkeys.h"
@@ -134,7 +138,7 @@ void MudHomePage::createPanels() {
     m_storyHeader = makeSlot(this, "storyHeader", true);
     makeLogPanel(PanelId::Combat, m_combatView, &m_state->buffers().combat);
     makeLogPanel(PanelId::Communication, m_commView, &m_state->buffers().comm);
-    makePlaceholder(PanelId::Targets, QStringLiteral("Targets"));
+    makePlaceholder(PanelId::Targets, QString());
     makePlaceholder(PanelId::Minimap, QStringLiteral("Minimap"));
     makePlaceholder(PanelId::Buffs, QString());
     m_buffBar = new BuffBar();
@@ -158,6 +162,7 @@ void MudHomePage::createMapViews() {
     m_minimapCard->setObjectName(QStringLiteral("minimapCard"));
     m_cards[panelIndex(PanelId::Minimap)]->setTitle(QString());
     m_cards[panelIndex(PanelId::Minimap)]->setContent(m_minimapCard);
+    m_minimapCard->setFooter(m_hud->underMinimap());
 
     m_mapOverlay = new MapOverlayView();
     connect(m_mapOverlay, &MapOverlayView::closeRequested, m_state, &MudHomePageState::closeMapOverlay);
@@ -197,6 +202,9 @@ void MudHomePage::refreshMap(double uiScale) {
 void MudHomePage::createItemCard() {
     m_itemCardView = new ItemCardView();
     m_itemCardView->setObjectName(QStringLiteral("itemCard"));
+    m_itemCardView->setGlassPainter([this](QPainter& p, const QWidget* w, const QRectF& r, double radius) {
+        m_backdrop.paintCard(p, w, r, radius);
+    });
     ItemLinkHoverController* hover = &m_state->itemHover();
     connect(m_itemCardView, &ItemCardView::commandRequested, this,
             [this](const QString& command, const QString& displayCmd) {
@@ -259,6 +267,16 @@ void MudHomePage::createHud() {
     connect(m_bottomBand, &BottomOrbHud::potionRequested, this, send);
     connect(m_quickCast, &QuickCastRow::commandRequested, this, send);
     connect(m_quickCast, &QuickCastRow::abilityCastRequested, m_state, &MudHomePageState::castAbility);
+
+    m_hud = new GameHud(this);
+    m_cards[panelIndex(PanelId::Targets)]->setContent(m_hud->targetsStrip());
+    m_cards[panelIndex(PanelId::Targets)]->setCorner(14);
+    m_hud->storyHeader()->setParent(m_storyHeader);
+    connect(m_hud, &GameHud::rebuildRequested, this, &MudHomePage::requestRebuild);
+    connect(m_hud, &GameHud::commandRequested, this, send);
+    // The target line goes straight to the socket: no echo, no history.
+    connect(m_hud, &GameHud::targetLineRequested, this,
+            [this](const QString& line) { m_state->sendRawLine(line); });
 }
 
 void MudHomePage::refreshHud(double uiScale, double hudScale) {
@@ -285,6 +303,8 @@ void MudHomePage::refreshHud(double uiScale, double hudScale) {
     m_quickCast->setGeometry(
         QRectF(centre.left(), command.top() - 10 * uiScale - rowHeight, centre.width(), rowHeight).toAlignedRect());
     m_quickCast->setState({m_state->snapshot().abilities(), m_state->queuedAbilityKeys(), orbs.ultimatePct, uiScale});
+    m_hud->refresh(stats, uiScale);
+    m_storyHeader->resize(m_hud->storyHeader()->size());
 }
 
 void MudHomePage::bindMovementKeys() {

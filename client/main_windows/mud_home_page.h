@@ -25,6 +25,7 @@ class ExpStrip;
 class FrameThrottle;
 class GameMenus;
 struct SettingsWorkingCopy;
+class GameHud;
 class QuickCastRow;
 class ItemCardView;
 class LogView;
@@ -81,6 +82,8 @@ class MudHomePage : public QWidget, private GameScreenView {
     BottomOrbHud* orbHud() const { return m_bottomBand; }
     QuickCastRow* quickCastRow() const { return m_quickCast; }
     BuffBar* buffBar() const { return m_buffBar; }
+    // The targets strip, the player banner with the group row, and the objective, quests and pets.
+    GameHud* hud() const { return m_hud; }
     QWidget* storyHeaderSlot() const { return m_storyHeader; }
     // Puts a widget into an overlay layer (the page takes it as a child and keeps the layer order).
     // The boss video and map overlay layers cover the whole screen; the item card places itself.
@@ -148,6 +151,7 @@ class MudHomePage : public QWidget, private GameScreenView {
     BottomOrbHud* m_bottomBand = nullptr;
     QuickCastRow* m_quickCast = nullptr;
     BuffBar* m_buffBar = nullptr;
+    GameHud* m_hud = nullptr;
     // The potion maxima seen so far; they live as long as the screen.
     PotionGauge m_potions;
     QWidget* m_storyHeader = nullptr;
