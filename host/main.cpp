@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "platform/platform_services.h"
 #include "qt_services.h"
+#include "qt_video_player.h"
 #include "qt_window_manager.h"
 
 #include <QApplication>
@@ -35,12 +36,14 @@ int main(int argc, char** argv) {
     quenlor::host::DesktopUrlOpener urlOpener;
     quenlor::host::QtScreenInfo screenInfo;
     quenlor::host::QtAudioPlayerFactory audio;
+    quenlor::host::QtVideoPlayerFactory video;
 
     quenlor::platform::PlatformServices services;
     services.windowManager = &windowManager;
     services.urlOpener = &urlOpener;
     services.screenInfo = &screenInfo;
     services.audio = &audio;
+    services.video = &video;
     QStringList args = QCoreApplication::arguments();
     if (!args.isEmpty())
         args.removeFirst();
