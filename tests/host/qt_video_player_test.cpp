@@ -4,7 +4,7 @@
 #include "qt_video_player.h"
 #include "support/test_env.h"
 
-#include <QAudioOutput>
+#include <QAudioDevice>
 #include <QFile>
 #include <QMediaDevices>
 #include <QtTest>
@@ -102,10 +102,22 @@ class QtVideoPlayerTest : public QObject {
         QTest::addColumn<QUrl>("source");
         QTest::newRow("missing built-in asset") << QUrl(QStringLiteral("qrc:/assets/videos/nothing.mp4"));
         QTest::newRow("missing file") << QUrl::fromLocalFile(QStringLiteral("/nonexistent/boss.mp4"));
-        QTest::newRow("not a video") << QUrl(QStringLiteral("qrc:/assets/icon.png"));
+        QTest::newRow("not a video") << QUrl(QStringLiteral("garbage"));
     }
     void failuresAreReported() {
         QFETCH(QUrl, source);
+        QTemporaryDir dir;
+        if (source == QUrl(QStringLiteral("garbage"))) {
+            // A clip whose bytes are nothing a decoder knows.
+            QFile broken(dir.filePath(QStringLiteral("broken.mp4")));
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            QByteArray noise(64 * 1024, '\0');
+            for (int i = 0; i < noise.size(); ++i)
+                noise[i] = char((i * 7919 + 13) % 251);
+            broken.write(noise);
+            broken.close();
+            source = QUrl::fromLocalFile(broken.fileName());
+        }
         auto w = watch(m_factory);
         w->player->setSource(source);
         w->player->play();

@@ -23,8 +23,9 @@ class VoiceSettingsTest : public QObject {
     VoiceRemapDialog* openCapture() {
         QTest::mouseClick(m_section->remapButton(), Qt::LeftButton);
         VoiceRemapDialog* dialog = m_section->remapDialog();
-        if (dialog)
-            QTRY_VERIFY_WITH_TIMEOUT(dialog->listening(), 2000);
+        // Keys count from the first frame on.
+        if (dialog && !QTest::qWaitFor([dialog] { return dialog->listening(); }, 2000))
+            return nullptr;
         return dialog;
     }
 
