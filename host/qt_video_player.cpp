@@ -10,18 +10,19 @@ namespace quenlor::host {
 namespace {
 
 class QtVideoPlayer final : public platform::VideoPlayer {
-public:
+  public:
     QtVideoPlayer() {
         m_player.setAudioOutput(&m_output);
         m_player.setVideoSink(&m_sink);
         // The sink may be fed from the decoder's thread; the player as context makes the delivery
         // queued onto the GUI thread, where the frame is read.
-        QObject::connect(&m_sink, &QVideoSink::videoFrameChanged, &m_player, [this](const QVideoFrame& frame) {
-            if (!frame.isValid())
-                return;
-            m_frame = frame.toImage();
-            notify();
-        });
+        QObject::connect(&m_sink, &QVideoSink::videoFrameChanged, &m_player,
+                         [this](const QVideoFrame& frame) {
+                             if (!frame.isValid())
+                                 return;
+                             m_frame = frame.toImage();
+                             notify();
+                         });
         QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_player,
                          [this](QMediaPlayer::MediaStatus status) {
                              switch (status) {
@@ -47,7 +48,8 @@ public:
                          [this](QMediaPlayer::Error error, const QString& text) {
                              if (error == QMediaPlayer::NoError)
                                  return;
-                             m_error = text.isEmpty() ? QStringLiteral("media error %1").arg(int(error)) : text;
+                             m_error =
+                                 text.isEmpty() ? QStringLiteral("media error %1").arg(int(error)) : text;
                              notify();
                          });
     }
@@ -66,7 +68,9 @@ public:
     void play() override { m_player.play(); }
     void pause() override { m_player.pause(); }
     void seek(qint64 positionMs) override { m_player.setPosition(positionMs); }
-    void setVolume(double volume) override { m_output.setVolume(static_cast<float>(qBound(0.0, volume, 1.0))); }
+    void setVolume(double volume) override {
+        m_output.setVolume(static_cast<float>(qBound(0.0, volume, 1.0)));
+    }
     void setLooping(bool loop) override { m_player.setLoops(loop ? QMediaPlayer::Infinite : 1); }
     bool isPrepared() const override { return m_prepared && m_error.isEmpty(); }
     bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
@@ -85,7 +89,7 @@ public:
     QString errorString() const override { return m_error; }
     void setOnChanged(std::function<void()> onChanged) override { m_onChanged = std::move(onChanged); }
 
-private:
+  private:
     void notify() {
         if (m_onChanged)
             m_onChanged();

@@ -178,8 +178,8 @@ const QImage& BossVideoOverlay::titleShadow(const QString& title, const QRectF& 
         QPainter p(&text);
         p.setFont(titleFont());
         p.setPen(QColor(0, 0, 0, 220));
-        p.drawText(QRectF(pad, pad, area.width(), area.height()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                   title);
+        p.drawText(QRectF(pad, pad, area.width(), area.height()),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
     }
     m_shadow = blurred(text, kShadowBlur / 2);
     return m_shadow;

@@ -8,8 +8,7 @@ namespace quenlor {
 
 namespace {
 
-template <typename F>
-void ignoringFailure(F&& f) {
+template <typename F> void ignoringFailure(F&& f) {
     try {
         f();
     } catch (...) {

@@ -96,7 +96,8 @@ void TravelVideoLayer::paint(QPainter& painter, const QRectF& square, double uiS
         painter.setOpacity(lower);
         drawCover(painter, a, area);
     }
-    const double upper = a.isNull() ? std::clamp(m_shownA + m_shownB, 0.0, 1.0) : std::clamp(m_shownB, 0.0, 1.0);
+    const double upper =
+        a.isNull() ? std::clamp(m_shownA + m_shownB, 0.0, 1.0) : std::clamp(m_shownB, 0.0, 1.0);
     if (!b.isNull() && upper > 0) {
         painter.setOpacity(upper);
         drawCover(painter, b, area);

@@ -23,7 +23,8 @@ void VideoPlayerDisposal::dispose(std::unique_ptr<platform::VideoPlayer> player)
     // Still inside a notification, possibly this player's: destroyed once it has returned. Should the
     // context go first, the pending call is dropped and the player destroyed with it.
     std::shared_ptr<platform::VideoPlayer> later(player.release());
-    QMetaObject::invokeMethod(m_context, [later]() mutable { later.reset(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_context, [later]() mutable { later.reset(); }, Qt::QueuedConnection);
 }
 
 } // namespace quenlor

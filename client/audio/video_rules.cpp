@@ -36,7 +36,8 @@ bool isInCharacterCreationFlow(bool connected, const boost::json::object* stats)
 bool shouldShowTravelVideoOverlay(bool connected, const boost::json::object* stats,
                                   const std::optional<QString>& mapType) {
     if (stats) {
-        if (const auto* travel = stats->if_contains("in_travel"); travel && travel->is_bool() && travel->get_bool())
+        if (const auto* travel = stats->if_contains("in_travel");
+            travel && travel->is_bool() && travel->get_bool())
             return true;
     }
     const QString type = mapType ? *mapType : textOf(stats, "map_type").value_or(QString());

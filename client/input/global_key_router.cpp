@@ -61,7 +61,8 @@ void GlobalKeyRouter::removeHandler(int id) {
 
 bool GlobalKeyRouter::isRepeatDelivery(QObject* receiver, const QKeyEvent* event) const {
     if (event != m_lastEvent || !m_lastReceiver || receiver == m_lastReceiver.data() ||
-        int(event->type()) != m_lastType || event->key() != m_lastKey || event->timestamp() != m_lastTimestamp)
+        int(event->type()) != m_lastType || event->key() != m_lastKey ||
+        event->timestamp() != m_lastTimestamp)
         return false;
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (!widget)

@@ -7,7 +7,8 @@ const QString kListen = QStringLiteral("voice listen");
 const QString kIdle = QStringLiteral("voice idle");
 } // namespace
 
-PushToTalk::PushToTalk(PushToTalkHost& host, KeyPressedQuery isPressed, std::unique_ptr<RepeatingTimer> pollTimer)
+PushToTalk::PushToTalk(PushToTalkHost& host, KeyPressedQuery isPressed,
+                       std::unique_ptr<RepeatingTimer> pollTimer)
     : m_host(host), m_isPressed(std::move(isPressed)), m_pollTimer(std::move(pollTimer)) {
     if (!m_pollTimer)
         m_pollTimer = std::make_unique<QtRepeatingTimer>();

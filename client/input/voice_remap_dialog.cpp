@@ -23,7 +23,8 @@ VoiceRemapDialog* VoiceRemapDialog::open(const QString& initialKey, GlobalKeyRou
     QWidget* window = over ? over->window() : nullptr;
     auto* dialog = new VoiceRemapDialog(initialKey, router, window);
     if (done)
-        connect(dialog, &VoiceRemapDialog::finished, dialog, [done](const std::optional<QString>& key) { done(key); });
+        connect(dialog, &VoiceRemapDialog::finished, dialog,
+                [done](const std::optional<QString>& key) { done(key); });
     if (window) {
         dialog->setGeometry(window->rect());
         window->installEventFilter(dialog);
@@ -36,8 +37,8 @@ VoiceRemapDialog* VoiceRemapDialog::open(const QString& initialKey, GlobalKeyRou
     // Keys are taken from the first frame on, so the press that opened it is not one of them.
     QTimer::singleShot(0, dialog, [dialog] {
         if (dialog->isVisible() && !dialog->m_finished && dialog->m_router)
-            dialog->m_handlerId =
-                dialog->m_router->addHandler([dialog](const KeyInput& input) { return dialog->keyHandler(input); });
+            dialog->m_handlerId = dialog->m_router->addHandler(
+                [dialog](const KeyInput& input) { return dialog->keyHandler(input); });
     });
     return dialog;
 }
@@ -95,12 +96,12 @@ void VoiceRemapDialog::layoutButtons() {
     const QSize accept = m_accept->sizeHint();
     const QSize cancel = m_cancel->sizeHint();
     const double bottom = panel.bottom() - 18;
-    m_accept->setGeometry(QRectF(panel.right() - 20 - accept.width(), bottom - accept.height(), accept.width(),
-                                 accept.height())
-                              .toAlignedRect());
-    m_cancel->setGeometry(QRectF(m_accept->x() - 10 - cancel.width(), bottom - cancel.height(), cancel.width(),
-                                 cancel.height())
-                              .toAlignedRect());
+    m_accept->setGeometry(
+        QRectF(panel.right() - 20 - accept.width(), bottom - accept.height(), accept.width(), accept.height())
+            .toAlignedRect());
+    m_cancel->setGeometry(
+        QRectF(m_accept->x() - 10 - cancel.width(), bottom - cancel.height(), cancel.width(), cancel.height())
+            .toAlignedRect());
 }
 
 void VoiceRemapDialog::resizeEvent(QResizeEvent* event) {

@@ -22,7 +22,8 @@ class VoiceRemapDialog : public QWidget {
     using Done = std::function<void(const std::optional<QString>& key)>;
 
     // Opens over the window of `over`.
-    static VoiceRemapDialog* open(const QString& initialKey, GlobalKeyRouter& router, QWidget* over, Done done);
+    static VoiceRemapDialog* open(const QString& initialKey, GlobalKeyRouter& router, QWidget* over,
+                                  Done done);
 
     const QString& selectedKey() const { return m_selectedKey; }
     // The global key handler while the dialog is up.

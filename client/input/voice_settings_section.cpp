@@ -59,7 +59,8 @@ void VoiceSettingsSection::onVoiceToggled(bool on) {
     if (m_send) {
         if (on) {
             m_send(QStringLiteral("voice on"));
-            m_send(m_working.voiceAlwaysListen ? QStringLiteral("voice mode always") : QStringLiteral("voice mode ptt"));
+            m_send(m_working.voiceAlwaysListen ? QStringLiteral("voice mode always")
+                                               : QStringLiteral("voice mode ptt"));
         } else {
             m_send(QStringLiteral("voice off"));
         }
@@ -113,8 +114,9 @@ void VoiceSettingsSection::layoutControls() {
     const double controls = width() * 0.45;
     auto place = [&](QWidget* w, int index) {
         const QSize hint = w->sizeHint();
-        w->setGeometry(QRectF(controls, top + index * row + (row - hint.height()) / 2, hint.width(), hint.height())
-                           .toAlignedRect());
+        w->setGeometry(
+            QRectF(controls, top + index * row + (row - hint.height()) / 2, hint.width(), hint.height())
+                .toAlignedRect());
     };
     place(m_voice, 0);
     place(m_always, 1);
@@ -139,13 +141,15 @@ void VoiceSettingsSection::paintEvent(QPaintEvent*) {
     const double row = rowHeight();
     p.setFont(labelFont());
     p.setPen(QColor(0xEE, 0xEE, 0xEE));
-    const QStringList labels{QStringLiteral("Voice"), QStringLiteral("Always listen"), QStringLiteral("Push key")};
+    const QStringList labels{QStringLiteral("Voice"), QStringLiteral("Always listen"),
+                             QStringLiteral("Push key")};
     for (int i = 0; i < labels.size(); ++i)
-        p.drawText(QRectF(0, top + i * row, width() * 0.45, row), Qt::AlignLeft | Qt::AlignVCenter, labels[i]);
+        p.drawText(QRectF(0, top + i * row, width() * 0.45, row), Qt::AlignLeft | Qt::AlignVCenter,
+                   labels[i]);
     // The push key in a small box between the label and the button.
     const double controls = width() * 0.45;
-    const QRectF box(controls, top + 2 * row + (row - 26 * s) / 2, std::max(0.0, m_remap->x() - 10 * s - controls),
-                     26 * s);
+    const QRectF box(controls, top + 2 * row + (row - 26 * s) / 2,
+                     std::max(0.0, m_remap->x() - 10 * s - controls), 26 * s);
     p.setPen(QPen(QColor(255, 255, 255, 46), 1));
     p.setBrush(QColor(11, 15, 22, 204));
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8 * s, 8 * s);
@@ -153,8 +157,9 @@ void VoiceSettingsSection::paintEvent(QPaintEvent*) {
     keyFont.setBold(true);
     p.setFont(keyFont);
     p.setPen(QColor(0xEE, 0xEE, 0xEE));
-    p.drawText(box.adjusted(10 * s, 0, -6 * s, 0), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(keyFont).elidedText(shownKey(), Qt::ElideRight, std::max(0.0, box.width() - 16 * s)));
+    p.drawText(
+        box.adjusted(10 * s, 0, -6 * s, 0), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(keyFont).elidedText(shownKey(), Qt::ElideRight, std::max(0.0, box.width() - 16 * s)));
 }
 
 } // namespace quenlor

@@ -70,7 +70,8 @@ class TravelLoopPlaybackTest : public QObject {
         QVERIFY(samples > 40);
         // The old player was paused and put back to its start after each hand-over.
         QTRY_VERIFY_WITH_TIMEOUT(!travel.travelSwitching(), 2000);
-        platform::VideoPlayer* hidden = travel.travelActiveIsA() ? travel.travelVideoB() : travel.travelVideoA();
+        platform::VideoPlayer* hidden =
+            travel.travelActiveIsA() ? travel.travelVideoB() : travel.travelVideoA();
         QTRY_VERIFY(!hidden->isPlaying());
         QVERIFY(hidden->positionMs() < 200);
         test::keepSnapshot(render(), QStringLiteral("travel_layer.png"));

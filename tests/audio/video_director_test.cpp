@@ -62,25 +62,35 @@ class VideoDirectorTest : public QObject {
         QTest::addColumn<QString>("stats");
         QTest::addColumn<QString>("mapType");
         QTest::addColumn<bool>("shows");
-        QTest::newRow("in_travel true, any map") << true << R"({"in_travel":true,"name":"Ann","map_type":"camp"})"
-                                                 << "camp" << true;
-        QTest::newRow("in_travel not a boolean") << true << R"({"in_travel":"true","name":"Ann"})" << "" << false;
-        QTest::newRow("given type with travel") << true << R"({"name":"Ann"})" << "Portal_TRAVEL" << true;
+        QTest::newRow("in_travel true, any map")
+            << true << R"({"in_travel":true,"name":"Ann","map_type":"camp"})"
+            << "camp" << true;
+        QTest::newRow("in_travel not a boolean") << true << R"({"in_travel":"true","name":"Ann"})"
+                                                 << "" << false;
+        QTest::newRow("given type with travel") << true << R"({"name":"Ann"})"
+                                                << "Portal_TRAVEL" << true;
         QTest::newRow("snapshot type when none given") << true << R"({"name":"Ann","map_type":"TravelRoad"})"
-                                                      << "<none>" << true;
-        QTest::newRow("given type wins over the snapshot")
-            << true << R"({"name":"Ann","map_type":"travel"})" << "camp" << false;
-        QTest::newRow("named player elsewhere") << true << R"({"name":"Ann","map_type":"camp"})" << "<none>"
-                                                << false;
-        QTest::newRow("no name: character creation") << true << R"({"map_type":"camp"})" << "<none>" << true;
-        QTest::newRow("blank name") << true << R"({"name":"   "})" << "<none>" << true;
-        QTest::newRow("character_name") << true << R"({"character_name":"Bo"})" << "<none>" << false;
-        QTest::newRow("player_name") << true << R"({"player_name":"Cy"})" << "<none>" << false;
-        QTest::newRow("null name falls to the next") << true << R"({"name":null,"player_name":"Cy"})" << "<none>"
-                                                     << false;
-        QTest::newRow("connected without snapshot") << true << "" << "<none>" << true;
-        QTest::newRow("not connected") << false << "" << "<none>" << false;
-        QTest::newRow("not connected, no name") << false << R"({"map_type":"camp"})" << "<none>" << false;
+                                                       << "<none>" << true;
+        QTest::newRow("given type wins over the snapshot") << true << R"({"name":"Ann","map_type":"travel"})"
+                                                           << "camp" << false;
+        QTest::newRow("named player elsewhere") << true << R"({"name":"Ann","map_type":"camp"})"
+                                                << "<none>" << false;
+        QTest::newRow("no name: character creation") << true << R"({"map_type":"camp"})"
+                                                     << "<none>" << true;
+        QTest::newRow("blank name") << true << R"({"name":"   "})"
+                                    << "<none>" << true;
+        QTest::newRow("character_name") << true << R"({"character_name":"Bo"})"
+                                        << "<none>" << false;
+        QTest::newRow("player_name") << true << R"({"player_name":"Cy"})"
+                                     << "<none>" << false;
+        QTest::newRow("null name falls to the next") << true << R"({"name":null,"player_name":"Cy"})"
+                                                     << "<none>" << false;
+        QTest::newRow("connected without snapshot") << true << ""
+                                                    << "<none>" << true;
+        QTest::newRow("not connected") << false << ""
+                                       << "<none>" << false;
+        QTest::newRow("not connected, no name") << false << R"({"map_type":"camp"})"
+                                                << "<none>" << false;
     }
     void whenTheTravelClipShows() {
         QFETCH(bool, connected);
@@ -116,13 +126,23 @@ class VideoDirectorTest : public QObject {
         QTest::addColumn<QString>("asset");
         QTest::addColumn<QString>("title");
         QTest::newRow("boss title") << R"({"asset":" videos/boss.mp4 ","boss":" Grak ","name":"x"})"
-                                    << "videos/boss.mp4" << "Grak";
-        QTest::newRow("name when no boss") << R"({"asset":"a.mp4","name":"The Warden"})" << "a.mp4"
+                                    << "videos/boss.mp4"
+                                    << "Grak";
+        QTest::newRow("name when no boss") << R"({"asset":"a.mp4","name":"The Warden"})"
+                                           << "a.mp4"
                                            << "The Warden";
-        QTest::newRow("neither") << R"({"asset":"a.mp4"})" << "a.mp4" << "Boss Intro";
-        QTest::newRow("blank boss") << R"({"asset":"a.mp4","boss":"  ","name":"N"})" << "a.mp4" << "";
-        QTest::newRow("null boss") << R"({"asset":"a.mp4","boss":null,"name":"N"})" << "a.mp4" << "N";
-        QTest::newRow("no asset") << R"({"boss":"B"})" << "" << "B";
+        QTest::newRow("neither") << R"({"asset":"a.mp4"})"
+                                 << "a.mp4"
+                                 << "Boss Intro";
+        QTest::newRow("blank boss") << R"({"asset":"a.mp4","boss":"  ","name":"N"})"
+                                    << "a.mp4"
+                                    << "";
+        QTest::newRow("null boss") << R"({"asset":"a.mp4","boss":null,"name":"N"})"
+                                   << "a.mp4"
+                                   << "N";
+        QTest::newRow("no asset") << R"({"boss":"B"})"
+                                  << ""
+                                  << "B";
     }
     void bossPayloads() {
         QFETCH(QString, payload);
@@ -406,8 +426,8 @@ class VideoDirectorTest : public QObject {
                 return p;
             }
         } throwing;
-        BossVideoController boss(how == QLatin1String("throw") ? static_cast<platform::VideoPlayerFactory*>(&throwing)
-                                                               : &factory);
+        BossVideoController boss(
+            how == QLatin1String("throw") ? static_cast<platform::VideoPlayerFactory*>(&throwing) : &factory);
         boss.handleEvent(obj(R"({"asset":"videos/missing.mp4","boss":"X"})"));
         if (how == QLatin1String("async")) {
             QVERIFY(boss.bossVideoVisible());
@@ -418,8 +438,9 @@ class VideoDirectorTest : public QObject {
         QVERIFY(!boss.bossVideoTitle());
         QVERIFY(!boss.bossVideoVisible());
         QCOMPARE(m_log.size(), 2);
-        QVERIFY2(m_log[0].startsWith(QStringLiteral("[VIDEO] Failed to start boss video videos/missing.mp4: ")),
-                 qPrintable(m_log[0]));
+        QVERIFY2(
+            m_log[0].startsWith(QStringLiteral("[VIDEO] Failed to start boss video videos/missing.mp4: ")),
+            qPrintable(m_log[0]));
         QVERIFY(m_log[1].startsWith(QStringLiteral("[VIDEO] Stack: ")));
         if (how == QLatin1String("async"))
             QVERIFY(m_log[0].endsWith(QStringLiteral("Could not open file")));
@@ -430,9 +451,8 @@ class VideoDirectorTest : public QObject {
         VideoDirector director(&factory);
         bool connected = false;
         std::optional<boost::json::object> stats;
-        director.setTravelInputs({[&] { return connected; }, [&]() -> const boost::json::object* {
-                                      return stats ? &*stats : nullptr;
-                                  }});
+        director.setTravelInputs({[&] { return connected; },
+                                  [&]() -> const boost::json::object* { return stats ? &*stats : nullptr; }});
         // Not connected: nothing.
         director.syncTravelVideoController(std::nullopt);
         QVERIFY(!director.travel().hasPlayers());

@@ -176,7 +176,8 @@ class DemoServerTest : public QObject {
         QVERIFY(client.waitForLine(isStats));
         const auto v = boost::json::parse(client.messages.first().trimmed().toStdString());
         const auto& event = v.as_object();
-        QCOMPARE(QString::fromStdString(std::string(event.at("type").as_string())), QStringLiteral("voice_config"));
+        QCOMPARE(QString::fromStdString(std::string(event.at("type").as_string())),
+                 QStringLiteral("voice_config"));
         QCOMPARE(event.at("enabled").as_bool(), true);
         QCOMPARE(event.at("always_listen").as_bool(), false);
         QVERIFY(event.at("push_key").as_string().empty());
@@ -185,8 +186,8 @@ class DemoServerTest : public QObject {
 
         const qsizetype before = client.lines.size();
         client.socket.sendTextMessage(QStringLiteral("voice listen\n"));
-        QVERIFY(client.waitForLine([](const QString& l) { return l.contains(QLatin1String("[Voice] Listening")); },
-                                   before));
+        QVERIFY(client.waitForLine(
+            [](const QString& l) { return l.contains(QLatin1String("[Voice] Listening")); }, before));
     }
 
     // Through the shrine's pool: the status says travelling, and a few seconds later the barrow and its
@@ -200,7 +201,8 @@ class DemoServerTest : public QObject {
         client.socket.sendTextMessage(QStringLiteral("__CLIENT__ WINDOWS"));
         QVERIFY(client.waitForLine(isStats));
         client.socket.sendTextMessage(QStringLiteral("w\nenter\n"));
-        QVERIFY(client.waitForLine([](const QString& l) { return l.contains(QLatin1String("\"in_travel\":true")); }));
+        QVERIFY(client.waitForLine(
+            [](const QString& l) { return l.contains(QLatin1String("\"in_travel\":true")); }));
         QElapsedTimer clock;
         clock.start();
         QVERIFY(QTest::qWaitFor([&] { return client.lastRoomId() == 1008; }, 8000));

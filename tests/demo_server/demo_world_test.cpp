@@ -286,7 +286,8 @@ class DemoWorldTest : public QObject {
         QCOMPARE(QString::fromStdString(std::string(payload.at("boss").as_string())),
                  QStringLiteral("The Hollow King"));
         // The clip plays before the room is described.
-        QVERIFY(reply.indexOf(videos[0]) < reply.indexOf(reply.filter(QStringLiteral("Barrow of the Hollow King")).first()));
+        QVERIFY(reply.indexOf(videos[0]) <
+                reply.indexOf(reply.filter(QStringLiteral("Barrow of the Hollow King")).first()));
         QCOMPARE(world.currentRoom().id, 1008);
         // Out and back in from the pond: again.
         world.handleCommand(QStringLiteral("w"));
@@ -329,13 +330,20 @@ class DemoWorldTest : public QObject {
     void voiceCommandsAreAnswered_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("listen") << "voice listen" << "Listening";
-        QTest::newRow("idle") << "voice idle" << "Idle";
-        QTest::newRow("on") << "voice on" << "Voice chat is on";
-        QTest::newRow("off") << "voice off" << "Voice chat is off";
-        QTest::newRow("mode") << "voice mode ptt" << "Noted: mode ptt";
-        QTest::newRow("key") << "voice key F5" << "Noted: key F5";
-        QTest::newRow("nonsense") << "voice sing" << "Usage";
+        QTest::newRow("listen") << "voice listen"
+                                << "Listening";
+        QTest::newRow("idle") << "voice idle"
+                              << "Idle";
+        QTest::newRow("on") << "voice on"
+                            << "Voice chat is on";
+        QTest::newRow("off") << "voice off"
+                             << "Voice chat is off";
+        QTest::newRow("mode") << "voice mode ptt"
+                              << "Noted: mode ptt";
+        QTest::newRow("key") << "voice key F5"
+                             << "Noted: key F5";
+        QTest::newRow("nonsense") << "voice sing"
+                                  << "Usage";
     }
     void voiceCommandsAreAnswered() {
         QFETCH(QString, command);

@@ -51,10 +51,10 @@ class QtVideoPlayerTest : public QObject {
         QTest::addColumn<QUrl>("source");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<qint64>("duration");
-        QTest::newRow("built-in travel clip") << QUrl(QStringLiteral("qrc:/assets/ui/travelling.mp4")) << QSize(320, 320)
-                                              << qint64(3000);
-        QTest::newRow("boss clip from the pack") << QUrl::fromLocalFile(bossClipFile()) << QSize(640, 360)
-                                                 << qint64(4000);
+        QTest::newRow("built-in travel clip")
+            << QUrl(QStringLiteral("qrc:/assets/ui/travelling.mp4")) << QSize(320, 320) << qint64(3000);
+        QTest::newRow("boss clip from the pack")
+            << QUrl::fromLocalFile(bossClipFile()) << QSize(640, 360) << qint64(4000);
     }
     void clipsPlayWithFrames() {
         QFETCH(QUrl, source);

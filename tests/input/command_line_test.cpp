@@ -103,10 +103,18 @@ class CommandLineTest : public QObject {
         QTest::addColumn<QString>("refused");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("lower refuses both cases") << "v" << "vVivid" << "iid";
-        QTest::newRow("upper refuses both cases") << "V" << "very VAST" << "ery AST";
-        QTest::newRow("backquote") << "`" << "a`b" << "ab";
-        QTest::newRow("none") << "" << "vv" << "vv";
+        QTest::newRow("lower refuses both cases") << "v"
+                                                  << "vVivid"
+                                                  << "iid";
+        QTest::newRow("upper refuses both cases") << "V"
+                                                  << "very VAST"
+                                                  << "ery AST";
+        QTest::newRow("backquote") << "`"
+                                   << "a`b"
+                                   << "ab";
+        QTest::newRow("none") << ""
+                              << "vv"
+                              << "vv";
     }
     void refusedCharacter() {
         QFETCH(QString, refused);

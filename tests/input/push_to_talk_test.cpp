@@ -203,7 +203,8 @@ class PushToTalkTest : public QObject {
         enable(QStringLiteral("v"));
         QCOMPARE(m_ptt->refusedCharacter(), std::optional<QChar>(QLatin1Char('v')));
         // By typed character with an unknown code, and by label.
-        QVERIFY(m_ptt->pttKeyHandler(KeyInput{KeyAction::Down, {Qt::Key_unknown, false}, QStringLiteral("v")}));
+        QVERIFY(
+            m_ptt->pttKeyHandler(KeyInput{KeyAction::Down, {Qt::Key_unknown, false}, QStringLiteral("v")}));
         QCOMPARE(m_screen.sent, QStringList{QStringLiteral("voice listen")});
         m_held.clear();
         m_timer->fire();

@@ -82,7 +82,8 @@ class VoiceKeysTest : public QObject {
         typed.text = QStringLiteral("V");
         QVERIFY(!isPttKeyEvent(QStringLiteral("v"), typed));
         // By label the shifted press still matches.
-        QVERIFY(isPttKeyEvent(QStringLiteral("v"), KeyInput{KeyAction::Down, key(Qt::Key_V), QStringLiteral("V")}));
+        QVERIFY(isPttKeyEvent(QStringLiteral("v"),
+                              KeyInput{KeyAction::Down, key(Qt::Key_V), QStringLiteral("V")}));
     }
 
     void eventsBecomeInputs_data() {

@@ -75,7 +75,8 @@ class VoiceSettingsTest : public QObject {
         QVERIFY(m_section->workingCopy().voiceEnabled);
         m_sent.clear();
         QTest::mouseClick(m_section->alwaysListenSwitch(), Qt::LeftButton);
-        QCOMPARE(m_sent, QStringList{always ? QStringLiteral("voice mode ptt") : QStringLiteral("voice mode always")});
+        QCOMPARE(m_sent, QStringList{always ? QStringLiteral("voice mode ptt")
+                                            : QStringLiteral("voice mode always")});
         QCOMPARE(m_section->workingCopy().voiceAlwaysListen, !always);
         m_sent.clear();
         QTest::mouseClick(m_section->voiceSwitch(), Qt::LeftButton);
@@ -143,8 +144,10 @@ class VoiceSettingsTest : public QObject {
         QTest::addColumn<QString>("working");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QStringList>("sent");
-        QTest::newRow("a key was set") << "F5" << "F5" << QStringList();
-        QTest::newRow("no key yet") << "" << "Alt Left" << QStringList{"voice key Alt Left"};
+        QTest::newRow("a key was set") << "F5"
+                                       << "F5" << QStringList();
+        QTest::newRow("no key yet") << ""
+                                    << "Alt Left" << QStringList{"voice key Alt Left"};
     }
     void acceptWithoutAKeyTakesTheDefaultOnlyWhenEmpty() {
         QFETCH(QString, working);

@@ -10,8 +10,8 @@ namespace {
 const QString kHelloPrefix = QStringLiteral("__CLIENT__");
 // Voice chat on, with the player's own push key. A whole message of its own; the line end keeps
 // line-reading clients from gluing it to the next message.
-const QString kVoiceConfig =
-    QStringLiteral("{\"type\":\"voice_config\",\"enabled\":true,\"push_key\":\"\",\"always_listen\":false}\n");
+const QString kVoiceConfig = QStringLiteral(
+    "{\"type\":\"voice_config\",\"enabled\":true,\"push_key\":\"\",\"always_listen\":false}\n");
 
 } // namespace
 

@@ -193,10 +193,11 @@ QList<DemoRoom> buildRooms() {
         QStringLiteral("</yellow>Below it, in <lgrn>fresher green <dblu>and deep blue</lgrn> "
                        "ink, someone has added: <b>liar</b>.")};
     // The boss's lair: entering it while the king stands plays his entrance.
-    DemoRoom& barrow = add(kBarrowRoomId, QStringLiteral("Barrow of the Hollow King"),
-                           QStringLiteral("Cold air spills from a mound of black earth. Bones line the walls, "
-                                          "and a crown glints on a throne of roots."),
-                           2, 2, true, QLatin1Char('B'));
+    DemoRoom& barrow =
+        add(kBarrowRoomId, QStringLiteral("Barrow of the Hollow King"),
+            QStringLiteral("Cold air spills from a mound of black earth. Bones line the walls, "
+                           "and a crown glints on a throne of roots."),
+            2, 2, true, QLatin1Char('B'));
     barrow.area = kBarrow;
     barrow.creature = DemoCreature{QStringLiteral("the Hollow King"),
                                    QStringLiteral("Hollow King"),
@@ -492,7 +493,8 @@ QStringList DemoWorld::handleCommand(const QString& line) {
 
 QStringList DemoWorld::move(Direction direction) {
     if (m_travelEndsAtMs > 0)
-        return {tag(QStringLiteral("light purple"), QStringLiteral("There is no ground to walk on between places."))};
+        return {tag(QStringLiteral("light purple"),
+                    QStringLiteral("There is no ground to walk on between places."))};
     const DemoRoom& from = currentRoom();
     const auto exit = from.exits.find(direction);
     if (exit == from.exits.end() || !findRoom(exit->second)) {
@@ -880,14 +882,16 @@ QStringList DemoWorld::finishTravel() {
 QStringList DemoWorld::voice(const QString& rest) const {
     const QString what = rest.trimmed().toLower();
     if (what == QLatin1String("listen"))
-        return {tag(QStringLiteral("light green"), QStringLiteral("[Voice] Listening... the others can hear you."))};
+        return {tag(QStringLiteral("light green"),
+                    QStringLiteral("[Voice] Listening... the others can hear you."))};
     if (what == QLatin1String("idle"))
         return {tag(QStringLiteral("grey"), QStringLiteral("[Voice] Idle."))};
     if (what == QLatin1String("on") || what == QLatin1String("off"))
-        return {tag(QStringLiteral("grey"), QStringLiteral("[Voice] Voice chat is ") % what % QLatin1Char('.'))};
+        return {
+            tag(QStringLiteral("grey"), QStringLiteral("[Voice] Voice chat is ") % what % QLatin1Char('.'))};
     if (what.startsWith(QLatin1String("mode ")) || what.startsWith(QLatin1String("key ")))
-        return {tag(QStringLiteral("grey"), QStringLiteral("[Voice] Noted: ") % sanitized(rest.trimmed()) %
-                                                QLatin1Char('.'))};
+        return {tag(QStringLiteral("grey"),
+                    QStringLiteral("[Voice] Noted: ") % sanitized(rest.trimmed()) % QLatin1Char('.'))};
     return {tag(QStringLiteral("orange"), QStringLiteral("[Voice] Usage: voice listen | idle | on | off"))};
 }
 
