@@ -1,6 +1,6 @@
 #include "hud/portraits.h"
 
-#include "output/ansi_strip.h"
+#include "session/ansi_strip.h"
 #include "platform/json_text.h"
 
 #include <QRegularExpression>

@@ -39,7 +39,7 @@ bool ClientEntry::start() {
     // The show sequence runs beside the root application's first frames.
     QTimer::singleShot(0, this, [this, fullscreen] { runShowSequence(fullscreen); });
 
-    m_app = new QuenlorMudApp(platform::PreferenceStore::instance(), m_services.audio);
+    m_app = new QuenlorMudApp(platform::PreferenceStore::instance(), m_services);
     swallow([&] { wm->setContent(m_app); });
     return true;
 }

@@ -88,7 +88,10 @@ double interval(double t, double begin, double end, QEasingCurve::Type curve) {
 } // namespace
 
 GameRoot::GameRoot(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent)
-    : QWidget(parent), m_page(new MudHomePage(store, audio, this)),
+    : GameRoot(store, platform::PlatformServices::withAudio(audio), parent) {}
+
+GameRoot::GameRoot(platform::PreferenceStore& store, const platform::PlatformServices& services, QWidget* parent)
+    : QWidget(parent), m_page(new MudHomePage(store, services, this)),
       m_pageOpacity(new QGraphicsOpacityEffect(this)), m_controller(new QVariantAnimation(this)),
       m_background(QStringLiteral(":/assets/background_img.jpg")),
       m_logo(QStringLiteral(":/assets/icon.png")) {

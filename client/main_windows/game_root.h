@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform_services.h"
+
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -25,8 +27,9 @@ class GameRoot : public QWidget {
     static constexpr int kFadeDelayMs = 500;
     static constexpr int kFadeMs = 1000;
 
-    GameRoot(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
+    GameRoot(platform::PreferenceStore& store, const platform::PlatformServices& services,
              QWidget* parent = nullptr);
+    GameRoot(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent = nullptr);
 
     MudHomePage* page() const { return m_page; }
     double logoOpacity() const { return m_logoOpacity; }

@@ -59,9 +59,12 @@ QRect pixelRect(const PanelRect& r, QPointF origin) {
 
 } // namespace
 
-MudHomePage::MudHomePage(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
+MudHomePage::MudHomePage(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent)
+    : MudHomePage(store, platform::PlatformServices::withAudio(audio), parent) {}
+
+MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::PlatformServices& services,
                          QWidget* parent)
-    : QWidget(parent), m_state(new MudHomePageState(store, audio, m_clock, this)),
+    : QWidget(parent), m_services(services), m_state(new MudHomePageState(store, services.audio, m_clock, this)),
       m_panelLayout(new PanelLayoutController(store, this)), m_throttle(new FrameThrottle(
                                                                  m_clock, [this] { rebuild(); }, this)) {
     setAttribute(Qt::WA_TranslucentBackground);

@@ -5,6 +5,7 @@
 #include "layout/panel_id.h"
 #include "layout/screen_composition.h"
 #include "main_windows/mud_home_page_state.h"
+#include "platform/platform_services.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -43,11 +44,15 @@ class MudHomePage : public QWidget, private GameScreenView {
     // Layers above the panels, bottom first.
     enum class Overlay { BossVideo, MapOverlay, ItemCard };
 
-    MudHomePage(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
+    // The host's services reach the screen here: audio and video players, the URL opener for the help
+    // links, the screen information and the window manager for the settings.
+    MudHomePage(platform::PreferenceStore& store, const platform::PlatformServices& services,
                 QWidget* parent = nullptr);
+    MudHomePage(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent = nullptr);
     ~MudHomePage() override;
 
     MudHomePageState& state() { return *m_state; }
+    const platform::PlatformServices& services() const { return m_services; }
     PanelLayoutController& panelLayout() { return *m_panelLayout; }
     GlassBackdrop& glassBackdrop() { return m_backdrop; }
 
@@ -114,6 +119,7 @@ class MudHomePage : public QWidget, private GameScreenView {
     bool handleAppKeyEvent(QKeyEvent* event);
     void loadPanelLayoutOnce();
 
+    platform::PlatformServices m_services;
     platform::SystemClock m_clock;
     MudHomePageState* m_state;
     PanelLayoutController* m_panelLayout;

@@ -12,7 +12,11 @@
 namespace quenlor {
 
 QuenlorMudApp::QuenlorMudApp(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent)
-    : QWidget(parent), m_store(store), m_audio(audio), m_stack(new QStackedLayout(this)) {
+    : QuenlorMudApp(store, platform::PlatformServices::withAudio(audio), parent) {}
+
+QuenlorMudApp::QuenlorMudApp(platform::PreferenceStore& store, const platform::PlatformServices& services,
+                             QWidget* parent)
+    : QWidget(parent), m_store(store), m_services(services), m_stack(new QStackedLayout(this)) {
     setWindowTitle(QStringLiteral("Quenlor Zerode"));
     setAttribute(Qt::WA_StyledBackground, false);
     m_stack->setContentsMargins(0, 0, 0, 0);
@@ -25,7 +29,7 @@ QuenlorMudApp::QuenlorMudApp(platform::PreferenceStore& store, platform::AudioPl
 void QuenlorMudApp::showGameRoot() {
     if (m_gameRoot)
         return;
-    m_gameRoot = new GameRoot(m_store, m_audio, this);
+    m_gameRoot = new GameRoot(m_store, m_services, this);
     m_stack->addWidget(m_gameRoot);
     m_stack->setCurrentWidget(m_gameRoot);
     if (m_gate) {

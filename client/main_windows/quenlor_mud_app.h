@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform_services.h"
+
 #include <QStackedLayout>
 #include <QWidget>
 
@@ -18,6 +20,8 @@ class PreferenceStore;
 class QuenlorMudApp : public QWidget {
     Q_OBJECT
 public:
+    QuenlorMudApp(platform::PreferenceStore& store, const platform::PlatformServices& services,
+                  QWidget* parent = nullptr);
     QuenlorMudApp(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent = nullptr);
 
     GameRoot* gameRoot() const { return m_gameRoot; }
@@ -30,7 +34,7 @@ public:
 
 private:
     platform::PreferenceStore& m_store;
-    platform::AudioPlayerFactory* m_audio;
+    platform::PlatformServices m_services;
     QStackedLayout* m_stack;
     GameRoot* m_gameRoot = nullptr;
     WindowsAssetsGate* m_gate = nullptr;

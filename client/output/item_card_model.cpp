@@ -1,7 +1,7 @@
 #include "output/item_card_model.h"
 
 #include "hud/portraits.h"
-#include "output/ansi_strip.h"
+#include "session/ansi_strip.h"
 #include "output/item_card_icons.h"
 #include "platform/json_text.h"
 

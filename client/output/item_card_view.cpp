@@ -1,6 +1,6 @@
 #include "output/item_card_view.h"
 
-#include "output/ansi_strip.h"
+#include "session/ansi_strip.h"
 #include "output/color_tags.h"
 
 #include <QEnterEvent>

@@ -2,6 +2,7 @@
 
 #include "output/inline_link.h"
 #include "output/styled_span.h"
+#include "session/line_batch.h"
 
 #include <QColor>
 #include <QList>
@@ -41,19 +42,5 @@ struct OutputLine {
 
 using OutputLinePtr = std::shared_ptr<const OutputLine>;
 
-// One entry of a batch handed from the incoming stream to the buffers: a plain text, or a combat
-// entry (text with an optional outcome word).
-struct BatchEntry {
-    QString text;
-    std::optional<QString> outcome;
-    bool isCombat = false;
-
-    static BatchEntry plain(QString t) { return {std::move(t), std::nullopt, false}; }
-    static BatchEntry combat(QString t, std::optional<QString> o) {
-        return {std::move(t), std::move(o), true};
-    }
-};
-
-using Batch = QList<BatchEntry>;
 
 } // namespace quenlor

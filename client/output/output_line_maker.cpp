@@ -1,6 +1,6 @@
 #include "output/output_line_maker.h"
 
-#include "map/map_text.h"
+#include "session/map_text.h"
 #include "output/message_spans.h"
 #include "platform/json_text.h"
 

@@ -19,6 +19,13 @@ struct PlatformServices {
     AudioPlayerFactory* audio = nullptr;
     VideoPlayerFactory* video = nullptr;
     QStringList arguments;
+
+    // Only an audio service, as tests and tools hand over.
+    static PlatformServices withAudio(AudioPlayerFactory* audio) {
+        PlatformServices s;
+        s.audio = audio;
+        return s;
+    }
 };
 
 } // namespace quenlor::platform

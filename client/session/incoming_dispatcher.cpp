@@ -1,6 +1,6 @@
 #include "session/incoming_dispatcher.h"
 
-#include "map/map_text.h"
+#include "session/map_text.h"
 #include "platform/debug_log.h"
 #include "platform/json_text.h"
 #include "session/routed_payload.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/output_line.h"
+#include "session/line_batch.h"
 #include "session/item_card.h"
 
 #include <QString>

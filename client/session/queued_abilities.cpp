@@ -1,6 +1,6 @@
 #include "session/queued_abilities.h"
 
-#include "output/ansi_strip.h"
+#include "session/ansi_strip.h"
 #include "platform/clock.h"
 #include "session/ability.h"
 

@@ -163,7 +163,7 @@ class MusicTest : public QObject {
         QTRY_COMPARE(audio.music().plays.size(), 2);
         QCOMPARE(audio.music().plays.last().data, QByteArray("assets/music/boss_theme.ogg"));
         QVERIFY(audio.music().stops > stopsBefore);
-        QCOMPARE(state.lastMusicTrack(), std::optional<QString>(QStringLiteral("music/boss_theme.ogg")));
+        QCOMPARE(state.audio().lastMusicTrack(), std::optional<QString>(QStringLiteral("music/boss_theme.ogg")));
         // A looping request is not for the client.
         server.sendToLast(QStringLiteral("__MUSIC__ {\"track\":\"music/background1.mp3\",\"mode\":\"loop\"}\n"));
         server.sendToLast(QStringLiteral("ping\n"));
@@ -188,7 +188,25 @@ class MusicTest : public QObject {
 
         // Status lines feed the combat hook.
         server.sendToLast(QStringLiteral("__STATS__ {\"hp\":5,\"targets\":[{\"name\":\"rat\"}]}\n"));
-        QTRY_VERIFY(state.inCombat());
+        QTRY_VERIFY(state.audio().inCombat());
+        state.end();
+    }
+
+    // The session is live before the lines of its first message are handled.
+    void aOneOffTrackInTheLoginBurstPlays() {
+        test::LoopbackServer server;
+        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
+        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("burst.json")));
+        RecordingFactory audio;
+        QuietView view;
+        MudHomePageState state(store, &audio, m_clock);
+        state.attachView(&view);
+        state.start();
+        QTRY_COMPARE(server.connectionCount(), 1);
+        server.sendToLast(QStringLiteral("Welcome.\n__MUSIC__ {\"track\":\"music/boss_theme.ogg\"}\n"));
+        QTRY_VERIFY(state.connected());
+        QTRY_COMPARE(state.audio().lastMusicTrack(), std::optional<QString>(QStringLiteral("music/boss_theme.ogg")));
+        QCOMPARE(audio.music().plays.last().data, QByteArray("assets/music/boss_theme.ogg"));
         state.end();
     }
 

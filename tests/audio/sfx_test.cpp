@@ -1,6 +1,6 @@
-// Sound effects and ambience: the request rules, the 16-player pool with its queue, the cast-then-hit
-// timing, and the ambience that follows the area theme, played by the game screen's owner on recording
-// players (the sound card is the one part faked) with a real WebSocket server on loopback.
+// Sound effects and ambience: the request rules, and the ambience that follows the area theme, played
+// by the game screen's owner on recording players (the sound card is the one part faked) with a real
+// WebSocket server on loopback. The pool and its timing are driven alone in audio_director_test.
 #include "audio/sfx_rules.h"
 #include "downloadable_assets_service/downloadable_assets_service.h"
 #include "main_windows/mud_home_page_state.h"
@@ -133,57 +133,6 @@ class SfxTest : public QObject {
         }
     }
 
-    void seventeenAtOnceSixteenPlayTheLastWaits() {
-        Session s(prefs());
-        QVERIFY(s.open());
-        QStringList lines;
-        for (int i = 0; i < 17; ++i)
-            lines << QStringLiteral("__SFX__ {\"asset\":\"%1sfx/combat/hit.ogg\"}")
-                         .arg(i % 2 ? QStringLiteral("assets/") : QString());
-        s.send(lines);
-        QCOMPARE(s.audio.effectsPlayed(), 16);
-        for (int i = 0; i < 16; ++i)
-            QCOMPARE(s.audio.fx(i).plays.value(0).data, QByteArray("assets/sfx/combat/hit.ogg"));
-        QCOMPARE(s.state->queuedSfxCount(), 1);
-        // The third player finishes first: the waiting sound takes it.
-        s.audio.fx(2).onCompleted();
-        QTRY_COMPARE(s.audio.effectsPlayed(), 17);
-        QCOMPARE(s.audio.fx(2).plays.size(), 2);
-        QCOMPARE(s.state->queuedSfxCount(), 0);
-    }
-
-    void delaysAndTheCastThenHitRule() {
-        Session s(prefs());
-        QVERIFY(s.open());
-        QStringList logged;
-        setDebugLogSink([&](const QString& line) {
-            if (line.startsWith(QLatin1String("[SFX] category=")))
-                logged << line;
-        });
-        const QString hit = QStringLiteral("__SFX__ {\"asset\":\"sfx/combat/hit.ogg\",\"category\":\"damage\"}");
-        s.send({hit});
-        s.send({QStringLiteral("__SFX__ {\"asset\":\"sfx/abilities/firebolt.ogg\",\"event\":\"Ability\"}")});
-        s.clock.now += 300;
-        s.send({hit});
-        s.clock.now += 700;
-        s.send({hit});
-        setDebugLogSink({});
-        QCOMPARE(logged.size(), 4);
-        QVERIFY2(logged[0].endsWith(QLatin1String("delay=0.000")), qPrintable(logged[0]));
-        QCOMPARE(logged[1], QStringLiteral("[SFX] category=null event=ability asset=sfx/abilities/firebolt.ogg "
-                                           "delay=0.000"));
-        QVERIFY2(logged[2].endsWith(QLatin1String("delay=0.180")), qPrintable(logged[2]));
-        QVERIFY2(logged[3].endsWith(QLatin1String("delay=0.000")), qPrintable(logged[3]));
-
-        // The late hit has sounded 0.18 s after it came; a sound with its own delay waits for its time.
-        QTRY_COMPARE(s.audio.effectsPlayed(), 4);
-        const int before = s.audio.effectsPlayed();
-        s.send({QStringLiteral("__SFX__ {\"asset\":\"sfx/combat/hit.ogg\",\"delay\":\"0.5\"}")});
-        QTest::qWait(250);
-        QCOMPARE(s.audio.effectsPlayed(), before);
-        QTRY_COMPARE_WITH_TIMEOUT(s.audio.effectsPlayed(), before + 1, 3000);
-    }
-
     void ambienceFollowsTheTheme() {
         Session s(prefs());
         QVERIFY(s.open());
@@ -202,7 +151,7 @@ class SfxTest : public QObject {
         QCOMPARE(s.audio.ambience().plays.size(), 2);
         s.send({stats("crystal caves")});
         QCOMPARE(s.audio.ambience().plays.last().data, QByteArray("assets/sfx/background/tower.mp3"));
-        QCOMPARE(s.state->currentAmbientFile(), std::optional<QString>(QStringLiteral("sfx/background/tower.mp3")));
+        QCOMPARE(s.state->audio().currentAmbientFile(), std::optional<QString>(QStringLiteral("sfx/background/tower.mp3")));
 
         // A loop that cannot start switches ambience off with one notice.
         s.send({stats("dark lands")});
@@ -210,7 +159,7 @@ class SfxTest : public QObject {
                                 [](const auto& l) {
                                     return l->text.startsWith(QLatin1String("[Audio] Could not start ambient SFX: "));
                                 }));
-        QVERIFY(!s.state->currentAmbientFile());
+        QVERIFY(!s.state->audio().currentAmbientFile());
         s.send({stats("dark woods")});
         QCOMPARE(s.audio.ambience().plays.size(), 3);
     }
@@ -222,7 +171,7 @@ class SfxTest : public QObject {
         s.send({QStringLiteral("__SFX__ {\"asset\":\"sfx/combat/hit.ogg\"}"),
                 QStringLiteral("__STATS__ {\"hp\":1,\"theme\":\"dark woods\"}")});
         QCOMPARE(s.audio.effectsPlayed(), 0);
-        QCOMPARE(s.state->queuedSfxCount(), 0);
+        QCOMPARE(s.state->audio().queuedSfxCount(), 0);
         QVERIFY(s.audio.ambience().plays.isEmpty());
     }
 };

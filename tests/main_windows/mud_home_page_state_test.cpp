@@ -89,8 +89,8 @@ private slots:
         state.attachView(&view);
         state.start();
         // The pool exists before any server data can arrive.
-        QCOMPARE(state.fxPlayerCount(), 16);
-        QCOMPARE(int(state.fxBusy().size()), 16);
+        QCOMPARE(state.audio().fxPlayerCount(), 16);
+        QCOMPARE(int(state.audio().fxBusy().size()), 16);
         QCOMPARE(audio.created, 19);
         QVERIFY(!state.settingsLoaded());
 
@@ -133,10 +133,18 @@ private slots:
     void notices_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("refused before any message") << "refused" << QStringList{QStringLiteral("[Disconnected] Connection closed.")};
-        QTest::newRow("normal close after play") << "close" << QStringList{};
+        // Only the close of a connection being replaced is silent: every end of the live one is told.
+        QTest::newRow("refused before any message")
+            << "refused"
+            << QStringList{QStringLiteral(
+                               "[Connection error] Network timeout. Check your connection or try switching servers."),
+                           QStringLiteral("[Disconnected] Connection closed.")};
+        QTest::newRow("normal close after play") << "close" << QStringList{QStringLiteral("[Disconnected] Connection closed.")};
         QTest::newRow("server drops mid-session")
-            << "abort" << QStringList{QStringLiteral("[Disconnected] Connection closed.")};
+            << "abort"
+            << QStringList{QStringLiteral(
+                               "[Connection error] Network timeout. Check your connection or try switching servers."),
+                           QStringLiteral("[Disconnected] Connection closed.")};
     }
     void notices() {
         QFETCH(QString, how);

@@ -1,6 +1,6 @@
 #include "markup_reference.h"
 #include "output/ansi_parser.h"
-#include "output/ansi_strip.h"
+#include "session/ansi_strip.h"
 #include "output/color_palette.h"
 #include "output/color_tags.h"
 

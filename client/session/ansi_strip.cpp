@@ -1,4 +1,4 @@
-#include "output/ansi_strip.h"
+#include "session/ansi_strip.h"
 
 namespace quenlor {
 

@@ -1,6 +1,6 @@
-#include "map/map_text.h"
+#include "session/map_text.h"
 
-#include "output/ansi_strip.h"
+#include "session/ansi_strip.h"
 
 namespace quenlor {
 

@@ -1,0 +1,393 @@
+#include "audio/audio_director.h"
+
+#include "audio/music_rules.h"
+#include "audio/null_audio_player.h"
+#include "audio/sfx_rules.h"
+#include "platform/audio_player.h"
+#include "platform/clock.h"
+#include "platform/debug_log.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <boost/json/serialize.hpp>
+#include <cmath>
+#include <stdexcept>
+
+namespace quenlor {
+
+namespace {
+template <typename F> void guarded(F&& f) {
+    try {
+        f();
+    } catch (...) {
+        // A failing player never stops the rest of a sequence.
+    }
+}
+
+double volume(double v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
+}
+} // namespace
+
+AudioDirector::AudioDirector(platform::AudioPlayerFactory* factory, const platform::Clock& clock, Hooks hooks,
+                             QObject* parent)
+    : QObject(parent), m_factory(factory), m_clock(clock), m_hooks(std::move(hooks)),
+      m_backgroundTracks(backgroundTracks()) {
+    if (!m_hooks.isConnected)
+        m_hooks.isConnected = [] { return false; };
+    if (!m_hooks.notice)
+        m_hooks.notice = [](const QString&) {};
+}
+
+AudioDirector::~AudioDirector() {
+    teardown();
+}
+
+std::unique_ptr<platform::AudioPlayer> AudioDirector::makePlayer() {
+    std::unique_ptr<platform::AudioPlayer> p;
+    if (m_factory)
+        guarded([&] { p = m_factory->createPlayer(); });
+    if (!p)
+        p = std::make_unique<NullAudioPlayer>();
+    return p;
+}
+
+void AudioDirector::createPlayers() {
+    if (m_ready)
+        return;
+    m_bgmPlayer = makePlayer();
+    m_combatPlayer = makePlayer();
+    m_ambiencePlayer = makePlayer();
+
+    m_fxPlayers.clear();
+    for (int i = 0; i < kFxPoolSize; ++i) {
+        auto p = makePlayer();
+        guarded([&] {
+            p->setLooping(false);
+            p->setVolume(m_settings.sfxVolume);
+        });
+        m_fxPlayers.push_back(std::move(p));
+    }
+    m_fxBusy.assign(kFxPoolSize, false);
+    m_fxCompleteSubscriptions.clear();
+    for (int i = 0; i < kFxPoolSize; ++i) {
+        int id = 0;
+        guarded([&] {
+            id = m_fxPlayers[size_t(i)]->subscribeCompleted([this, i] {
+                if (size_t(i) < m_fxBusy.size())
+                    m_fxBusy[size_t(i)] = false;
+                signalFxFreed();
+            });
+        });
+        m_fxCompleteSubscriptions.push_back(id);
+    }
+
+    m_ready = true;
+    applyVolumes();
+
+    guarded([&] {
+        m_bgmPlayer->setLooping(false);
+        m_combatPlayer->setLooping(false);
+        m_ambiencePlayer->setLooping(true);
+    });
+    guarded([&] {
+        m_bgmCompleteSubscription = m_bgmPlayer->subscribeCompleted([this] {
+            if (m_hooks.isConnected())
+                startBackgroundMusic();
+        });
+    });
+}
+
+void AudioDirector::teardown() {
+    if (!m_ready)
+        return;
+    m_ready = false;
+    ++m_generation;
+    m_sfxQueue.clear();
+    // Ambience, music, combat music: stopped, then released, in that order.
+    for (auto* p : {&m_ambiencePlayer, &m_bgmPlayer, &m_combatPlayer})
+        if (*p)
+            guarded([&] { (*p)->stop(); });
+    if (m_bgmPlayer && m_bgmCompleteSubscription)
+        guarded([&] { m_bgmPlayer->unsubscribeCompleted(m_bgmCompleteSubscription); });
+    m_ambiencePlayer.reset();
+    m_bgmPlayer.reset();
+    m_combatPlayer.reset();
+    for (size_t i = 0; i < m_fxCompleteSubscriptions.size() && i < m_fxPlayers.size(); ++i)
+        guarded([&] { m_fxPlayers[i]->unsubscribeCompleted(m_fxCompleteSubscriptions[i]); });
+    m_fxCompleteSubscriptions.clear();
+    for (auto& p : m_fxPlayers) {
+        guarded([&] { p->stop(); });
+        p.reset();
+    }
+    m_fxPlayers.clear();
+    m_fxBusy.clear();
+}
+
+void AudioDirector::applySettings(const AudioSettings& settings) {
+    m_settings = settings;
+    applyVolumes();
+}
+
+void AudioDirector::applyVolumes() {
+    if (!m_ready)
+        return;
+    // A category switched off is muted, not stopped, so switching it on again is heard at once.
+    const double music = m_settings.musicOn() ? volume(m_settings.musicVolume) : 0.0;
+    const double ambient = m_settings.ambientOn() ? volume(m_settings.ambientVolume) : 0.0;
+    const double fx = m_settings.sfxOn() ? volume(m_settings.sfxVolume) : 0.0;
+    for (auto* p : {&m_bgmPlayer, &m_combatPlayer})
+        if (*p)
+            guarded([&] { (*p)->setVolume(music); });
+    if (m_ambiencePlayer)
+        guarded([&] { m_ambiencePlayer->setVolume(ambient); });
+    for (auto& p : m_fxPlayers)
+        guarded([&] { p->setVolume(fx); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Music
+
+void AudioDirector::startBackgroundMusic() {
+    // Without an audio backend there is nobody to hear it.
+    if (!m_ready || !m_bgmPlayer || !m_factory)
+        return;
+    guarded([&] { m_combatPlayer->stop(); });
+    const QString track = pickNonRepeating(m_backgroundTracks, m_lastMusicTrack, m_random);
+    m_lastMusicTrack = track;
+    // A muted track still plays, so switching music on makes it audible without a restart.
+    QString error;
+    try {
+        m_bgmPlayer->setVolume(m_settings.musicOn() ? volume(m_settings.musicVolume) : 0.0);
+        if (const auto source = audioSourceForAsset(track, &error))
+            m_bgmPlayer->playBytes(source->data, source->mimeType);
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    if (!error.isEmpty())
+        m_hooks.notice(QStringLiteral("[Audio] Could not start background music: ") + error);
+}
+
+void AudioDirector::handleMusicEvent(const boost::json::object& event) {
+    if (!m_settings.musicOn() || !m_hooks.isConnected())
+        return;
+    if (const auto track = oneOffTrackOf(event))
+        playOneOffMusic(*track);
+}
+
+void AudioDirector::playOneOffMusic(const QString& track) {
+    if (!m_settings.musicOn() || !m_hooks.isConnected() || !m_bgmPlayer)
+        return;
+    guarded([&] { m_combatPlayer->stop(); });
+    guarded([&] { m_bgmPlayer->stop(); });
+    QString error;
+    try {
+        m_bgmPlayer->setVolume(volume(m_settings.musicVolume));
+        m_lastMusicTrack = track;
+        if (const auto source = audioSourceForAsset(track, &error))
+            m_bgmPlayer->playBytes(source->data, source->mimeType);
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    if (!error.isEmpty()) {
+        debugLog(QStringLiteral("[MUSIC] Failed to play one-off track ") + track + QStringLiteral(": ") +
+                 error);
+        debugLog(QStringLiteral("[MUSIC] Stack: (no stack trace)"));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Effects
+
+void AudioDirector::handleSfxEvent(const boost::json::object& payload) {
+    if (!m_settings.sfxOn())
+        return;
+    QString error;
+    const auto request = SfxRequest::from(payload, &error);
+    if (!request) {
+        debugLog(QStringLiteral("[SFX] Failed to parse SFX JSON: ") + error);
+        debugLog(QStringLiteral("[SFX] Stack: (no stack trace)"));
+        return;
+    }
+    if (request->asset.isEmpty()) {
+        debugLog(QStringLiteral("[SFX] Ignoring SFX payload without asset: ") +
+                 QString::fromStdString(boost::json::serialize(payload)));
+        return;
+    }
+    const std::int64_t now = m_clock.nowMs();
+    if (request->isAbility())
+        m_lastAbilitySfxMs = now;
+    double delay = std::min(request->delaySeconds, kMaxEffectDelaySeconds);
+    const std::int64_t sinceAbility = now - m_lastAbilitySfxMs;
+    if (request->isImpact() && m_lastAbilitySfxMs > 0 && sinceAbility >= 0 &&
+        sinceAbility < kCastThenHitWindowMs)
+        delay += kCastThenHitDelaySeconds;
+    debugLog(QStringLiteral("[SFX] category=") + request->category.value_or(QStringLiteral("null")) +
+             QStringLiteral(" event=") + request->event.value_or(QStringLiteral("null")) +
+             QStringLiteral(" asset=") + request->asset + QStringLiteral(" delay=") +
+             QString::number(delay, 'f', 3));
+    if (delay > 0) {
+        const QString asset = request->asset;
+        const quint64 generation = m_generation;
+        QTimer::singleShot(int(std::lround(delay * 1000)), this, [this, asset, generation] {
+            if (m_ready && generation == m_generation)
+                playFxAsset(asset);
+        });
+    } else {
+        playFxAsset(request->asset);
+    }
+}
+
+void AudioDirector::playFxAsset(const QString& asset) {
+    enqueueSfx(asset);
+}
+
+void AudioDirector::enqueueSfx(const QString& asset) {
+    if (!m_settings.sfxOn() || m_fxPlayers.empty())
+        return;
+    m_sfxQueue.append(sfxQueuePath(asset));
+    // One drain at a time; a running one reaches the new entry.
+    if (m_sfxDraining)
+        return;
+    m_sfxDraining = true;
+    drainSfxQueue(false);
+}
+
+void AudioDirector::drainSfxQueue(bool afterWait) {
+    m_sfxDraining = true;
+    const int pool = int(m_fxPlayers.size());
+    while (!m_sfxQueue.isEmpty() && m_ready && pool > 0) {
+        int index = -1;
+        for (int i = 0; i < pool; ++i) {
+            if (!m_fxBusy[size_t(i)]) {
+                index = i;
+                break;
+            }
+        }
+        if (index >= 0) {
+            m_fxBusy[size_t(index)] = true;
+        } else if (!afterWait) {
+            // Every player is busy: wait for one to finish; the drain goes on from signalFxFreed.
+            // The drain stays marked as running until then.
+            m_waitingForFreeFx = true;
+            return;
+        } else {
+            // Woken but still none free: the oldest turn is cut off.
+            index = m_fxRoundRobin % pool;
+            m_fxRoundRobin = (m_fxRoundRobin + 1) % pool;
+        }
+        afterWait = false;
+        const QString path = m_sfxQueue.takeFirst();
+        platform::AudioPlayer& player = *m_fxPlayers[size_t(index)];
+        try {
+            player.setVolume(volume(m_settings.sfxVolume));
+            QString error;
+            const auto source = audioSourceForAsset(path, &error);
+            if (!source)
+                throw std::runtime_error(error.toStdString());
+            player.playBytes(source->data, source->mimeType);
+        } catch (const std::exception&) {
+            // A sound that cannot start counts as finished: its player is free again.
+            freeFx(index);
+        }
+    }
+    m_sfxDraining = false;
+}
+
+void AudioDirector::freeFx(int index) {
+    if (index >= 0 && size_t(index) < m_fxBusy.size())
+        m_fxBusy[size_t(index)] = false;
+    signalFxFreed();
+}
+
+void AudioDirector::signalFxFreed() {
+    if (!m_waitingForFreeFx)
+        return;
+    m_waitingForFreeFx = false;
+    // Resumed from the event loop, not from inside the player's own notification.
+    const quint64 generation = m_generation;
+    m_sfxDraining = true;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation != m_generation) {
+            m_sfxDraining = false;
+            return;
+        }
+        drainSfxQueue(true);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ambience
+
+void AudioDirector::updateAmbience(const std::optional<QString>& theme) {
+    if (!m_settings.ambientOn())
+        return;
+    if (theme && (theme != m_currentAmbientTheme || !m_currentAmbientFile))
+        playAmbientForTheme(*theme);
+}
+
+void AudioDirector::playAmbientForTheme(const QString& theme) {
+    if (!m_settings.ambientOn() || m_ambientDisabled || !m_ambiencePlayer)
+        return;
+    const QString file = ambienceForTheme(theme);
+    // Two themes that share a loop do not restart it.
+    if (file == m_currentAmbientFile)
+        return;
+    m_currentAmbientFile = file;
+    m_currentAmbientTheme = theme;
+    QString error;
+    try {
+        m_ambiencePlayer->setVolume(volume(m_settings.ambientVolume));
+        if (const auto source = audioSourceForAsset(file, &error))
+            m_ambiencePlayer->playBytes(source->data, source->mimeType);
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    if (error.isEmpty())
+        return;
+    m_ambientDisabled = true;
+    m_currentAmbientFile.reset();
+    if (error.contains(QLatin1String("MediaEngine")) || error.contains(QLatin1String("0x80004003")))
+        m_hooks.notice(QStringLiteral(
+            "[Audio] Ambient SFX unavailable (common when running Windows build on Linux/Wine)"));
+    else
+        m_hooks.notice(QStringLiteral("[Audio] Could not start ambient SFX: ") + error);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Session
+
+void AudioDirector::sessionStarted(const std::optional<QString>& theme) {
+    startBackgroundMusic();
+    // With effects off, the ambience waits for the first status line instead.
+    if (m_settings.sfxEnabled && m_factory && theme && !theme->isEmpty())
+        playAmbientForTheme(*theme);
+}
+
+void AudioDirector::stopSingles() {
+    for (auto* p : {&m_combatPlayer, &m_bgmPlayer, &m_ambiencePlayer})
+        if (*p)
+            guarded([&] { (*p)->stop(); });
+    // The loop is silent now: the next status line starts it again, even in the same area.
+    m_currentAmbientFile.reset();
+    m_currentAmbientTheme.reset();
+}
+
+void AudioDirector::sessionEnded() {
+    stopSingles();
+}
+
+void AudioDirector::stopAllQuietly() {
+    stopSingles();
+    ++m_generation;
+    m_sfxQueue.clear();
+    m_waitingForFreeFx = false;
+    m_sfxDraining = false;
+    for (size_t i = 0; i < m_fxPlayers.size(); ++i) {
+        guarded([&] { m_fxPlayers[i]->stop(); });
+        // A stopped player reports no end of its sound: it is free from now on.
+        m_fxBusy[i] = false;
+    }
+}
+
+} // namespace quenlor

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "audio/audio_settings.h"
+
+#include <QObject>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <boost/json/object.hpp>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quenlor {
+
+namespace platform {
+class AudioPlayer;
+class AudioPlayerFactory;
+class Clock;
+} // namespace platform
+
+// Everything the game screen plays: the background music with its one-off tracks, the looping
+// ambience of the area, and the pool of 16 effect players fed by one queue. The players are created
+// once by createPlayers() and released by teardown(); without a host audio service silent players
+// stand in, so the rules run the same.
+class AudioDirector : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int kFxPoolSize = 16;
+    // A hit within this time after a cast is held back so it sounds after the cast.
+    static constexpr int kCastThenHitWindowMs = 650;
+    static constexpr double kCastThenHitDelaySeconds = 0.18;
+    // The longest delay a server may ask of an effect; later than this and it is no longer tied to
+    // anything on screen.
+    static constexpr double kMaxEffectDelaySeconds = 10.0;
+
+    struct Hooks {
+        std::function<bool()> isConnected;          // one-off music and the next track need a session
+        std::function<void(const QString&)> notice; // one line in the main output
+    };
+
+    AudioDirector(platform::AudioPlayerFactory* factory, const platform::Clock& clock, Hooks hooks,
+                  QObject* parent = nullptr);
+    ~AudioDirector() override;
+
+    // The three single players (music, combat music, ambience) and the effect pool, at the stored
+    // volumes; then every later settings change goes through applySettings().
+    void createPlayers();
+    // Stops and releases every player in order; each failing step is skipped and the rest goes on.
+    void teardown();
+    bool isReady() const { return m_ready; }
+
+    void applySettings(const AudioSettings& settings);
+    const AudioSettings& settings() const { return m_settings; }
+
+    // Music
+    void startBackgroundMusic();
+    void handleMusicEvent(const boost::json::object& event);
+    void playOneOffMusic(const QString& track);
+    void setInCombat(bool inCombat) { m_inCombat = inCombat; }
+    bool inCombat() const { return m_inCombat; }
+    const std::optional<QString>& lastMusicTrack() const { return m_lastMusicTrack; }
+
+    // Effects
+    void handleSfxEvent(const boost::json::object& payload);
+    void enqueueSfx(const QString& asset);
+    int fxPlayerCount() const { return int(m_fxPlayers.size()); }
+    const std::vector<bool>& fxBusy() const { return m_fxBusy; }
+    int queuedSfxCount() const { return int(m_sfxQueue.size()); }
+
+    // Ambience: the loop of the area theme; the same loop is not restarted.
+    void updateAmbience(const std::optional<QString>& theme);
+    void playAmbientForTheme(const QString& theme);
+    const std::optional<QString>& currentAmbientFile() const { return m_currentAmbientFile; }
+
+    // A new session: background music, and the ambience of the area when effects are on.
+    void sessionStarted(const std::optional<QString>& theme);
+    // The session ended: music and ambience stop; effects run out.
+    void sessionEnded();
+    // A reconnect: everything stops at once, the pool is free again and the queue is dropped, so the
+    // next session starts from silence with all 16 players.
+    void stopAllQuietly();
+
+  private:
+    std::unique_ptr<platform::AudioPlayer> makePlayer();
+    void applyVolumes();
+    void stopSingles();
+    void playFxAsset(const QString& asset);
+    void drainSfxQueue(bool afterWait);
+    void signalFxFreed();
+    void freeFx(int index);
+
+    platform::AudioPlayerFactory* m_factory;
+    const platform::Clock& m_clock;
+    Hooks m_hooks;
+    AudioSettings m_settings;
+    bool m_ready = false;
+
+    std::unique_ptr<platform::AudioPlayer> m_bgmPlayer;
+    std::unique_ptr<platform::AudioPlayer> m_combatPlayer;
+    std::unique_ptr<platform::AudioPlayer> m_ambiencePlayer;
+    int m_bgmCompleteSubscription = 0;
+    std::vector<std::unique_ptr<platform::AudioPlayer>> m_fxPlayers;
+    std::vector<bool> m_fxBusy;
+    std::vector<int> m_fxCompleteSubscriptions;
+
+    // Music
+    QStringList m_backgroundTracks;
+    std::optional<QString> m_lastMusicTrack;
+    QRandomGenerator m_random{QRandomGenerator::global()->generate()};
+    bool m_inCombat = false;
+
+    // Effects
+    QStringList m_sfxQueue;
+    bool m_sfxDraining = false;
+    bool m_waitingForFreeFx = false;
+    int m_fxRoundRobin = 0;
+    std::int64_t m_lastAbilitySfxMs = 0;
+    // Bumped by a reconnect, so delayed effects of the old session stay silent.
+    quint64 m_generation = 0;
+
+    // Ambience
+    std::optional<QString> m_currentAmbientFile;
+    std::optional<QString> m_currentAmbientTheme;
+    bool m_ambientDisabled = false;
+};
+
+} // namespace quenlor

@@ -1,0 +1,228 @@
+#include "session/game_session.h"
+
+#include "platform/debug_log.h"
+#include "session/game_connection.h"
+
+#include <stdexcept>
+
+namespace quenlor {
+
+GameSession::GameSession(SessionListener& listener, const platform::Clock& clock, QObject* parent)
+    : QObject(parent), m_listener(listener), m_connection(new GameConnection(this)), m_dispatcher(*this),
+      m_queued(clock), m_commands(*this) {
+    connect(m_connection, &GameConnection::messageReceived, this, &GameSession::handleIncomingData);
+    connect(m_connection, &GameConnection::errorOccurred, this, &GameSession::onStreamError);
+    connect(m_connection, &GameConnection::streamEnded, this, &GameSession::onStreamEnded);
+    m_commands.onPasswordPromptChanged = [this](bool on) { m_listener.setCommandLinePasswordMode(on); };
+}
+
+GameSession::~GameSession() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+void GameSession::setupChannel() {
+    m_closed = false;
+    resetForReconnect();
+    // Closing the old socket cancels its listeners, so its end never reaches the handlers; the flag
+    // only covers that close and must not swallow the end of the connection opened next.
+    m_suppressNextCloseNotice = true;
+    m_connection->close();
+    m_suppressNextCloseNotice = false;
+    m_connection->open(serverAddressFor(m_selectedEnvironment));
+    m_connection->sendText(QString::fromLatin1(kHello));
+}
+
+bool GameSession::selectEnvironment(const QString& id) {
+    if (id == m_selectedEnvironment)
+        return false;
+    m_selectedEnvironment = id;
+    m_listener.markNeedsRebuild();
+    return true;
+}
+
+void GameSession::close() {
+    m_closed = true;
+    m_suppressNextCloseNotice = true;
+    m_connection->close();
+}
+
+void GameSession::resetForReconnect() {
+    m_connected = false;
+    m_dispatcher.resetPartialLine();
+    if (!m_closed) {
+        m_snapshot.clear();
+        m_commands.setPasswordPromptActive(false);
+        m_queued.clear();
+    }
+    m_listener.sessionReset(!m_closed);
+}
+
+void GameSession::onConnected() {
+    if (m_connected)
+        return;
+    m_connected = true;
+    m_listener.sessionConnected();
+}
+
+void GameSession::onDisconnected() {
+    if (!m_connected)
+        return;
+    m_connected = false;
+    m_listener.sessionDisconnected();
+}
+
+void GameSession::onStreamError() {
+    onDisconnected();
+    if (m_suppressNextCloseNotice) {
+        m_suppressNextCloseNotice = false;
+        return;
+    }
+    m_listener.appendNotice(QStringLiteral(
+        "[Connection error] Network timeout. Check your connection or try switching servers."));
+}
+
+void GameSession::onStreamEnded() {
+    onDisconnected();
+    if (!m_suppressNextCloseNotice)
+        m_listener.appendNotice(QStringLiteral("[Disconnected] Connection closed."));
+    m_suppressNextCloseNotice = false;
+}
+
+bool GameSession::hasSocket() const {
+    return m_connection->hasSocket();
+}
+
+bool GameSession::sendRawLine(const QString& message) {
+    return m_connection->hasSocket() && m_connection->sendText(message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Incoming stream
+
+void GameSession::handleIncomingData(const QString& message) {
+    try {
+        m_dispatcher.handleIncomingData(message);
+    } catch (const std::exception& e) {
+        debugLog(QStringLiteral("[CTRL] Failed to handle a message: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void GameSession::startOnConnected() {
+    // The session is live before the first message's lines are handled, so a one-off track or a card
+    // reply in the login burst finds it connected.
+    onConnected();
+}
+
+void GameSession::applyVoiceConfig(bool enabled, const QString& pushKey, bool alwaysListen) {
+    m_listener.applyVoiceConfig(enabled, pushKey, alwaysListen);
+}
+bool GameSession::combineMainCombat() const {
+    return m_listener.combineMainCombat();
+}
+bool GameSession::mainOutputEndsWithSpacer() const {
+    return m_listener.mainOutputEndsWithSpacer();
+}
+void GameSession::setPasswordPromptActive() {
+    m_commands.setPasswordPromptActive(true);
+}
+
+void GameSession::maybeClearQueuedOnCastFailure(const QString& line) {
+    if (m_queued.maybeClearOnCastFailure(line))
+        m_listener.markNeedsRebuild();
+}
+
+void GameSession::applyStatusUpdate(const boost::json::object& update) {
+    m_snapshot.applyUpdate(update, *this);
+}
+void GameSession::setItemCard(const ItemCard& card) {
+    m_listener.setItemCard(card);
+}
+void GameSession::handleSfxEvent(const boost::json::object& event) {
+    m_listener.handleSfxEvent(event);
+}
+void GameSession::handleMusicEvent(const boost::json::object& event) {
+    m_listener.handleMusicEvent(event);
+}
+void GameSession::handleBossVideoEvent(const boost::json::object& event) {
+    m_listener.handleBossVideoEvent(event);
+}
+void GameSession::toggleMapOverlay() {
+    m_listener.toggleMapOverlay();
+}
+void GameSession::appendBatches(const Batch& mainBatch, const QStringList& commBatch,
+                                const Batch& combatBatch) {
+    m_listener.appendBatches(mainBatch, commBatch, combatBatch);
+}
+void GameSession::markNeedsRebuild() {
+    m_listener.markNeedsRebuild();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status triggers
+
+void GameSession::captureMap() {
+    m_listener.captureMap();
+}
+void GameSession::reconcileQueuedAbilities(const QList<boost::json::object>& abilities) {
+    m_queued.reconcile(abilities);
+}
+void GameSession::evaluateCombatState(const boost::json::object& update) {
+    m_listener.evaluateCombatState(update);
+}
+void GameSession::maybeRefreshMap(const boost::json::object& update) {
+    m_listener.maybeRefreshMap(update);
+}
+void GameSession::updateAmbientSfxFromStats() {
+    m_listener.updateAmbientSfxFromStats();
+}
+void GameSession::syncTravelVideoController(const std::optional<QString>& mapType) {
+    m_listener.syncTravelVideoController(mapType);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void GameSession::sendCommand(const QString& text, const std::optional<QString>& displayCmd) {
+    m_commands.sendCommand(text, displayCmd);
+}
+void GameSession::sendCommandFromHotkey(const QString& text) {
+    m_commands.sendCommandFromHotkey(text);
+}
+void GameSession::cycleHistory(bool older) {
+    m_commands.cycleHistory(older);
+}
+
+void GameSession::castAbility(const QString& commandKey) {
+    m_commands.queueAbilityAndSend(m_queued, commandKey);
+    m_listener.markNeedsRebuild();
+}
+
+void GameSession::castAbilityFromHotkey(const QString& commandKey) {
+    m_commands.queueAbilityAndSendFromHotkey(m_queued, commandKey);
+    m_listener.markNeedsRebuild();
+}
+
+bool GameSession::mapOverlayOpen() const {
+    return m_listener.mapOverlayOpen();
+}
+void GameSession::closeMapOverlay() {
+    m_listener.closeMapOverlay();
+}
+void GameSession::appendEcho(const QString& line) {
+    m_listener.appendNotice(line);
+}
+void GameSession::sendRaw(const QString& message) {
+    m_connection->sendText(message);
+}
+void GameSession::clearCommandLine() {
+    m_listener.clearCommandLine();
+}
+void GameSession::setCommandLineText(const QString& text) {
+    m_listener.setCommandLineText(text);
+}
+void GameSession::focusCommandLine() {
+    m_listener.focusCommandLine();
+}
+
+} // namespace quenlor
