@@ -117,7 +117,6 @@ void BossVideoOverlay::refresh() {
         setVisible(shown);
     if (shown) {
         layoutButton();
-        raise();
         update();
     }
 }

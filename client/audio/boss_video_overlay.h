@@ -32,7 +32,8 @@ class BossVideoOverlay : public QWidget {
     explicit BossVideoOverlay(const BossVideoController& controller, QWidget* parent = nullptr);
 
     void setUiScale(double uiScale);
-    // Shown while the controller says so; call after every state change.
+    // Shown while the controller says so; call after every state change. The screen keeps it in its
+    // layer (below the map overlay and the item card).
     void refresh();
 
     // The clip's box in widget coordinates.
