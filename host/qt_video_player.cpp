@@ -1,7 +1,6 @@
 #include "qt_video_player.h"
 
 #include <QAudioOutput>
-#include <QFile>
 #include <QMediaPlayer>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -15,43 +14,55 @@ class QtVideoPlayer final : public platform::VideoPlayer {
     QtVideoPlayer() {
         m_player.setAudioOutput(&m_output);
         m_player.setVideoSink(&m_sink);
-        QObject::connect(&m_sink, &QVideoSink::videoFrameChanged, &m_sink, [this](const QVideoFrame& frame) {
-            m_frame = frame;
-            m_image = QImage();
-            changed();
-        });
-        QObject::connect(&m_player, &QMediaPlayer::positionChanged, &m_sink, [this] { changed(); });
-        QObject::connect(&m_player, &QMediaPlayer::durationChanged, &m_sink, [this] { changed(); });
-        QObject::connect(&m_player, &QMediaPlayer::playbackStateChanged, &m_sink, [this] { changed(); });
-        QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_sink, [this] { changed(); });
+        // The sink may be fed from the decoder's thread; the player as context makes the delivery
+        // queued onto the GUI thread, where the frame is read.
+        QObject::connect(&m_sink, &QVideoSink::videoFrameChanged, &m_player,
+                         [this](const QVideoFrame& frame) {
+                             if (!frame.isValid())
+                                 return;
+                             m_frame = frame.toImage();
+                             notify();
+                         });
+        QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_player,
+                         [this](QMediaPlayer::MediaStatus status) {
+                             switch (status) {
+                             case QMediaPlayer::LoadedMedia:
+                             case QMediaPlayer::BufferingMedia:
+                             case QMediaPlayer::BufferedMedia:
+                             case QMediaPlayer::EndOfMedia:
+                                 m_prepared = true;
+                                 break;
+                             case QMediaPlayer::InvalidMedia:
+                                 if (m_error.isEmpty())
+                                     m_error = QStringLiteral("the clip cannot be played");
+                                 break;
+                             default:
+                                 break;
+                             }
+                             notify();
+                         });
+        QObject::connect(&m_player, &QMediaPlayer::playbackStateChanged, &m_player, [this] { notify(); });
+        QObject::connect(&m_player, &QMediaPlayer::positionChanged, &m_player, [this] { notify(); });
+        QObject::connect(&m_player, &QMediaPlayer::durationChanged, &m_player, [this] { notify(); });
+        QObject::connect(&m_player, &QMediaPlayer::errorOccurred, &m_player,
+                         [this](QMediaPlayer::Error error, const QString& text) {
+                             if (error == QMediaPlayer::NoError)
+                                 return;
+                             m_error =
+                                 text.isEmpty() ? QStringLiteral("media error %1").arg(int(error)) : text;
+                             notify();
+                         });
     }
+
     ~QtVideoPlayer() override {
-        // The player reports its last (empty) frame while it goes: nothing here may hear it.
-        QObject::disconnect(&m_player, nullptr, &m_sink, nullptr);
-        QObject::disconnect(&m_sink, nullptr, &m_sink, nullptr);
+        m_onChanged = nullptr;
         m_player.stop();
-        m_player.setVideoSink(nullptr);
     }
 
     void setSource(const QUrl& source) override {
-        m_player.stop();
-        m_player.setSourceDevice(nullptr);
-        m_resource.reset();
-        m_frame = QVideoFrame();
-        m_image = QImage();
-        // Built-in clips live in the client's resources, which the media backend cannot open by name.
-        const bool builtIn = source.scheme() == QLatin1String("qrc") ||
-                             (source.scheme().isEmpty() && source.path().startsWith(QLatin1String(":/")));
-        if (builtIn) {
-            const QString path =
-                QLatin1Char(':') + (source.scheme().isEmpty() ? source.path().mid(1) : source.path());
-            auto file = std::make_unique<QFile>(path);
-            if (!file->open(QIODevice::ReadOnly))
-                return;
-            m_resource = std::move(file);
-            m_player.setSourceDevice(m_resource.get(), QUrl(QStringLiteral("qrc") + path));
-            return;
-        }
+        m_prepared = false;
+        m_error.clear();
+        m_frame = QImage();
         m_player.setSource(source);
     }
     void play() override { m_player.play(); }
@@ -61,29 +72,35 @@ class QtVideoPlayer final : public platform::VideoPlayer {
         m_output.setVolume(static_cast<float>(qBound(0.0, volume, 1.0)));
     }
     void setLooping(bool loop) override { m_player.setLoops(loop ? QMediaPlayer::Infinite : 1); }
+    bool isPrepared() const override { return m_prepared && m_error.isEmpty(); }
+    bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
     qint64 durationMs() const override { return m_player.duration(); }
-    qint64 positionMs() const override { return m_player.position(); }
-    QImage currentFrame() const override {
-        // Converted on demand: the client may skip frames it never paints.
-        if (m_image.isNull() && m_frame.isValid())
-            m_image = m_frame.toImage();
-        return m_image;
+    qint64 positionMs() const override {
+        // The backend may rewind its position once the end is reached; the clip has still ended.
+        if (m_player.mediaStatus() == QMediaPlayer::EndOfMedia && m_player.duration() > 0)
+            return m_player.duration();
+        return m_player.position();
     }
+    QSize videoSize() const override {
+        const QSize size = m_sink.videoSize();
+        return size.isValid() && !size.isEmpty() ? size : m_frame.size();
+    }
+    QImage currentFrame() const override { return m_frame; }
+    QString errorString() const override { return m_error; }
     void setOnChanged(std::function<void()> onChanged) override { m_onChanged = std::move(onChanged); }
 
   private:
-    void changed() {
+    void notify() {
         if (m_onChanged)
             m_onChanged();
     }
 
-    // The player goes first, before the device it may still read from.
-    std::unique_ptr<QFile> m_resource;
     QAudioOutput m_output;
     QVideoSink m_sink;
     QMediaPlayer m_player;
-    QVideoFrame m_frame;
-    mutable QImage m_image;
+    QImage m_frame;
+    QString m_error;
+    bool m_prepared = false;
     std::function<void()> m_onChanged;
 };
 

@@ -4,7 +4,8 @@
 
 namespace quenlor::host {
 
-// Qt Multimedia video players whose frames arrive in a video sink, handed out as images.
+// Qt Multimedia players (GStreamer backend): frames come out of a video sink as images, the sound goes
+// to the default audio output.
 class QtVideoPlayerFactory final : public platform::VideoPlayerFactory {
   public:
     std::unique_ptr<platform::VideoPlayer> createPlayer() override;

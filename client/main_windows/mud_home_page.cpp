@@ -1,5 +1,7 @@
 #include "main_windows/mud_home_page.h"
 
+#include "audio/boss_video_overlay.h"
+#include "audio/travel_video_layer.h"
 #include "downloadable_assets_service/downloadable_assets_service.h"
 #include "hud/bottom_orb_hud.h"
 #include "hud/buff_bar.h"
@@ -10,6 +12,8 @@
 #include "hud/quick_cast_row.h"
 #include "input/command_line.h"
 #include "input/hotkeys.h"
+#include "input/microphone_mark.h"
+#include "input/voice_keys.h"
 #include "layout/area_label.h"
 #include "layout/floating_panel.h"
 #include "layout/frame_throttle.h"
@@ -69,7 +73,8 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, platform::AudioPlayer
 
 MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::PlatformServices& services,
                          QWidget* parent)
-    : QWidget(parent), m_services(services), m_state(new MudHomePageState(store, services.audio, m_clock, this)),
+    : QWidget(parent), m_services(services),
+      m_state(new MudHomePageState(store, services.audio, services.video, m_clock, nullptr, this)),
       m_panelLayout(new PanelLayoutController(store, this)), m_throttle(new FrameThrottle(
                                                                  m_clock, [this] { rebuild(); }, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -83,11 +88,14 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::Platf
     m_bottomBand->setObjectName(QStringLiteral("bottomBand"));
     m_commandLine = new CommandLine(m_bottomBand);
     m_commandLine->setPlaceholderText(QStringLiteral("Enter commands / help…"));
+    m_microphone = new MicrophoneMark(m_bottomBand);
+    m_microphone->hide();
 
     // Panels, in drawing order, with the story header between the main panel and the rest.
     createPanels();
     createHud();
     createMapViews();
+    createVideoViews();
     createItemCard();
     for (LogView* view : {m_mainView, m_combatView, m_commView})
         wireOutputLinks(view);
@@ -168,6 +176,24 @@ void MudHomePage::createMapViews() {
     connect(m_mapOverlay, &MapOverlayView::closeRequested, m_state, &MudHomePageState::closeMapOverlay);
     setOverlay(Overlay::MapOverlay, m_mapOverlay);
     m_mapOverlay->hide();
+}
+
+void MudHomePage::createVideoViews() {
+    // The travel clip lies between the minimap's tiles and its frame.
+    m_travelLayer = new TravelVideoLayer(m_state->video().travel(), m_state);
+    const QPointer<TravelVideoLayer> layer = m_travelLayer;
+    MinimapView* minimap = m_minimapCard->minimap();
+    minimap->setMiddleLayer([this, layer](QPainter& painter, const QRectF& square) {
+        if (layer)
+            layer->paint(painter, square, m_uiScale);
+    });
+    connect(m_travelLayer, &TravelVideoLayer::repaintNeeded, minimap, qOverload<>(&QWidget::update));
+
+    m_bossOverlay = new BossVideoOverlay(m_state->video().boss());
+    VideoDirector* video = &m_state->video();
+    connect(m_bossOverlay, &BossVideoOverlay::closeRequested, m_state, [video] { video->closeBossVideo(); });
+    setOverlay(Overlay::BossVideo, m_bossOverlay);
+    m_bossOverlay->refresh();
 }
 
 void MudHomePage::refreshMap(double uiScale) {
@@ -295,8 +321,22 @@ void MudHomePage::refreshHud(double uiScale, double hudScale) {
     m_bottomBand->setState({orbs, m_potions.health(stats), m_potions.mana(stats), activeEffects(stats)});
     const QPointF origin = m_bottomBand->pos();
     const QRectF command = m_composition.commandRow.translated(-origin);
-    m_commandLine->setGeometry(command.toRect());
+    // While the server listens, the microphone stands first and the line makes room for it.
+    const PushToTalk& ptt = m_state->pushToTalk();
+    QRectF field = command;
+    if (ptt.showsMicrophone()) {
+        const double mic = 22 * uiScale;
+        m_microphone->setGeometry(
+            QRectF(command.left(), command.center().y() - mic / 2, mic, mic).toAlignedRect());
+        m_microphone->show();
+        field.setLeft(command.left() + mic + 8 * uiScale);
+    } else {
+        m_microphone->hide();
+    }
+    m_commandLine->setGeometry(field.toRect());
     m_commandLine->setUiScale(uiScale);
+    m_commandLine->setInputLocked(ptt.pttInputLocked());
+    m_commandLine->setRefusedCharacter(ptt.refusedCharacter());
     // The quick-cast row stands 10 above the command line, across the centre panel.
     const QRectF centre = m_bottomBand->centreContentRect();
     const double rowHeight = 66.0 * uiScale;
@@ -363,13 +403,17 @@ void MudHomePage::loadPanelLayoutOnce() {
 
 bool MudHomePage::handleAppKeyEvent(QKeyEvent* event) {
     const bool down = event->type() == QEvent::KeyPress;
+    // Push key events that got past the application-wide handler end here.
+    if (!event->isAutoRepeat() && m_state->pushToTalk().handleScreenKeyFallback(keyInputOf(*event)))
+        return true;
     // Escape opens the settings dialog (and closes what is open); its release does nothing.
     if (event->key() == Qt::Key_Escape) {
         if (down && !event->isAutoRepeat())
             m_menus->escapePressed();
         return true;
     }
-    const bool lineFocused = m_commandLine->hasFocus();
+    // A line locked by push-to-talk counts as disabled: it has no say over the keys.
+    const bool lineFocused = m_commandLine->hasFocus() && !m_commandLine->inputLocked();
     // Number keys cast from the quick-cast row while the command line is focused and empty; the
     // digit is never typed there, even when the slot holds nothing castable.
     if (down && lineFocused && m_commandLine->text().trimmed().isEmpty()) {
@@ -432,6 +476,7 @@ void MudHomePage::rebuild() {
     ++m_rebuildCount;
     const UserSettings& settings = m_state->settings();
     const double s = settings.uiScale > 0 ? settings.uiScale : 1.0;
+    m_uiScale = s;
     const bool combine = settings.combineMainCombat;
     m_panelLayout->setSettings(s, settings.mapSize, combine);
 
@@ -473,6 +518,10 @@ void MudHomePage::rebuild() {
         v->refresh();
     }
     refreshItemCard(s);
+    m_bossOverlay->setUiScale(s);
+    m_bossOverlay->refresh();
+    if (m_bossOverlay->isVisible())
+        restackOverlays();
     for (Overlay layer : {Overlay::BossVideo, Overlay::MapOverlay})
         if (QWidget* w = overlay(layer))
             w->setGeometry(rect());
@@ -512,6 +561,12 @@ void MudHomePage::setCommandLineText(const QString& text) {
 }
 void MudHomePage::setCommandLinePasswordMode(bool on) {
     m_commandLine->setPasswordMode(on);
+}
+QString MudHomePage::commandLineText() const {
+    return m_commandLine->text();
+}
+void MudHomePage::setCommandLineLocked(bool locked) {
+    m_commandLine->setInputLocked(locked);
 }
 
 } // namespace quenlor

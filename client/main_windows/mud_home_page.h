@@ -17,8 +17,11 @@ class QShortcut;
 
 namespace quenlor {
 
+class BossVideoOverlay;
 class CommandLine;
 class FloatingPanel;
+class MicrophoneMark;
+class TravelVideoLayer;
 class BottomOrbHud;
 class BuffBar;
 class ExpStrip;
@@ -71,6 +74,8 @@ class MudHomePage : public QWidget, private GameScreenView {
     ItemCardView* itemCardView() const { return m_itemCardView; }
     MinimapCard* minimapCard() const { return m_minimapCard; }
     MapOverlayView* mapOverlayView() const { return m_mapOverlay; }
+    BossVideoOverlay* bossVideoOverlay() const { return m_bossOverlay; }
+    MicrophoneMark* microphoneMark() const { return m_microphone; }
 
     FloatingPanel* panel(PanelId id) const { return m_panels[panelIndex(id)]; }
     // The glass card of a panel; later content goes into the targets, minimap and buffs cards.
@@ -112,6 +117,8 @@ class MudHomePage : public QWidget, private GameScreenView {
     void clearCommandLine() override;
     void setCommandLineText(const QString& text) override;
     void setCommandLinePasswordMode(bool on) override;
+    QString commandLineText() const override;
+    void setCommandLineLocked(bool locked) override;
 
     void rebuild();
     void createPanels();
@@ -122,6 +129,7 @@ class MudHomePage : public QWidget, private GameScreenView {
     void wireOutputLinks(LogView* view);
     void refreshItemCard(double uiScale);
     void createMapViews();
+    void createVideoViews();
     void refreshMap(double uiScale);
     void bindMovementKeys();
     void restackOverlays();
@@ -162,6 +170,10 @@ class MudHomePage : public QWidget, private GameScreenView {
     ItemCardView* m_itemCardView = nullptr;
     MinimapCard* m_minimapCard = nullptr;
     MapOverlayView* m_mapOverlay = nullptr;
+    BossVideoOverlay* m_bossOverlay = nullptr;
+    TravelVideoLayer* m_travelLayer = nullptr;
+    MicrophoneMark* m_microphone = nullptr;
+    double m_uiScale = 1.0;
     quint64 m_shownItemCardRevision = 0;
     PerPanel<PanelCard*> m_cards{};
     PerPanel<FloatingPanel*> m_panels{};

@@ -128,6 +128,11 @@ const QString kVillageTheme = QStringLiteral("abandoned_town");
 const QString kWoods = QStringLiteral("Whispering Woods");
 const QString kWoodsTheme = QStringLiteral("dark_woods");
 const QString kMapType = QStringLiteral("openworld");
+const QString kBarrow = QStringLiteral("The Barrow");
+constexpr int kBarrowRoomId = 1008;
+constexpr int kShrineRoomId = 1004;
+// How long the shrine's pool carries the player before the barrow appears.
+constexpr std::int64_t kPortalTravelMs = 4000;
 
 QList<DemoRoom> buildRooms() {
     QList<DemoRoom> rooms;
@@ -297,6 +302,24 @@ QList<DemoRoom> buildRooms() {
                        "woods \x1b[2mtake you too\x1b[0m."),
         QStringLiteral("</yellow>Below it, in <lgrn>fresher green <dblu>and deep blue</lgrn> "
                        "ink, someone has added: <b>liar</b>.")};
+    // The boss's lair: entering it while the king stands plays his entrance.
+    DemoRoom& barrow =
+        add(kBarrowRoomId, QStringLiteral("Barrow of the Hollow King"),
+            QStringLiteral("Cold air spills from a mound of black earth. Bones line the walls, "
+                           "and a crown glints on a throne of roots."),
+            2, 2, true, QLatin1Char('B'));
+    barrow.area = kBarrow;
+    barrow.creature = DemoCreature{QStringLiteral("the Hollow King"),
+                                   QStringLiteral("Hollow King"),
+                                   {QStringLiteral("king"), QStringLiteral("hollow")},
+                                   60,
+                                   60,
+                                   3,
+                                   7,
+                                   0,
+                                   QStringLiteral("legendary"),
+                                   {QStringLiteral("A crowned corpse with embers for eyes."),
+                                    QStringLiteral("Boss. <light red>Very dangerous.</light red>")}};
     return rooms;
 }
 
@@ -310,6 +333,7 @@ constexpr Link kLinks[] = {
     {1001, Direction::North, 1002}, {1001, Direction::South, 1005},     {1001, Direction::East, 1003},
     {1001, Direction::West, 1004},  {1001, Direction::NorthEast, 1006}, {1002, Direction::East, 1006},
     {1002, Direction::West, 1007},  {1003, Direction::North, 1006},     {1004, Direction::SouthEast, 1005},
+    {1003, Direction::South, 1008}, {1005, Direction::East, 1008},
 };
 
 } // namespace
@@ -526,6 +550,10 @@ QStringList DemoWorld::handleCommand(const QString& line) {
         return inventory();
     if (verb == QLatin1String("map_ui"))
         return {statsLine()};
+    if (verb == QLatin1String("voice"))
+        return voice(rest);
+    if (verb == QLatin1String("enter") || verb == QLatin1String("travel"))
+        return enterPortal();
     if (verb == QLatin1String("map"))
         return textMap();
     if (verb == QLatin1String("attack") || verb == QLatin1String("kill") || verb == QLatin1String("k"))
@@ -584,6 +612,9 @@ QStringList DemoWorld::handleCommand(const QString& line) {
 }
 
 QStringList DemoWorld::move(Direction direction) {
+    if (m_travelEndsAtMs > 0)
+        return {tag(QStringLiteral("light purple"),
+                    QStringLiteral("There is no ground to walk on between places."))};
     const DemoRoom& from = currentRoom();
     const auto exit = from.exits.find(direction);
     if (exit == from.exits.end() || !findRoom(exit->second)) {
@@ -599,6 +630,7 @@ QStringList DemoWorld::move(Direction direction) {
         lines << QString();
     lines << ansi(QStringLiteral("2"),
                   QStringLiteral("You walk ") % directionName(direction) % QLatin1Char('.'));
+    lines << bossEntrance();
     lines << describeRoom();
     lines << statsLine();
     return lines;
@@ -638,6 +670,7 @@ QStringList DemoWorld::help() const {
     lines << QStringLiteral("  heal, mana        drink a healing or a mana draught");
     lines << QStringLiteral("  ultimate          unleash your ultimate once it is charged");
     lines << QStringLiteral("  return            a portal back to the village square");
+    lines << QStringLiteral("  enter             step into the shrine's pool, if you dare");
     lines << QStringLiteral("  ") % cmdLink(QStringLiteral("score"), QStringLiteral("score")) %
                  QStringLiteral("             your condition");
     lines << QStringLiteral("  ") % cmdLink(QStringLiteral("inventory"), QStringLiteral("inventory")) %
@@ -770,6 +803,7 @@ boost::json::object DemoWorld::stats() const {
     s["area"] = utf8(r.area);
     s["theme"] = utf8(r.theme);
     s["map_type"] = utf8(kMapType);
+    s["in_travel"] = travelling();
     s["map"] = std::move(map);
     // The map overlay's caption: the area level and what to do next.
     s["map_level"] = woods ? 3 : 1;
@@ -934,6 +968,66 @@ QStringList DemoWorld::returnToStart() {
     m_roomId = m_startRoomId;
     QStringList lines{ansi(QStringLiteral("2"), QStringLiteral("A shimmering portal carries you home.")), QString()};
     return lines << describeRoom() << statsLine();
+}
+
+QString DemoWorld::bossVideoLine(const QString& asset, const QString& title) {
+    boost::json::object o{{"asset", utf8(asset)}, {"boss", utf8(title)}};
+    return QStringLiteral("__VIDEO__ ") % QString::fromStdString(boost::json::serialize(o));
+}
+
+QStringList DemoWorld::bossEntrance() const {
+    const DemoRoom& r = currentRoom();
+    if (r.id != kBarrowRoomId || !r.creature || r.creature->hp <= 0)
+        return {};
+    return {bossVideoLine(QStringLiteral("videos/boss.mp4"), QStringLiteral("The Hollow King"))};
+}
+
+bool DemoWorld::travelling() const {
+    return m_travelEndsAtMs > 0 && m_clock.nowMs() < m_travelEndsAtMs;
+}
+
+std::optional<std::int64_t> DemoWorld::travelEndsInMs() const {
+    if (m_travelEndsAtMs <= 0)
+        return std::nullopt;
+    return std::max<std::int64_t>(0, m_travelEndsAtMs - m_clock.nowMs());
+}
+
+QStringList DemoWorld::enterPortal() {
+    if (m_travelEndsAtMs > 0)
+        return {tag(QStringLiteral("light purple"), QStringLiteral("You are already between places."))};
+    if (m_roomId != kShrineRoomId)
+        return {tag(QStringLiteral("yellow"), QStringLiteral("There is no portal here. The pool at the "
+                                                             "Moonlit Shrine is said to lead somewhere."))};
+    m_travelEndsAtMs = m_clock.nowMs() + kPortalTravelMs;
+    return {tag(QStringLiteral("light purple"),
+                QStringLiteral("You step into the glowing pool. The world folds away around you...")),
+            statsLine()};
+}
+
+QStringList DemoWorld::finishTravel() {
+    if (m_travelEndsAtMs <= 0)
+        return {};
+    m_travelEndsAtMs = 0;
+    m_roomId = kBarrowRoomId;
+    QStringList lines{ansi(QStringLiteral("2"), QStringLiteral("The portal spits you out into the cold.")),
+                      QString()};
+    return lines << bossEntrance() << describeRoom() << statsLine();
+}
+
+QStringList DemoWorld::voice(const QString& rest) const {
+    const QString what = rest.trimmed().toLower();
+    if (what == QLatin1String("listen"))
+        return {tag(QStringLiteral("light green"),
+                    QStringLiteral("[Voice] Listening... the others can hear you."))};
+    if (what == QLatin1String("idle"))
+        return {tag(QStringLiteral("grey"), QStringLiteral("[Voice] Idle."))};
+    if (what == QLatin1String("on") || what == QLatin1String("off"))
+        return {
+            tag(QStringLiteral("grey"), QStringLiteral("[Voice] Voice chat is ") % what % QLatin1Char('.'))};
+    if (what.startsWith(QLatin1String("mode ")) || what.startsWith(QLatin1String("key ")))
+        return {tag(QStringLiteral("grey"),
+                    QStringLiteral("[Voice] Noted: ") % sanitized(rest.trimmed()) % QLatin1Char('.'))};
+    return {tag(QStringLiteral("orange"), QStringLiteral("[Voice] Usage: voice listen | idle | on | off"))};
 }
 
 QStringList DemoWorld::pickUpAll() {
@@ -1360,7 +1454,7 @@ QString DemoWorld::ambientLine(quint32 roll) const {
         ansi(QStringLiteral("35"),
              QStringLiteral("Two yellow eyes blink at you from the dark, then vanish.")),
     };
-    const QStringList& pool = currentRoom().area == kWoods ? woods : village;
+    const QStringList& pool = currentRoom().theme == kWoodsTheme ? woods : village;
     return pool.at(int(roll % quint32(pool.size())));
 }
 

@@ -85,6 +85,12 @@ class DemoWorld {
     boost::json::object stats() const;
     QString statsLine() const; // "__STATS__ " + the compact JSON of stats()
 
+    // Travelling through the shrine's portal: when the arrival is due (none while not travelling), and
+    // the arrival itself (the barrow, its boss entrance and a status report).
+    std::optional<std::int64_t> travelEndsInMs() const;
+    QStringList finishTravel();
+    bool travelling() const;
+
     // The text map of the whole world, top row first, with "@" where the player stands.
     QStringList mapGrid() const;
     QPoint playerCell() const; // column and row of "@" in mapGrid()
@@ -136,6 +142,11 @@ class DemoWorld {
     void gainUltimate(int points);
     QStringList creatureDefeated(DemoCreature& creature);
     QStringList huh(const QString& command) const;
+    QStringList voice(const QString& rest) const;
+    QStringList enterPortal();
+    // The "__VIDEO__ " line of the boss's entrance when the player stands before a living boss.
+    QStringList bossEntrance() const;
+    static QString bossVideoLine(const QString& asset, const QString& title);
 
     // Item cards and what their action tabs send.
     QStringList examine(const QString& rest);
@@ -190,6 +201,7 @@ class DemoWorld {
     int m_healCharges = 3;
     int m_manaCharges = 2;
     std::int64_t m_bleedingUntilMs = 0;
+    std::int64_t m_travelEndsAtMs = 0;
     std::int64_t m_lastRegenMs = 0;
     // Menu commands: quests taken and finished, the bound waystone, bought extra lives.
     QList<int> m_acceptedQuests;
