@@ -3,11 +3,14 @@
 // change, quit).
 #include "hud/quick_cast_row.h"
 #include "input/command_line.h"
+#include "input/voice_remap_dialog.h"
+#include "input/voice_settings_section.h"
 #include "layout/panel_layout_controller.h"
 #include "main_windows/mud_home_page.h"
 #include "main_windows/window_actions.h"
 #include "menus/game_menus.h"
 #include "menus/menu_look.h"
+#include "menus/settings_dialog.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -32,6 +35,25 @@ void MudHomePage::createMenus() {
         c.environment = m_state->selectedEnvironment();
         c.uiScale = m_state->settings().uiScale;
         return c;
+    });
+
+    // The push-to-talk controls edit the dialog's working copy; their "voice" commands go out at once.
+    m_menus->setVoiceSectionFactory([this](SettingsDialog& dialog) -> QWidget* {
+        auto* section = new VoiceSettingsSection(
+            m_state->keyRouter(), [this](const QString& command) { m_state->sendCommandFromHotkey(command); });
+        const SettingsWorkingCopy& copy = dialog.workingCopy();
+        section->setWorkingCopy(VoiceSettings{copy.voiceEnabled, copy.voicePushKey, copy.voiceAlwaysListen});
+        section->setUiScale(m_state->settings().uiScale);
+        QPointer<SettingsDialog> guard(&dialog);
+        connect(section, &VoiceSettingsSection::workingCopyChanged, section, [guard, section] {
+            if (!guard)
+                return;
+            SettingsWorkingCopy& working = guard->workingCopy();
+            working.voiceEnabled = section->workingCopy().voiceEnabled;
+            working.voicePushKey = section->workingCopy().voicePushKey;
+            working.voiceAlwaysListen = section->workingCopy().voiceAlwaysListen;
+        });
+        return section;
     });
 
     connect(m_quickCast, &QuickCastRow::menuRequested, m_menus, &GameMenus::openMainMenu);

@@ -146,9 +146,7 @@ void MudHomePageState::loadUserSettings() {
 
 void MudHomePageState::applySavedSettings(const SettingsWorkingCopy& copy) {
     copy.applyTo(m_settings);
-    m_voiceEnabled = copy.voiceEnabled;
-    m_voicePushKey = copy.voicePushKey;
-    m_voiceAlwaysListen = copy.voiceAlwaysListen;
+    m_ptt.setSettings(VoiceSettings{copy.voiceEnabled, copy.voicePushKey, copy.voiceAlwaysListen});
     markNeedsRebuild();
     m_settings.save(m_store);
     m_audio.applySettings(audioSettings());
@@ -312,5 +310,7 @@ void MudHomePageState::setCommandLineLocked(bool locked) {
     if (m_view)
         m_view->setCommandLineLocked(locked);
 }
+
+GlobalKeyRouter& MudHomePageState::keyRouter() { return *m_keys; }
 
 } // namespace quenlor

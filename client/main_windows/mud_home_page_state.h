@@ -212,6 +212,12 @@ class MudHomePageState : public QObject, private SessionListener, private PushTo
     AudioDirector m_audio;
     VideoDirector m_video;
     QPointer<GlobalKeyRouter> m_keys;
+
+  public:
+    // The application-wide key handler list push-to-talk sits in (the key capture uses it too).
+    GlobalKeyRouter& keyRouter();
+
+  private:
     PushToTalk m_ptt;
     int m_pttHandlerId = 0;
 

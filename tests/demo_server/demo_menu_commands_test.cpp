@@ -80,12 +80,9 @@ class DemoMenuCommandsTest : public QObject {
                     .contains(QLatin1String("You abandon")));
         QVERIFY(plain(world.handleCommand(QStringLiteral("quest abandon 3")))
                     .contains(QLatin1String("not on quest")));
-        QVERIFY(plain(world.handleCommand(QStringLiteral("quest complete 1")))
-                    .contains(QLatin1String("not accepted")));
-        world.handleCommand(QStringLiteral("quest accept 1"));
-        const QStringList done = world.handleCommand(QStringLiteral("quest complete 1"));
-        QVERIFY(plain(done).contains(QLatin1String("Quest complete")));
-        QVERIFY(done.last().startsWith(QLatin1String("__STATS__ ")));
+        // Handing in goes by the quest list of the status: an unfinished one is refused.
+        const QStringList early = world.handleCommand(QStringLiteral("quest complete 1"));
+        QVERIFY(plain(early).contains(QLatin1String("not finished")));
     }
 
     void theCampHealerHeals() {

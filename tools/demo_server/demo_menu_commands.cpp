@@ -303,6 +303,9 @@ QStringList DemoWorld::questCommand(const QString& rest) {
             lines << QStringLiteral("  nobody has work for you right now.");
         return lines;
     }
+    // Finished quests are handed in from the quest list the status shows.
+    if (verb == QLatin1String("complete"))
+        return questHandIn(rest);
     const DemoQuest* q = questNumber(arg);
     if (!q)
         return {tag(QStringLiteral("orange"), QStringLiteral("Which quest? Try quest offers."))};
@@ -315,17 +318,6 @@ QStringList DemoWorld::questCommand(const QString& rest) {
         m_acceptedQuests << q->number;
         return {tag(QStringLiteral("light green"), QStringLiteral("Quest accepted: ")) % title,
                 QStringLiteral("  ") % QLatin1String(q->goal)};
-    }
-    if (verb == QLatin1String("complete")) {
-        if (!m_acceptedQuests.contains(q->number))
-            return {tag(QStringLiteral("orange"), QStringLiteral("You have not accepted quest ")) %
-                    QString::number(q->number) % QLatin1Char('.')};
-        m_acceptedQuests.removeAll(q->number);
-        m_completedQuests << q->number;
-        m_gold += q->reward;
-        return {tag(QStringLiteral("light green"), QStringLiteral("Quest complete: ")) % title %
-                    QStringLiteral(". You receive ") % gold(q->reward) % QLatin1Char('.'),
-                statsLine()};
     }
     if (verb == QLatin1String("abandon")) {
         if (!m_acceptedQuests.removeAll(q->number))

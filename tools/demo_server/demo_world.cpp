@@ -561,7 +561,7 @@ QStringList DemoWorld::handleCommand(const QString& line) {
     if (verb == QLatin1String("target"))
         return target(rest);
     if (verb == QLatin1String("quest"))
-        return questCommand(rest);
+        return questHandIn(rest);
     if (rest.isEmpty() && (verb == QLatin1String("heal") || verb == QLatin1String("mana")))
         return drinkPotion(verb == QLatin1String("heal"));
     if (verb == QLatin1String("ultimate"))
@@ -1160,7 +1160,7 @@ QStringList DemoWorld::target(const QString& name) {
             statsLine()};
 }
 
-QStringList DemoWorld::questCommand(const QString& rest) {
+QStringList DemoWorld::questHandIn(const QString& rest) {
     const QString complete = QStringLiteral("complete");
     if (!rest.startsWith(complete, Qt::CaseInsensitive))
         return {tag(QStringLiteral("orange"), QStringLiteral("Quest what? Try: quest complete <number>."))};

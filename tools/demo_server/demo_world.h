@@ -171,7 +171,8 @@ class DemoWorld {
     // The commands of the client's main menu that no other verb answers (demo_menu_commands.cpp);
     // nullopt leaves the line to the other verbs.
     std::optional<QStringList> menuCommand(const QString& verb, const QString& rest);
-    QStringList questCommand(const QString& rest);
+    // "quest complete N": hands in a finished quest of the party's list.
+    QStringList questHandIn(const QString& rest);
     QStringList ladder(const QString& board) const;
     QStringList shopList(const QString& category) const;
     QStringList campCommand(const QString& verb, const QString& rest);
