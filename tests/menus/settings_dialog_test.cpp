@@ -80,6 +80,30 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(d->currentTab(), int(SettingsDialog::ServersTab));
     }
 
+    // A bright green screen behind must not show through any part of the card's pages.
+    void nothingBehindShowsThrough() {
+        auto* bright = new QLabel(m_host.get());
+        bright->setAutoFillBackground(true);
+        bright->setStyleSheet(QStringLiteral("background: #00ff00;"));
+        bright->setGeometry(m_host->rect());
+        bright->show();
+        SettingsDialog* d = openDialog();
+        for (int tab = 0; tab < 5; ++tab) {
+            d->setCurrentTab(tab);
+            QTest::qWait(10);
+            const QImage shot = m_host->grab().toImage();
+            const QRect page(d->pageScroller(tab)->mapTo(m_host.get(), QPoint(0, 0)),
+                             d->pageScroller(tab)->size());
+            int greens = 0;
+            for (int y = page.top(); y < page.bottom(); y += 3)
+                for (int x = page.left(); x < page.right(); x += 3) {
+                    const QColor c = shot.pixelColor(x, y);
+                    greens += c.green() > 150 && c.red() < 100 && c.blue() < 100;
+                }
+            QCOMPARE(greens, 0);
+        }
+    }
+
     void everyTabOnScreen_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("name");
