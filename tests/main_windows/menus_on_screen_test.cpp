@@ -16,6 +16,7 @@
 #include "menus/menu_panel.h"
 #include "menus/server_selection_dialog.h"
 #include "menus/settings_dialog.h"
+#include "platform/builtin_fonts.h"
 #include "platform/preference_store.h"
 #include "platform/url_opener.h"
 #include "support/fake_window_manager.h"
@@ -196,6 +197,8 @@ class MenusOnScreenTest : public QObject {
         QVERIFY(m_dir.isValid());
         test::isolateUserFolders();
         test::seedInstalledAssetPack();
+        // The game's own faces, as the client's entry registers them.
+        registerBuiltinFonts();
     }
 
     void init() {
