@@ -12,6 +12,7 @@
 #include "support/test_env.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -177,6 +178,28 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(copy.uiScale, 1.75);
         QCOMPARE(copy.musicVolume, 0.5);
         QVERIFY(d->isClosed());
+    }
+
+    void tabStaysInsideTheDialog() {
+        auto* outside = new QLineEdit(m_host.get());
+        outside->setGeometry(10, 10, 200, 30);
+        outside->show();
+        SettingsDialog* d = openDialog();
+        d->setCurrentTab(SettingsDialog::UiTab);
+        QTRY_VERIFY(d->tabStrip()->hasFocus());
+        QSet<QWidget*> visited;
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY(f && d->isAncestorOf(f));
+            visited << f;
+        }
+        // The UI tab's controls and the buttons all take their turn.
+        QVERIFY(visited.contains(d->uiScaleSlider()));
+        QVERIFY(visited.contains(d->fullscreenSwitch()));
+        QVERIFY(visited.contains(d->saveButton()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(d->isAncestorOf(QApplication::focusWidget()));
     }
 
     void escapeClosesWithoutSaving() {
