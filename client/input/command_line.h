@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QChar>
 #include <QLineEdit>
+#include <optional>
 
 namespace quenlor {
 
@@ -17,6 +19,15 @@ class CommandLine : public QLineEdit {
     // The rounded box, font and padding follow the UI scale.
     void setUiScale(double uiScale);
 
+    // While push-to-talk holds the line: nothing can be typed, Enter sends nothing and any text that
+    // still arrives is wiped. The line keeps its focus, so typing goes on where it was on release.
+    void setInputLocked(bool locked);
+    bool inputLocked() const { return m_inputLocked; }
+    // A character the line never takes, in either case (the push-to-talk key, so holding it types
+    // nothing); none: every character is typed.
+    void setRefusedCharacter(std::optional<QChar> c);
+    std::optional<QChar> refusedCharacter() const { return m_refused; }
+
   signals:
     // Enter or Return; the line is not cleared here.
     void submitted(const QString& text);
@@ -27,7 +38,12 @@ class CommandLine : public QLineEdit {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void applyStyle();
+    bool refuses(const QString& typed) const;
+
     double m_uiScale = 0;
+    bool m_inputLocked = false;
+    std::optional<QChar> m_refused;
 };
 
 } // namespace quenlor

@@ -1,11 +1,19 @@
 #include "main_windows/mud_home_page.h"
 
+#include "audio/boss_video_overlay.h"
+#include "audio/travel_video_layer.h"
 #include "downloadable_assets_service/downloadable_assets_service.h"
 #include "hud/bottom_orb_hud.h"
 #include "hud/buff_bar.h"
+#include "hud/game_hud.h"
+#include "hud/story_header.h"
+#include "hud/targets_strip.h"
+#include "hud/under_minimap_panel.h"
 #include "hud/quick_cast_row.h"
 #include "input/command_line.h"
 #include "input/hotkeys.h"
+#include "input/microphone_mark.h"
+#include "input/voice_keys.h"
 #include "layout/area_label.h"
 #include "layout/floating_panel.h"
 #include "layout/frame_throttle.h"
@@ -65,7 +73,8 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, platform::AudioPlayer
 
 MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::PlatformServices& services,
                          QWidget* parent)
-    : QWidget(parent), m_services(services), m_state(new MudHomePageState(store, services.audio, m_clock, this)),
+    : QWidget(parent), m_services(services),
+      m_state(new MudHomePageState(store, services.audio, services.video, m_clock, nullptr, this)),
       m_panelLayout(new PanelLayoutController(store, this)), m_throttle(new FrameThrottle(
                                                                  m_clock, [this] { rebuild(); }, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -79,11 +88,14 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::Platf
     m_bottomBand->setObjectName(QStringLiteral("bottomBand"));
     m_commandLine = new CommandLine(m_bottomBand);
     m_commandLine->setPlaceholderText(QStringLiteral("Enter commands / help…"));
+    m_microphone = new MicrophoneMark(m_bottomBand);
+    m_microphone->hide();
 
     // Panels, in drawing order, with the story header between the main panel and the rest.
     createPanels();
     createHud();
     createMapViews();
+    createVideoViews();
     createItemCard();
     for (LogView* view : {m_mainView, m_combatView, m_commView})
         wireOutputLinks(view);
@@ -134,7 +146,7 @@ void MudHomePage::createPanels() {
     m_storyHeader = makeSlot(this, "storyHeader", true);
     makeLogPanel(PanelId::Combat, m_combatView, &m_state->buffers().combat);
     makeLogPanel(PanelId::Communication, m_commView, &m_state->buffers().comm);
-    makePlaceholder(PanelId::Targets, QStringLiteral("Targets"));
+    makePlaceholder(PanelId::Targets, QString());
     makePlaceholder(PanelId::Minimap, QStringLiteral("Minimap"));
     makePlaceholder(PanelId::Buffs, QString());
     m_buffBar = new BuffBar();
@@ -158,11 +170,30 @@ void MudHomePage::createMapViews() {
     m_minimapCard->setObjectName(QStringLiteral("minimapCard"));
     m_cards[panelIndex(PanelId::Minimap)]->setTitle(QString());
     m_cards[panelIndex(PanelId::Minimap)]->setContent(m_minimapCard);
+    m_minimapCard->setFooter(m_hud->underMinimap());
 
     m_mapOverlay = new MapOverlayView();
     connect(m_mapOverlay, &MapOverlayView::closeRequested, m_state, &MudHomePageState::closeMapOverlay);
     setOverlay(Overlay::MapOverlay, m_mapOverlay);
     m_mapOverlay->hide();
+}
+
+void MudHomePage::createVideoViews() {
+    // The travel clip lies between the minimap's tiles and its frame.
+    m_travelLayer = new TravelVideoLayer(m_state->video().travel(), m_state);
+    const QPointer<TravelVideoLayer> layer = m_travelLayer;
+    MinimapView* minimap = m_minimapCard->minimap();
+    minimap->setMiddleLayer([this, layer](QPainter& painter, const QRectF& square) {
+        if (layer)
+            layer->paint(painter, square, m_uiScale);
+    });
+    connect(m_travelLayer, &TravelVideoLayer::repaintNeeded, minimap, qOverload<>(&QWidget::update));
+
+    m_bossOverlay = new BossVideoOverlay(m_state->video().boss());
+    VideoDirector* video = &m_state->video();
+    connect(m_bossOverlay, &BossVideoOverlay::closeRequested, m_state, [video] { video->closeBossVideo(); });
+    setOverlay(Overlay::BossVideo, m_bossOverlay);
+    m_bossOverlay->refresh();
 }
 
 void MudHomePage::refreshMap(double uiScale) {
@@ -197,6 +228,9 @@ void MudHomePage::refreshMap(double uiScale) {
 void MudHomePage::createItemCard() {
     m_itemCardView = new ItemCardView();
     m_itemCardView->setObjectName(QStringLiteral("itemCard"));
+    m_itemCardView->setGlassPainter([this](QPainter& p, const QWidget* w, const QRectF& r, double radius) {
+        m_backdrop.paintCard(p, w, r, radius);
+    });
     ItemLinkHoverController* hover = &m_state->itemHover();
     connect(m_itemCardView, &ItemCardView::commandRequested, this,
             [this](const QString& command, const QString& displayCmd) {
@@ -259,6 +293,16 @@ void MudHomePage::createHud() {
     connect(m_bottomBand, &BottomOrbHud::potionRequested, this, send);
     connect(m_quickCast, &QuickCastRow::commandRequested, this, send);
     connect(m_quickCast, &QuickCastRow::abilityCastRequested, m_state, &MudHomePageState::castAbility);
+
+    m_hud = new GameHud(this);
+    m_cards[panelIndex(PanelId::Targets)]->setContent(m_hud->targetsStrip());
+    m_cards[panelIndex(PanelId::Targets)]->setCorner(14);
+    m_hud->storyHeader()->setParent(m_storyHeader);
+    connect(m_hud, &GameHud::rebuildRequested, this, &MudHomePage::requestRebuild);
+    connect(m_hud, &GameHud::commandRequested, this, send);
+    // The target line goes straight to the socket: no echo, no history.
+    connect(m_hud, &GameHud::targetLineRequested, this,
+            [this](const QString& line) { m_state->sendRawLine(line); });
 }
 
 void MudHomePage::refreshHud(double uiScale, double hudScale) {
@@ -277,14 +321,30 @@ void MudHomePage::refreshHud(double uiScale, double hudScale) {
     m_bottomBand->setState({orbs, m_potions.health(stats), m_potions.mana(stats), activeEffects(stats)});
     const QPointF origin = m_bottomBand->pos();
     const QRectF command = m_composition.commandRow.translated(-origin);
-    m_commandLine->setGeometry(command.toRect());
+    // While the server listens, the microphone stands first and the line makes room for it.
+    const PushToTalk& ptt = m_state->pushToTalk();
+    QRectF field = command;
+    if (ptt.showsMicrophone()) {
+        const double mic = 22 * uiScale;
+        m_microphone->setGeometry(
+            QRectF(command.left(), command.center().y() - mic / 2, mic, mic).toAlignedRect());
+        m_microphone->show();
+        field.setLeft(command.left() + mic + 8 * uiScale);
+    } else {
+        m_microphone->hide();
+    }
+    m_commandLine->setGeometry(field.toRect());
     m_commandLine->setUiScale(uiScale);
+    m_commandLine->setInputLocked(ptt.pttInputLocked());
+    m_commandLine->setRefusedCharacter(ptt.refusedCharacter());
     // The quick-cast row stands 10 above the command line, across the centre panel.
     const QRectF centre = m_bottomBand->centreContentRect();
     const double rowHeight = 66.0 * uiScale;
     m_quickCast->setGeometry(
         QRectF(centre.left(), command.top() - 10 * uiScale - rowHeight, centre.width(), rowHeight).toAlignedRect());
     m_quickCast->setState({m_state->snapshot().abilities(), m_state->queuedAbilityKeys(), orbs.ultimatePct, uiScale});
+    m_hud->refresh(stats, uiScale);
+    m_storyHeader->resize(m_hud->storyHeader()->size());
 }
 
 void MudHomePage::bindMovementKeys() {
@@ -343,13 +403,17 @@ void MudHomePage::loadPanelLayoutOnce() {
 
 bool MudHomePage::handleAppKeyEvent(QKeyEvent* event) {
     const bool down = event->type() == QEvent::KeyPress;
+    // Push key events that got past the application-wide handler end here.
+    if (!event->isAutoRepeat() && m_state->pushToTalk().handleScreenKeyFallback(keyInputOf(*event)))
+        return true;
     // Escape opens the settings dialog (and closes what is open); its release does nothing.
     if (event->key() == Qt::Key_Escape) {
         if (down && !event->isAutoRepeat())
             m_menus->escapePressed();
         return true;
     }
-    const bool lineFocused = m_commandLine->hasFocus();
+    // A line locked by push-to-talk counts as disabled: it has no say over the keys.
+    const bool lineFocused = m_commandLine->hasFocus() && !m_commandLine->inputLocked();
     // Number keys cast from the quick-cast row while the command line is focused and empty; the
     // digit is never typed there, even when the slot holds nothing castable.
     if (down && lineFocused && m_commandLine->text().trimmed().isEmpty()) {
@@ -412,6 +476,7 @@ void MudHomePage::rebuild() {
     ++m_rebuildCount;
     const UserSettings& settings = m_state->settings();
     const double s = settings.uiScale > 0 ? settings.uiScale : 1.0;
+    m_uiScale = s;
     const bool combine = settings.combineMainCombat;
     m_panelLayout->setSettings(s, settings.mapSize, combine);
 
@@ -453,6 +518,10 @@ void MudHomePage::rebuild() {
         v->refresh();
     }
     refreshItemCard(s);
+    m_bossOverlay->setUiScale(s);
+    m_bossOverlay->refresh();
+    if (m_bossOverlay->isVisible())
+        restackOverlays();
     for (Overlay layer : {Overlay::BossVideo, Overlay::MapOverlay})
         if (QWidget* w = overlay(layer))
             w->setGeometry(rect());
@@ -492,6 +561,12 @@ void MudHomePage::setCommandLineText(const QString& text) {
 }
 void MudHomePage::setCommandLinePasswordMode(bool on) {
     m_commandLine->setPasswordMode(on);
+}
+QString MudHomePage::commandLineText() const {
+    return m_commandLine->text();
+}
+void MudHomePage::setCommandLineLocked(bool locked) {
+    m_commandLine->setInputLocked(locked);
 }
 
 } // namespace quenlor

@@ -17,14 +17,18 @@ class QShortcut;
 
 namespace quenlor {
 
+class BossVideoOverlay;
 class CommandLine;
 class FloatingPanel;
+class MicrophoneMark;
+class TravelVideoLayer;
 class BottomOrbHud;
 class BuffBar;
 class ExpStrip;
 class FrameThrottle;
 class GameMenus;
 struct SettingsWorkingCopy;
+class GameHud;
 class QuickCastRow;
 class ItemCardView;
 class LogView;
@@ -70,6 +74,8 @@ class MudHomePage : public QWidget, private GameScreenView {
     ItemCardView* itemCardView() const { return m_itemCardView; }
     MinimapCard* minimapCard() const { return m_minimapCard; }
     MapOverlayView* mapOverlayView() const { return m_mapOverlay; }
+    BossVideoOverlay* bossVideoOverlay() const { return m_bossOverlay; }
+    MicrophoneMark* microphoneMark() const { return m_microphone; }
 
     FloatingPanel* panel(PanelId id) const { return m_panels[panelIndex(id)]; }
     // The glass card of a panel; later content goes into the targets, minimap and buffs cards.
@@ -81,6 +87,8 @@ class MudHomePage : public QWidget, private GameScreenView {
     BottomOrbHud* orbHud() const { return m_bottomBand; }
     QuickCastRow* quickCastRow() const { return m_quickCast; }
     BuffBar* buffBar() const { return m_buffBar; }
+    // The targets strip, the player banner with the group row, and the objective, quests and pets.
+    GameHud* hud() const { return m_hud; }
     QWidget* storyHeaderSlot() const { return m_storyHeader; }
     // Puts a widget into an overlay layer (the page takes it as a child and keeps the layer order).
     // The boss video and map overlay layers cover the whole screen; the item card places itself.
@@ -109,6 +117,8 @@ class MudHomePage : public QWidget, private GameScreenView {
     void clearCommandLine() override;
     void setCommandLineText(const QString& text) override;
     void setCommandLinePasswordMode(bool on) override;
+    QString commandLineText() const override;
+    void setCommandLineLocked(bool locked) override;
 
     void rebuild();
     void createPanels();
@@ -119,6 +129,7 @@ class MudHomePage : public QWidget, private GameScreenView {
     void wireOutputLinks(LogView* view);
     void refreshItemCard(double uiScale);
     void createMapViews();
+    void createVideoViews();
     void refreshMap(double uiScale);
     void bindMovementKeys();
     void restackOverlays();
@@ -148,6 +159,7 @@ class MudHomePage : public QWidget, private GameScreenView {
     BottomOrbHud* m_bottomBand = nullptr;
     QuickCastRow* m_quickCast = nullptr;
     BuffBar* m_buffBar = nullptr;
+    GameHud* m_hud = nullptr;
     // The potion maxima seen so far; they live as long as the screen.
     PotionGauge m_potions;
     QWidget* m_storyHeader = nullptr;
@@ -158,6 +170,10 @@ class MudHomePage : public QWidget, private GameScreenView {
     ItemCardView* m_itemCardView = nullptr;
     MinimapCard* m_minimapCard = nullptr;
     MapOverlayView* m_mapOverlay = nullptr;
+    BossVideoOverlay* m_bossOverlay = nullptr;
+    TravelVideoLayer* m_travelLayer = nullptr;
+    MicrophoneMark* m_microphone = nullptr;
+    double m_uiScale = 1.0;
     quint64 m_shownItemCardRevision = 0;
     PerPanel<PanelCard*> m_cards{};
     PerPanel<FloatingPanel*> m_panels{};

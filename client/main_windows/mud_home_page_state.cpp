@@ -2,7 +2,9 @@
 
 #include "audio/music_rules.h"
 #include "audio/sfx_rules.h"
+#include "downloadable_assets_service/downloadable_assets_service.h"
 #include "hud/quick_cast_model.h"
+#include "input/global_key_router.h"
 #include "platform/preference_store.h"
 #include "session/ability.h"
 
@@ -14,6 +16,11 @@ constexpr int kCommandRefocusMs = 3000;
 
 MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
                                    const platform::Clock& clock, QObject* parent)
+    : MudHomePageState(store, audio, nullptr, clock, nullptr, parent) {}
+
+MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
+                                   platform::VideoPlayerFactory* video, const platform::Clock& clock,
+                                   GlobalKeyRouter* keys, QObject* parent)
     : QObject(parent), m_store(store), m_session(*this, clock),
       // Card requests go straight to the socket, and only while a session is live.
       m_itemCards(
@@ -25,7 +32,9 @@ MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::A
       m_map([this](const QString& line) { return m_session.sendRawLine(line); }),
       m_audio(audio, clock,
               AudioDirector::Hooks{[this] { return m_session.connected(); },
-                                   [this](const QString& line) { appendOutputLine(line); }}) {
+                                   [this](const QString& line) { appendOutputLine(line); }}),
+      m_video(video), m_keys(keys ? keys : &GlobalKeyRouter::instance()),
+      m_ptt(*this, [this](const KeyIdentity& key) { return m_keys && m_keys->isPressed(key); }) {
     m_commandRefocusTimer.setSingleShot(true);
     m_commandRefocusTimer.setInterval(kCommandRefocusMs);
     connect(&m_commandRefocusTimer, &QTimer::timeout, this, [this] {
@@ -38,6 +47,11 @@ MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::A
 
     connect(&m_itemCards, &ItemCardState::changed, this, &MudHomePageState::markNeedsRebuild);
     connect(&m_map, &MapState::changed, this, &MudHomePageState::markNeedsRebuild);
+
+    m_video.setScreenShownCheck([this] { return m_mounted; });
+    m_video.setTravelInputs({[this] { return m_session.connected(); }, [this] { return snapshot().stats(); }});
+    m_video.setResolver([](const QString& asset) { return DownloadableAssetsService::instance().resolvePath(asset); });
+    connect(&m_video, &VideoDirector::stateChanged, this, &MudHomePageState::markNeedsRebuild);
 }
 
 MudHomePageState::~MudHomePageState() {
@@ -102,17 +116,29 @@ void MudHomePageState::end() {
     m_map.cancel();
     m_rebuildTimer.stop();
     m_audio.teardown();
+    // A clip with sound must not play on after the screen: the boss player goes with the travel pair.
+    m_video.teardown();
     stopPttKeyReleasePolling();
     removePttKeyHandler();
+}
+
+void MudHomePageState::registerPttKeyHandler() {
+    // Sees every key of the application before the focused widget does.
+    if (m_keys)
+        m_pttHandlerId = m_keys->addHandler([this](const KeyInput& input) { return m_ptt.pttKeyHandler(input); });
+}
+
+void MudHomePageState::removePttKeyHandler() {
+    if (m_pttHandlerId && m_keys)
+        m_keys->removeHandler(m_pttHandlerId);
+    m_pttHandlerId = 0;
 }
 
 void MudHomePageState::loadUserSettings() {
     m_settings = UserSettings::load(m_store);
     if (m_settings.selectedEnvironment)
         m_session.setSelectedEnvironment(*m_settings.selectedEnvironment);
-    m_voiceEnabled = m_settings.voiceEnabled;
-    m_voicePushKey = m_settings.voicePushKey;
-    m_voiceAlwaysListen = m_settings.voiceAlwaysListen;
+    m_ptt.setSettings(VoiceSettings{m_settings.voiceEnabled, m_settings.voicePushKey, m_settings.voiceAlwaysListen});
     m_settingsLoaded = true;
     markNeedsRebuild();
     m_audio.applySettings(audioSettings());
@@ -192,6 +218,7 @@ void MudHomePageState::sessionReset(bool screenShown) {
         markNeedsRebuild();
     }
     m_audio.stopAllQuietly();
+    m_video.resetForReconnect();
 }
 
 void MudHomePageState::sessionConnected() {
@@ -202,13 +229,12 @@ void MudHomePageState::sessionConnected() {
 
 void MudHomePageState::sessionDisconnected() {
     m_audio.sessionEnded();
+    m_video.onDisconnected();
 }
 
 void MudHomePageState::applyVoiceConfig(bool enabled, const QString& pushKey, bool alwaysListen) {
-    m_voiceEnabled = enabled;
-    if (!pushKey.isEmpty())
-        m_voicePushKey = pushKey;
-    m_voiceAlwaysListen = alwaysListen;
+    // For this session only: the stored settings stay as they are.
+    m_ptt.applyVoiceConfig(enabled, pushKey, alwaysListen);
     markNeedsRebuild();
 }
 
@@ -276,6 +302,15 @@ void MudHomePageState::focusCommandLine() {
 void MudHomePageState::setCommandLinePasswordMode(bool on) {
     if (m_view)
         m_view->setCommandLinePasswordMode(on);
+}
+
+QString MudHomePageState::commandLineText() const {
+    return m_view ? m_view->commandLineText() : QString();
+}
+
+void MudHomePageState::setCommandLineLocked(bool locked) {
+    if (m_view)
+        m_view->setCommandLineLocked(locked);
 }
 
 } // namespace quenlor

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "audio/audio_director.h"
+#include "audio/video_director.h"
+#include "input/push_to_talk.h"
 #include "map/map_state.h"
 #include "menus/user_settings.h"
 #include "output/item_card_state.h"
@@ -9,6 +11,7 @@
 #include "session/game_session.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <optional>
 
@@ -17,9 +20,11 @@ namespace quenlor {
 namespace platform {
 class AudioPlayerFactory;
 class PreferenceStore;
+class VideoPlayerFactory;
 } // namespace platform
 
 class GameConnection;
+class GlobalKeyRouter;
 
 // What the owner needs of the game screen's view: the command line.
 class GameScreenView {
@@ -30,6 +35,9 @@ class GameScreenView {
     virtual void clearCommandLine() = 0;
     virtual void setCommandLineText(const QString& text) = 0;
     virtual void setCommandLinePasswordMode(bool on) = 0;
+    // What push-to-talk saves and gives back, and its lock while the key is held.
+    virtual QString commandLineText() const { return {}; }
+    virtual void setCommandLineLocked(bool) {}
 };
 
 // The game screen's one long-lived owner. Each concern lives in its own class:
@@ -39,15 +47,22 @@ class GameScreenView {
 //   ItemCardState   the item pop-up and the hover timing of item links
 //   MapState        the last good map, the overlay, the map requests
 //   AudioDirector   music, effects pool and queue, ambience
+//   VideoDirector   the travel loop in the minimap and the boss clip overlay
+//   PushToTalk      the voice settings, the push key and its release poll
 //   UserSettings    the stored settings
 //
 // This class creates them, wires them to each other, keeps the start and teardown order, and turns
 // every change into one coalesced repaint.
-class MudHomePageState : public QObject, private SessionListener {
+class MudHomePageState : public QObject, private SessionListener, private PushToTalkHost {
     Q_OBJECT
   public:
     MudHomePageState(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
                      const platform::Clock& clock, QObject* parent = nullptr);
+    // `keys` is the application's key handler list push-to-talk registers with (the process's own
+    // when null).
+    MudHomePageState(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
+                     platform::VideoPlayerFactory* video, const platform::Clock& clock,
+                     GlobalKeyRouter* keys = nullptr, QObject* parent = nullptr);
     ~MudHomePageState() override;
 
     void attachView(GameScreenView* view);
@@ -68,6 +83,10 @@ class MudHomePageState : public QObject, private SessionListener {
     const MapState& map() const { return m_map; }
     OutputBuffers& buffers() { return m_buffers; }
     const OutputBuffers& buffers() const { return m_buffers; }
+    VideoDirector& video() { return m_video; }
+    const VideoDirector& video() const { return m_video; }
+    PushToTalk& pushToTalk() { return m_ptt; }
+    const PushToTalk& pushToTalk() const { return m_ptt; }
     const UserSettings& settings() const { return m_settings; }
     bool settingsLoaded() const { return m_settingsLoaded; }
     // The settings dialog's Save: the nine values of its copy become the settings (one screen update),
@@ -92,7 +111,7 @@ class MudHomePageState : public QObject, private SessionListener {
     void sendCommand(const QString& text, const std::optional<QString>& displayCmd = std::nullopt) {
         m_session.sendCommand(text, displayCmd);
     }
-    void sendCommandFromHotkey(const QString& text) { m_session.sendCommandFromHotkey(text); }
+    void sendCommandFromHotkey(const QString& text) override { m_session.sendCommandFromHotkey(text); }
     void cycleHistory(bool older) { m_session.cycleHistory(older); }
     CommandSender& commands() { return m_session.commands(); }
     QueuedAbilities& queuedAbilities() { return m_session.queuedAbilities(); }
@@ -120,9 +139,11 @@ class MudHomePageState : public QObject, private SessionListener {
     const ItemLinkHoverController& itemHover() const { return m_itemCards.hover(); }
     void closeItemCard() { m_itemCards.close(); }
     void closeItemCardAfterAction() { m_itemCards.closeAfterAction(); }
-    bool voiceEnabled() const { return m_voiceEnabled; }
-    const QString& voicePushKey() const { return m_voicePushKey; }
-    bool voiceAlwaysListen() const { return m_voiceAlwaysListen; }
+    bool voiceEnabled() const { return m_ptt.settings().voiceEnabled; }
+    const QString& voicePushKey() const { return m_ptt.settings().voicePushKey; }
+    bool voiceAlwaysListen() const { return m_ptt.settings().voiceAlwaysListen; }
+    // The settings dialog's Save: the voice settings of its working copy.
+    void setVoiceSettings(const VoiceSettings& settings) { m_ptt.setSettings(settings); }
 
     // Appends one client notice to the main output (one screen update).
     void appendOutputLine(const QString& text);
@@ -148,7 +169,7 @@ class MudHomePageState : public QObject, private SessionListener {
     void setItemCard(const ItemCard& card) override { m_itemCards.setCard(card); }
     void handleSfxEvent(const boost::json::object& event) override { m_audio.handleSfxEvent(event); }
     void handleMusicEvent(const boost::json::object& event) override { m_audio.handleMusicEvent(event); }
-    void handleBossVideoEvent(const boost::json::object&) override {}
+    void handleBossVideoEvent(const boost::json::object& event) override { m_video.handleBossVideoEvent(event); }
     void toggleMapOverlay() override { m_map.toggleOverlay(); }
     void appendBatches(const Batch& mainBatch, const QStringList& commBatch,
                        const Batch& combatBatch) override;
@@ -156,19 +177,26 @@ class MudHomePageState : public QObject, private SessionListener {
     void evaluateCombatState(const boost::json::object& update) override;
     void maybeRefreshMap(const boost::json::object& update) override { m_map.maybeRefresh(update); }
     void updateAmbientSfxFromStats() override;
-    void syncTravelVideoController(const std::optional<QString>&) override {}
+    void syncTravelVideoController(const std::optional<QString>& mapType) override {
+        m_video.syncTravelVideoController(mapType);
+    }
     void clearCommandLine() override;
     void setCommandLineText(const QString& text) override;
     void focusCommandLine() override;
     void setCommandLinePasswordMode(bool on) override;
 
+    // PushToTalkHost
+    bool screenMounted() const override { return m_mounted; }
+    QString commandLineText() const override;
+    void setCommandLineLocked(bool locked) override;
+
     void loadUserSettings();
     AudioSettings audioSettings() const;
 
-    // Filled by the push-to-talk and panel layout subsystems.
-    void registerPttKeyHandler() {}
-    void removePttKeyHandler() {}
-    void stopPttKeyReleasePolling() {}
+    void registerPttKeyHandler();
+    void removePttKeyHandler();
+    void stopPttKeyReleasePolling() { m_ptt.stopPttKeyReleasePolling(); }
+    // Filled by the panel layout subsystem.
     void loadPanelLayoutPrefs() {}
 
     platform::PreferenceStore& m_store;
@@ -182,13 +210,13 @@ class MudHomePageState : public QObject, private SessionListener {
     ItemCardState m_itemCards;
     MapState m_map;
     AudioDirector m_audio;
+    VideoDirector m_video;
+    QPointer<GlobalKeyRouter> m_keys;
+    PushToTalk m_ptt;
+    int m_pttHandlerId = 0;
 
     UserSettings m_settings;
     bool m_settingsLoaded = false;
-
-    bool m_voiceEnabled = false;
-    QString m_voicePushKey = QStringLiteral("Alt Left");
-    bool m_voiceAlwaysListen = false;
 
     QTimer m_commandRefocusTimer;
     QTimer m_rebuildTimer;

@@ -68,17 +68,25 @@ void MinimapView::setMap(const TileMapInputs& inputs, const boost::json::object*
     update();
 }
 
+void MinimapView::setMiddleLayer(MiddleLayer layer) {
+    m_middleLayer = std::move(layer);
+    m_renderedScale = 0;
+    update();
+}
+
 void MinimapView::render() {
     const double k = displayScale();
     TileMapPainter painter(TileImageCache::shared());
+    const bool apart = bool(m_middleLayer);
     try {
-        m_image = painter.renderMinimap(m_scene, m_tileSide, devicePixelRatioF(), k);
+        m_image = painter.renderMinimap(m_scene, m_tileSide, devicePixelRatioF(), k, !apart);
     } catch (const std::exception& e) {
         debugLog(QStringLiteral("[MINIMAP] Tile minimap render error: ") + QString::fromUtf8(e.what()) +
                  QStringLiteral("\n(no stack trace)"));
         m_scene.reset();
-        m_image = painter.renderMinimap(std::nullopt, m_tileSide, devicePixelRatioF(), k);
+        m_image = painter.renderMinimap(std::nullopt, m_tileSide, devicePixelRatioF(), k, !apart);
     }
+    m_frameImage = apart ? painter.renderMinimapFrame(m_tileSide, devicePixelRatioF(), k) : QImage();
     m_renderedScale = k;
     ++m_renderCount;
 }
@@ -91,8 +99,15 @@ void MinimapView::paintEvent(QPaintEvent*) {
         render();
     QPainter p(this);
     const double framed = framedSide() * k;
+    const QRectF target((width() - framed) / 2, 0, framed, framed);
     // Rendered at the scaled size, so its pixels land one to one on the screen.
-    p.drawImage(QRectF((width() - framed) / 2, 0, framed, framed), m_image);
+    p.drawImage(target, m_image);
+    if (m_middleLayer) {
+        p.save();
+        m_middleLayer(p, squareRect());
+        p.restore();
+        p.drawImage(target, m_frameImage);
+    }
 }
 
 void MinimapView::resizeEvent(QResizeEvent* event) {

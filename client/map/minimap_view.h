@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 namespace quenlor {
@@ -18,6 +19,11 @@ class MinimapView : public QWidget {
 
     // Redraws only when the rows, the type, the snapshot keys the tiles read or the sizes changed.
     void setMap(const TileMapInputs& inputs, const boost::json::object* stats);
+
+    // A picture between the tiles and the frame (the travel clip), painted into the tile square (widget
+    // coordinates); none by default. It takes no pointer input: tooltips still come from the tiles.
+    using MiddleLayer = std::function<void(QPainter& painter, const QRectF& square)>;
+    void setMiddleLayer(MiddleLayer layer);
 
     bool showsPlaceholder() const { return !m_scene; }
     const std::optional<TileMapScene>& scene() const { return m_scene; }
@@ -46,6 +52,9 @@ class MinimapView : public QWidget {
     std::optional<TileMapScene> m_scene;
     double m_tileSide = 0;
     QImage m_image;
+    // With a middle layer, the frame is drawn apart, above it.
+    QImage m_frameImage;
+    MiddleLayer m_middleLayer;
     double m_renderedScale = 0;
     int m_renderCount = 0;
 };

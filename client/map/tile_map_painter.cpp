@@ -145,7 +145,7 @@ QImage TileMapPainter::renderTileMap(const TileMapScene& scene, double side, dou
 }
 
 QImage TileMapPainter::renderMinimap(const std::optional<TileMapScene>& scene, double tileSide,
-                                     double devicePixelRatio, double scale) {
+                                     double devicePixelRatio, double scale, bool withFrame) {
     const double framed = minimapFramedSide(tileSide);
     const double inset = minimapSquareInset(tileSide);
     const QRectF square(inset, inset, 7 * tileSide, 7 * tileSide);
@@ -158,7 +158,20 @@ QImage TileMapPainter::renderMinimap(const std::optional<TileMapScene>& scene, d
     else
         painter.fillRect(square, QColor::fromRgba(kMinimapPlaceholderFill));
     const QImage& frame = m_images.builtin(kFrame);
+    if (withFrame && !frame.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QRectF(0, 0, framed, framed), frame);
+    }
+    return image;
+}
+
+QImage TileMapPainter::renderMinimapFrame(double tileSide, double devicePixelRatio, double scale) {
+    const double framed = minimapFramedSide(tileSide);
+    QImage image = transparentImage(framed * scale, framed * scale, devicePixelRatio);
+    const QImage& frame = m_images.builtin(kFrame);
     if (!frame.isNull()) {
+        QPainter painter(&image);
+        painter.scale(scale, scale);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(QRectF(0, 0, framed, framed), frame);
     }

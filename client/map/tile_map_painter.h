@@ -39,7 +39,9 @@ class TileMapPainter {
     // each edge.
     // `scale` shrinks the whole drawing (a narrow card); the image is then scale times smaller.
     QImage renderMinimap(const std::optional<TileMapScene>& scene, double tileSide, double devicePixelRatio,
-                         double scale = 1.0);
+                         double scale = 1.0, bool withFrame = true);
+    // The frame alone, in an image of the same size, for drawing something between tiles and frame.
+    QImage renderMinimapFrame(double tileSide, double devicePixelRatio, double scale = 1.0);
     static double minimapFramedSide(double tileSide) { return 7 * tileSide * kMinimapFrameScale; }
     static double minimapSquareInset(double tileSide) { return 7 * tileSide * (kMinimapFrameScale - 1) / 2; }
 

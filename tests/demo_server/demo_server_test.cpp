@@ -165,6 +165,51 @@ class DemoServerTest : public QObject {
             [](const QString& l) { return l == QLatin1String("__COMM__ You say: still here"); }, later));
     }
 
+    // Voice chat is switched on by a whole message of its own, before the greeting.
+    void voiceConfigComesFirstAsItsOwnMessage() {
+        DemoServer server;
+        server.setLogSink([](const QString&) {});
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        LineClient client;
+        QVERIFY(client.connectTo(server.url()));
+        client.socket.sendTextMessage(QStringLiteral("__CLIENT__ WINDOWS"));
+        QVERIFY(client.waitForLine(isStats));
+        const auto v = boost::json::parse(client.messages.first().trimmed().toStdString());
+        const auto& event = v.as_object();
+        QCOMPARE(QString::fromStdString(std::string(event.at("type").as_string())),
+                 QStringLiteral("voice_config"));
+        QCOMPARE(event.at("enabled").as_bool(), true);
+        QCOMPARE(event.at("always_listen").as_bool(), false);
+        QVERIFY(event.at("push_key").as_string().empty());
+        QCOMPARE(client.messages.first().count(QLatin1Char('\n')), 1);
+        QVERIFY(!client.messages.at(1).startsWith(QLatin1Char('{')));
+
+        const qsizetype before = client.lines.size();
+        client.socket.sendTextMessage(QStringLiteral("voice listen\n"));
+        QVERIFY(client.waitForLine(
+            [](const QString& l) { return l.contains(QLatin1String("[Voice] Listening")); }, before));
+    }
+
+    // Through the shrine's pool: the status says travelling, and a few seconds later the barrow and its
+    // boss's entrance arrive by themselves.
+    void portalArrivalArrivesUnasked() {
+        DemoServer server;
+        server.setLogSink([](const QString&) {});
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        LineClient client;
+        QVERIFY(client.connectTo(server.url()));
+        client.socket.sendTextMessage(QStringLiteral("__CLIENT__ WINDOWS"));
+        QVERIFY(client.waitForLine(isStats));
+        client.socket.sendTextMessage(QStringLiteral("w\nenter\n"));
+        QVERIFY(client.waitForLine(
+            [](const QString& l) { return l.contains(QLatin1String("\"in_travel\":true")); }));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(QTest::qWaitFor([&] { return client.lastRoomId() == 1008; }, 8000));
+        QVERIFY(clock.elapsed() > 2500);
+        QVERIFY(indexStartingWith(client.lines, QStringLiteral("__VIDEO__ ")) >= 0);
+    }
+
     void commandsWithoutHelloStillGetTheGreetingFirst() {
         DemoServer server;
         server.setLogSink([](const QString&) {});

@@ -249,7 +249,8 @@ class DemoWorldTest : public QObject {
     void exitsAreSymmetricAndMapStaysInAlphabet() {
         FakeClock clock;
         DemoWorld world(clock);
-        QVERIFY(world.rooms().size() >= 5 && world.rooms().size() <= 7);
+        // A small world: the village, the woods and the boss's barrow.
+        QVERIFY(world.rooms().size() >= 5 && world.rooms().size() <= 8);
         for (const auto& room : world.rooms()) {
             QVERIFY(!room.exits.empty());
             for (const auto& [direction, to] : room.exits) {
@@ -268,6 +269,91 @@ class DemoWorldTest : public QObject {
             QCOMPARE(row.size(), grid.first().size());
             QVERIFY2(alphabet.match(row).hasMatch(), qPrintable(row));
         }
+    }
+
+    // Walking into the barrow while its king stands plays his entrance; once he has fallen it does not.
+    void theBarrowStartsTheBossVideo() {
+        FakeClock clock;
+        DemoWorld world(clock);
+        QVERIFY(world.handleCommand(QStringLiteral("e")).filter(QStringLiteral("__VIDEO__")).isEmpty());
+        const QStringList reply = world.handleCommand(QStringLiteral("s"));
+        const QStringList videos = reply.filter(QStringLiteral("__VIDEO__"));
+        QCOMPARE(videos.size(), 1);
+        QVERIFY(videos[0].startsWith(QStringLiteral("__VIDEO__ {")));
+        const auto payload = boost::json::parse(videos[0].mid(10).toStdString()).as_object();
+        QCOMPARE(QString::fromStdString(std::string(payload.at("asset").as_string())),
+                 QStringLiteral("videos/boss.mp4"));
+        QCOMPARE(QString::fromStdString(std::string(payload.at("boss").as_string())),
+                 QStringLiteral("The Hollow King"));
+        // The clip plays before the room is described.
+        QVERIFY(reply.indexOf(videos[0]) <
+                reply.indexOf(reply.filter(QStringLiteral("Barrow of the Hollow King")).first()));
+        QCOMPARE(world.currentRoom().id, 1008);
+        // Out and back in from the pond: again.
+        world.handleCommand(QStringLiteral("w"));
+        QCOMPARE(world.currentRoom().id, 1005);
+        QCOMPARE(world.handleCommand(QStringLiteral("e")).filter(QStringLiteral("__VIDEO__")).size(), 1);
+        for (int i = 0; i < 200 && world.currentRoom().creature->hp > 0; ++i) {
+            clock.now += 60000;
+            world.handleCommand(QStringLiteral("kill king"));
+            if (world.hp() <= 30)
+                world.handleCommand(QStringLiteral("heal"));
+        }
+        QCOMPARE(world.currentRoom().creature->hp, 0);
+        world.handleCommand(QStringLiteral("w"));
+        QVERIFY(world.handleCommand(QStringLiteral("e")).filter(QStringLiteral("__VIDEO__")).isEmpty());
+    }
+
+    // The shrine's pool: the status says the player travels until the arrival in the barrow.
+    void thePortalTravelsToTheBarrow() {
+        FakeClock clock;
+        DemoWorld world(clock);
+        QVERIFY(!world.travelEndsInMs());
+        QVERIFY(world.handleCommand(QStringLiteral("enter")).first().contains(QLatin1String("no portal")));
+        world.handleCommand(QStringLiteral("w"));
+        const QStringList reply = world.handleCommand(QStringLiteral("enter"));
+        QVERIFY(reply.last().startsWith(QStringLiteral("__STATS__ ")));
+        QCOMPARE(parseStats(reply.last()).at("in_travel").as_bool(), true);
+        QCOMPARE(world.travelEndsInMs(), std::optional<std::int64_t>(4000));
+        QVERIFY(world.handleCommand(QStringLiteral("n")).first().contains(QLatin1String("no ground")));
+        clock.now += 1500;
+        QCOMPARE(world.travelEndsInMs(), std::optional<std::int64_t>(2500));
+        clock.now += 2500;
+        const QStringList arrival = world.finishTravel();
+        QCOMPARE(world.currentRoom().id, 1008);
+        QCOMPARE(arrival.filter(QStringLiteral("__VIDEO__")).size(), 1);
+        QCOMPARE(parseStats(arrival.last()).at("in_travel").as_bool(), false);
+        QVERIFY(!world.travelEndsInMs());
+        QVERIFY(world.finishTravel().isEmpty());
+    }
+
+    void voiceCommandsAreAnswered_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("listen") << "voice listen"
+                                << "Listening";
+        QTest::newRow("idle") << "voice idle"
+                              << "Idle";
+        QTest::newRow("on") << "voice on"
+                            << "Voice chat is on";
+        QTest::newRow("off") << "voice off"
+                             << "Voice chat is off";
+        QTest::newRow("mode") << "voice mode ptt"
+                              << "Noted: mode ptt";
+        QTest::newRow("key") << "voice key F5"
+                             << "Noted: key F5";
+        QTest::newRow("nonsense") << "voice sing"
+                                  << "Usage";
+    }
+    void voiceCommandsAreAnswered() {
+        QFETCH(QString, command);
+        QFETCH(QString, answer);
+        FakeClock clock;
+        DemoWorld world(clock);
+        const QStringList reply = world.handleCommand(command);
+        QCOMPARE(reply.size(), 1);
+        QVERIFY2(reply[0].contains(answer), qPrintable(reply[0]));
+        QVERIFY(reply[0].contains(QLatin1String("[Voice]")));
     }
 
     void sayProducesCommunicationLines() {
@@ -374,7 +460,7 @@ class DemoWorldTest : public QObject {
         FakeClock clock;
         DemoWorld world(clock, 7);
         world.handleCommand(QStringLiteral("s")); // the pond has a rat
-        QVERIFY(world.currentRoom().creature.has_value());
+        QCOMPARE(world.currentRoom().creatures.size(), 1);
         QCOMPARE(world.handleCommand(QStringLiteral("kill dragon")).first(),
                  QStringLiteral("<orange>You see no dragon here.</orange>"));
 

@@ -71,6 +71,60 @@ class CommandLineTest : public QObject {
         QVERIFY(!line.passwordMode());
         QCOMPARE(line.displayText(), QStringLiteral("hunter2"));
     }
+
+    // While push-to-talk holds the line: nothing is typed, Enter sends nothing, text that still
+    // arrives is wiped; unlocked, it edits again.
+    void lockedLineTakesNothing() {
+        CommandLine line;
+        QSignalSpy submitted(&line, &CommandLine::submitted);
+        QTest::keyClicks(&line, "say hi");
+        line.setInputLocked(true);
+        QVERIFY(line.inputLocked());
+        QVERIFY(line.text().isEmpty());
+        QTest::keyClicks(&line, "abc");
+        QVERIFY(line.text().isEmpty());
+        QTest::keyClick(&line, Qt::Key_Return);
+        QCOMPARE(submitted.count(), 0);
+        line.insert(QStringLiteral("pasted"));
+        QVERIFY(line.text().isEmpty());
+        line.setText(QStringLiteral("set"));
+        QVERIFY(line.text().isEmpty());
+        QCOMPARE(line.cursorPosition(), 0);
+        line.setInputLocked(false);
+        line.setText(QStringLiteral("say hi"));
+        QCOMPARE(line.text(), QStringLiteral("say hi"));
+        QTest::keyClicks(&line, "!");
+        QCOMPARE(line.text(), QStringLiteral("say hi!"));
+        QTest::keyClick(&line, Qt::Key_Return);
+        QCOMPARE(submitted.count(), 1);
+    }
+
+    void refusedCharacter_data() {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("lower refuses both cases") << "v"
+                                                  << "vVivid"
+                                                  << "iid";
+        QTest::newRow("upper refuses both cases") << "V"
+                                                  << "very VAST"
+                                                  << "ery AST";
+        QTest::newRow("backquote") << "`"
+                                   << "a`b"
+                                   << "ab";
+        QTest::newRow("none") << ""
+                              << "vv"
+                              << "vv";
+    }
+    void refusedCharacter() {
+        QFETCH(QString, refused);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        CommandLine line;
+        line.setRefusedCharacter(refused.isEmpty() ? std::nullopt : std::optional<QChar>(refused.at(0)));
+        QTest::keyClicks(&line, typed);
+        QCOMPARE(line.text(), kept);
+    }
 };
 
 QTEST_MAIN(CommandLineTest)

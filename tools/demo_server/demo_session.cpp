@@ -8,6 +8,10 @@ namespace quenlor::demo {
 namespace {
 
 const QString kHelloPrefix = QStringLiteral("__CLIENT__");
+// Voice chat on, with the player's own push key. A whole message of its own; the line end keeps
+// line-reading clients from gluing it to the next message.
+const QString kVoiceConfig = QStringLiteral(
+    "{\"type\":\"voice_config\",\"enabled\":true,\"push_key\":\"\",\"always_listen\":false}\n");
 
 } // namespace
 
@@ -19,15 +23,19 @@ DemoSession::DemoSession(QWebSocket* socket, quint32 seed, int ambientMinMs, int
     m_socket->setParent(this);
     m_ambientTimer.setSingleShot(true);
     connect(&m_ambientTimer, &QTimer::timeout, this, &DemoSession::sayAmbient);
+    m_arrivalTimer.setSingleShot(true);
+    connect(&m_arrivalTimer, &QTimer::timeout, this, [this] { send(m_world.finishTravel()); });
     connect(m_socket, &QWebSocket::textMessageReceived, this, &DemoSession::onTextMessage);
     connect(m_socket, &QWebSocket::disconnected, this, [this] {
         m_ambientTimer.stop();
+        m_arrivalTimer.stop();
         emit finished(this);
     });
 }
 
 DemoSession::~DemoSession() {
     m_ambientTimer.stop();
+    m_arrivalTimer.stop();
     // The socket is our child; cut its signals first so nothing calls back into a half-destroyed session.
     m_socket->disconnect(this);
 }
@@ -65,6 +73,7 @@ void DemoSession::onTextMessage(const QString& message) {
 
 void DemoSession::greet() {
     m_greeted = true;
+    m_socket->sendTextMessage(kVoiceConfig);
     send(m_world.greeting());
     scheduleAmbient();
 }
@@ -74,6 +83,13 @@ void DemoSession::send(const QStringList& lines) {
         return;
     for (const QString& message : m_chunker.chunk(lines))
         m_socket->sendTextMessage(message);
+    scheduleArrival();
+}
+
+void DemoSession::scheduleArrival() {
+    const auto due = m_world.travelEndsInMs();
+    if (due && !m_arrivalTimer.isActive())
+        m_arrivalTimer.start(int(*due));
 }
 
 void DemoSession::scheduleAmbient() {

@@ -43,6 +43,8 @@ class DemoSession : public QObject {
     void send(const QStringList& lines);
     void scheduleAmbient();
     void sayAmbient();
+    // Arrival after a portal trip, once the world says it is due.
+    void scheduleArrival();
 
     QWebSocket* m_socket;
     platform::SystemClock m_clock;
@@ -50,6 +52,7 @@ class DemoSession : public QObject {
     MessageChunker m_chunker;
     QRandomGenerator m_random;
     QTimer m_ambientTimer;
+    QTimer m_arrivalTimer;
     int m_ambientMinMs;
     int m_ambientMaxMs;
     LogFunction m_log;

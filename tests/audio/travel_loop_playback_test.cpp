@@ -1,0 +1,85 @@
+// The travel loop on the real decoder with the built-in clip: the second player takes over near the
+// end of the first, again and again, and the picture drawn around every hand-over is never empty.
+#include "audio/travel_video.h"
+#include "audio/travel_video_layer.h"
+#include "qt_video_player.h"
+#include "support/test_env.h"
+
+#include <QPainter>
+#include <QtTest>
+
+using namespace quenlor;
+
+class TravelLoopPlaybackTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void loopsWithoutAnEmptyFrame() {
+        host::QtVideoPlayerFactory factory;
+        TravelVideoController travel(&factory);
+        TravelVideoLayer layer(travel);
+        travel.sync(true);
+        QVERIFY(travel.hasPlayers());
+
+        const QRectF square(0, 0, 160, 160);
+        auto render = [&] {
+            QImage image(160, 160, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            layer.paint(p, square, 1.0);
+            return image;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(layer.hasPicture(), 10000);
+        // The hidden player has its first picture ready before it is needed.
+        QTRY_VERIFY_WITH_TIMEOUT(!travel.travelVideoB()->currentFrame().isNull(), 10000);
+
+        // Sample the drawn picture every few milliseconds over two hand-overs of the 3 s clip.
+        int samples = 0;
+        int emptySamples = 0;
+        QList<int> switchSamples;
+        int lastSwitches = 0;
+        QImage previous;
+        int unchangedRun = 0;
+        int longestUnchanged = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (travel.switchCount() < 2 && clock.elapsed() < 12000) {
+            QTest::qWait(15);
+            const QImage image = render();
+            ++samples;
+            // Inside the inset, every pixel is covered.
+            for (const QPoint pt : {QPoint(80, 80), QPoint(10, 10), QPoint(149, 149), QPoint(10, 149)}) {
+                if (image.pixelColor(pt).alpha() != 255) {
+                    ++emptySamples;
+                    break;
+                }
+            }
+            if (travel.switchCount() != lastSwitches) {
+                lastSwitches = travel.switchCount();
+                switchSamples << samples;
+            }
+            // The picture keeps moving: no long freeze at the seam.
+            unchangedRun = (image == previous) ? unchangedRun + 1 : 0;
+            longestUnchanged = std::max(longestUnchanged, unchangedRun);
+            previous = image;
+        }
+        QCOMPARE(travel.switchCount(), 2);
+        QCOMPARE(emptySamples, 0);
+        QVERIFY2(longestUnchanged * 15 < 500, qPrintable(QString::number(longestUnchanged)));
+        // Both hand-overs happened about one clip length minus the lead apart.
+        QVERIFY(samples > 40);
+        // The old player was paused and put back to its start after each hand-over.
+        QTRY_VERIFY_WITH_TIMEOUT(!travel.travelSwitching(), 2000);
+        platform::VideoPlayer* hidden =
+            travel.travelActiveIsA() ? travel.travelVideoB() : travel.travelVideoA();
+        QTRY_VERIFY(!hidden->isPlaying());
+        QVERIFY(hidden->positionMs() < 200);
+        test::keepSnapshot(render(), QStringLiteral("travel_layer.png"));
+        travel.release();
+        QVERIFY(!travel.hasPlayers());
+        QVERIFY(!layer.hasPicture());
+    }
+};
+
+QTEST_MAIN(TravelLoopPlaybackTest)
+#include "travel_loop_playback_test.moc"
