@@ -88,8 +88,14 @@ void MenuPanel::paintEvent(QPaintEvent*) {
         state.hovered = i == m_hovered;
         state.pressed = i == m_pressed && i == m_hovered;
         state.focused = i == m_keyIndex;
-        QString label = m_entries[i].label;
-        menu_look::paintPill(p, r, 12 * m_s, label, font, 16 * m_s, state);
+        // A label a little too long for the pill is set a little smaller rather than cut short.
+        const QString& label = m_entries[i].label;
+        QFont fitted = font;
+        const double room = r.width() - 2 - 32 * m_s; // the pill draws its text just inside its edge
+        const double wanted = QFontMetricsF(font).horizontalAdvance(label);
+        if (wanted > room && room > 0)
+            fitted.setPixelSize(std::max(1, int(std::floor(std::max(9 * m_s, 12 * m_s * room / wanted)))));
+        menu_look::paintPill(p, r, 12 * m_s, label, fitted, 16 * m_s, state);
         // Entries that lead on to another menu carry a small chevron.
         if (m_entries[i].action.kind == MenuAction::Kind::OpenSubmenu) {
             const double c = 3.2 * m_s;

@@ -38,6 +38,8 @@ class MenuPanel : public ModalLayer {
     void entryActivated(int index, const QRectF& entryRect);
 
   protected:
+    // A menu is placed for the window it opened in; when the window changes size it closes.
+    void hostResized() override { dismiss(); }
     bool contentContains(const QPoint& pos) const override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

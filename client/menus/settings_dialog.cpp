@@ -256,6 +256,9 @@ QWidget* SettingsDialog::wrapPage(QWidget* content) {
     row->addWidget(content, 100);
     row->addStretch(1);
     area->setWidget(holder);
+    // The scroll area fills its page with the window colour by default; the page must show the card's
+    // glass instead, or what lies under the dialog would show through it.
+    holder->setAutoFillBackground(false);
     return area;
 }
 

@@ -16,6 +16,7 @@
 #include "menus/menu_panel.h"
 #include "menus/server_selection_dialog.h"
 #include "menus/settings_dialog.h"
+#include "platform/builtin_fonts.h"
 #include "platform/preference_store.h"
 #include "platform/url_opener.h"
 #include "support/fake_window_manager.h"
@@ -95,12 +96,14 @@ class MenusOnScreenTest : public QObject {
         m_root->resize(size);
         m_root->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
-        m_root->setProgress(1.0);
         m_page = m_root->page();
         m_page->setExitHandler([this](int code) { m_exits << code; });
         QTRY_VERIFY_WITH_TIMEOUT(m_server->received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
         m_server->sendToLast(QString::fromLatin1(kScene));
         QTRY_VERIFY(m_page->state().connected());
+        QTRY_COMPARE_WITH_TIMEOUT(m_page->orbHud()->state().orbs.hpText, QStringLiteral("90/120"), 3000);
+        // The screen has faded in over the logo.
+        QTRY_COMPARE_WITH_TIMEOUT(m_root->screenOpacity(), 1.0, 4000);
         QTRY_VERIFY(m_page->commandLine()->hasFocus());
     }
 
@@ -194,6 +197,8 @@ class MenusOnScreenTest : public QObject {
         QVERIFY(m_dir.isValid());
         test::isolateUserFolders();
         test::seedInstalledAssetPack();
+        // The game's own faces, as the client's entry registers them.
+        registerBuiltinFonts();
     }
 
     void init() {
@@ -267,6 +272,20 @@ class MenusOnScreenTest : public QObject {
             QTest::qWait(30);
             QVERIFY(test::keepSnapshot(m_root->grab(), QStringLiteral("screen_settings_tab%1.png").arg(tab)));
         }
+        // The newest lines of the main output lie under the UI tab's empty lower part: none of their
+        // text may show through the card there.
+        d->setCurrentTab(SettingsDialog::UiTab);
+        QTest::qWait(30);
+        const QImage shot = m_root->grab().toImage();
+        const QRect page = inPage(d->pageScroller(SettingsDialog::UiTab), m_page);
+        const QRect main = m_page->panel(PanelId::Main)->geometry();
+        const QRect under = page.intersected(QRect(main.left(), main.bottom() - 80, main.width(), 80));
+        QVERIFY(under.width() > 100 && under.height() > 40);
+        int bright = 0;
+        for (int y = under.top(); y <= under.bottom(); ++y)
+            for (int x = under.left(); x <= under.right(); ++x)
+                bright += qGray(shot.pixel(x, y)) > 150;
+        QCOMPARE(bright, 0);
         // The focus keeper (3 s) leaves the keyboard with the dialog.
         QTest::qWait(3300);
         QVERIFY(menus().ownsWidget(QApplication::focusWidget()));

@@ -294,6 +294,16 @@ class MainMenuTest : public QObject {
         QVERIFY(test::keepSnapshot(m_host->grab(), QStringLiteral("menu_scaled_small_window.png")));
     }
 
+    void aResizedWindowClosesTheMenus() {
+        QSignalSpy closed(m_menu.get(), &MainMenu::allClosed);
+        m_menu->openMainMenu(m_button);
+        clickEntry(QStringLiteral("Shop"));
+        QCOMPARE(m_menu->depth(), 2);
+        m_host->resize(900, 600);
+        QTRY_COMPARE(m_menu->depth(), 0);
+        QCOMPARE(closed.size(), 1);
+    }
+
     void openingWithoutAButtonOpensNothing() {
         QVERIFY(!m_menu->openMainMenu(QRectF()));
         QCOMPARE(m_menu->depth(), 0);

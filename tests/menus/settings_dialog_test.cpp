@@ -12,6 +12,7 @@
 #include "support/test_env.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -78,6 +79,30 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(d->currentTab(), int(SettingsDialog::UiTab));
         QTest::keyClick(d->tabStrip(), Qt::Key_Right);
         QCOMPARE(d->currentTab(), int(SettingsDialog::ServersTab));
+    }
+
+    // A bright green screen behind must not show through any part of the card's pages.
+    void nothingBehindShowsThrough() {
+        auto* bright = new QLabel(m_host.get());
+        bright->setAutoFillBackground(true);
+        bright->setStyleSheet(QStringLiteral("background: #00ff00;"));
+        bright->setGeometry(m_host->rect());
+        bright->show();
+        SettingsDialog* d = openDialog();
+        for (int tab = 0; tab < 5; ++tab) {
+            d->setCurrentTab(tab);
+            QTest::qWait(10);
+            const QImage shot = m_host->grab().toImage();
+            const QRect page(d->pageScroller(tab)->mapTo(m_host.get(), QPoint(0, 0)),
+                             d->pageScroller(tab)->size());
+            int greens = 0;
+            for (int y = page.top(); y < page.bottom(); y += 3)
+                for (int x = page.left(); x < page.right(); x += 3) {
+                    const QColor c = shot.pixelColor(x, y);
+                    greens += c.green() > 150 && c.red() < 100 && c.blue() < 100;
+                }
+            QCOMPARE(greens, 0);
+        }
     }
 
     void everyTabOnScreen_data() {
@@ -153,6 +178,28 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(copy.uiScale, 1.75);
         QCOMPARE(copy.musicVolume, 0.5);
         QVERIFY(d->isClosed());
+    }
+
+    void tabStaysInsideTheDialog() {
+        auto* outside = new QLineEdit(m_host.get());
+        outside->setGeometry(10, 10, 200, 30);
+        outside->show();
+        SettingsDialog* d = openDialog();
+        d->setCurrentTab(SettingsDialog::UiTab);
+        QTRY_VERIFY(d->tabStrip()->hasFocus());
+        QSet<QWidget*> visited;
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY(f && d->isAncestorOf(f));
+            visited << f;
+        }
+        // The UI tab's controls and the buttons all take their turn.
+        QVERIFY(visited.contains(d->uiScaleSlider()));
+        QVERIFY(visited.contains(d->fullscreenSwitch()));
+        QVERIFY(visited.contains(d->saveButton()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(d->isAncestorOf(QApplication::focusWidget()));
     }
 
     void escapeClosesWithoutSaving() {
