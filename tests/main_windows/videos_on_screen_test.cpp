@@ -170,10 +170,12 @@ class VideosOnScreenTest : public QObject {
     }
 
     void missingClipLeavesTheScreenUsable() {
-        m_server->sendToLast(QStringLiteral(R"(__VIDEO__ {"asset":"videos/nothing_here.mp4","boss":"Nobody"})") +
-                             QLatin1Char('\n'));
+        m_server->sendToLast(
+            QStringLiteral(R"(__VIDEO__ {"asset":"videos/nothing_here.mp4","boss":"Nobody"})") +
+            QLatin1Char('\n'));
         QTRY_VERIFY_WITH_TIMEOUT(
-            m_log.filter(QStringLiteral("[VIDEO] Failed to start boss video videos/nothing_here.mp4: ")).size() == 1,
+            m_log.filter(QStringLiteral("[VIDEO] Failed to start boss video videos/nothing_here.mp4: "))
+                    .size() == 1,
             10000);
         QCOMPARE(m_log.filter(QStringLiteral("[VIDEO] Stack: ")).size(), 1);
         QVERIFY(!video().boss().bossVideo());
