@@ -1,61 +1,90 @@
 // quenlor_app: owns the application, the main window and the message loop; loads the client from
-// data/app.so next to the program and hands it the platform services.
+// data/app.so next to the program and hands it the platform services. Exit code 0 after a normal
+// end, 1 when the window or the client cannot be created.
+#include "entry_arguments.h"
+#include "host_services.h"
 #include "main_window.h"
+#include "media_backend.h"
 #include "platform/platform_services.h"
-#include "qt_services.h"
-#include "qt_video_player.h"
-#include "qt_window_manager.h"
+#include "program_icon.h"
+#include "startup_failure.h"
+#include "termination_signals.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLibrary>
 #include <QPointer>
 #include <cstdio>
+#include <memory>
+#include <optional>
+
+#ifdef Q_OS_WIN
+#include "windows/windows_host.h"
+#endif
+
+namespace {
+
+void fail(const QString& line) {
+    std::fprintf(stderr, "quenlor_app: %s\n", qPrintable(line));
+    std::fflush(stderr);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_MEDIA_BACKEND", qEnvironmentVariable("QT_MEDIA_BACKEND", QStringLiteral("gstreamer")).toUtf8());
+    using namespace quenlor::host;
+#ifdef Q_OS_WIN
+    // The debug log goes to standard output: the console of whoever started the program.
+    windows::attachDebugConsole();
+    windows::ComApartment com;
+#endif
+    chooseMediaBackend();
+
+    std::optional<StartupFailureGuard> startupGuard(std::in_place);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quenlor"));
     QApplication::setApplicationName(QStringLiteral("Quenlor Zerode"));
+    QApplication::setDesktopFileName(QStringLiteral("quenlor-zerode"));
+    QApplication::setWindowIcon(programIcon());
+    const QByteArrayList arguments = entryArguments(QCoreApplication::arguments());
 
-    const QString libraryPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so"));
+    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>();
+    if (!window->createNativeWindow()) {
+        fail(QStringLiteral("cannot create the main window"));
+        return 1;
+    }
+    startupGuard.reset();
+    // Closing the window ends the message loop, whatever other windows are open.
+    QObject::connect(window.get(), &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    const QString libraryPath =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so"));
     QLibrary library(libraryPath);
     if (!library.load()) {
-        std::fprintf(stderr, "quenlor_app: cannot load the client library %s: %s\n", qPrintable(libraryPath),
-                     qPrintable(library.errorString()));
+        fail(QStringLiteral("cannot load the client library %1: %2").arg(libraryPath, library.errorString()));
         return 1;
     }
     auto clientMain = reinterpret_cast<QuenlorClientMainFn>(library.resolve("quenlor_client_main"));
     if (!clientMain) {
-        std::fprintf(stderr, "quenlor_app: %s has no client entry (quenlor_client_main)\n", qPrintable(libraryPath));
+        fail(QStringLiteral("%1 has no client entry (quenlor_client_main)").arg(libraryPath));
         return 1;
     }
 
-    QPointer<quenlor::host::MainWindow> window = new quenlor::host::MainWindow;
-    quenlor::host::QtWindowManager windowManager(window);
-    quenlor::host::DesktopUrlOpener urlOpener;
-    quenlor::host::QtScreenInfo screenInfo;
-    quenlor::host::QtAudioPlayerFactory audio;
-    quenlor::host::QtVideoPlayerFactory video;
-
-    quenlor::platform::PlatformServices services;
-    services.windowManager = &windowManager;
-    services.urlOpener = &urlOpener;
-    services.screenInfo = &screenInfo;
-    services.audio = &audio;
-    services.video = &video;
-    QStringList args = QCoreApplication::arguments();
-    if (!args.isEmpty())
-        args.removeFirst();
-    services.arguments = args;
-
-    if (clientMain(&services) != 0) {
-        std::fprintf(stderr, "quenlor_app: the client could not start\n");
-        delete window.data();
+    HostServices services(window.get());
+    quenlor::platform::PlatformServices handed = services.handOver(arguments);
+    if (clientMain(&handed) != 0) {
+        fail(QStringLiteral("the client could not start"));
         return 1;
     }
+    window->showAtFirstFrame();
+
+    QPointer<MainWindow> closable(window.get());
+    TerminationSignals terminate([closable] {
+        if (closable)
+            closable->close();
+    });
     const int rc = QApplication::exec();
     // The client's widgets live in the window: tear them down while the library is still loaded.
-    delete window.data();
+    window.reset();
     return rc;
 }

@@ -1,6 +1,7 @@
 #include "qt_window_manager.h"
 
 #include "main_window.h"
+#include "platform/window_limits.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -25,7 +26,8 @@ void QtWindowManager::setResizable(bool resizable) {
     if (!m_window)
         return;
     if (resizable) {
-        m_window->setMinimumSize(0, 0);
+        // Resizable down to the smallest size in which the game screen stays usable.
+        m_window->setMinimumSize(platform::kMinimumWindowSize);
         m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
         m_window->setFixedSize(m_window->size());
@@ -62,7 +64,9 @@ void QtWindowManager::setFullScreen(bool on) {
         m_window->showNormal();
 }
 
-bool QtWindowManager::isFullScreen() const { return m_window && m_window->isFullScreen(); }
+bool QtWindowManager::isFullScreen() const {
+    return m_window && m_window->isFullScreen();
+}
 
 void QtWindowManager::restore() {
     if (m_window && (m_window->isMinimized() || m_window->isMaximized()))
@@ -103,9 +107,7 @@ void QtWindowManager::destroy() {
 void QtWindowManager::setContent(QWidget* content) {
     if (!m_window)
         return;
-    m_window->setCentralWidget(content);
-    if (content)
-        content->setFocus();
+    m_window->setContent(content);
 }
 
 } // namespace quenlor::host

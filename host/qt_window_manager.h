@@ -9,7 +9,7 @@ namespace quenlor::host {
 class MainWindow;
 
 class QtWindowManager final : public platform::WindowManager {
-public:
+  public:
     explicit QtWindowManager(MainWindow* window);
 
     void ensureInitialized() override {}
@@ -28,7 +28,7 @@ public:
     void destroy() override;
     void setContent(QWidget* content) override;
 
-private:
+  private:
     QPointer<MainWindow> m_window;
 };
 

@@ -12,6 +12,10 @@ int statusOf(QNetworkReply* reply) {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     return status.isValid() ? status.toInt() : 0;
 }
+
+QString tooLarge(qint64 maxBytes) {
+    return QStringLiteral("Download refused: the asset pack is larger than %1 MB").arg(maxBytes / (1024 * 1024));
+}
 } // namespace
 
 AssetPackDownload::AssetPackDownload(QNetworkAccessManager& network, QObject* parent)
@@ -89,6 +93,8 @@ void AssetPackDownload::onMetaData() {
     m_statusOk = true;
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     m_total = length.isValid() ? qMax<qint64>(0, length.toLongLong()) : 0;
+    if (m_total > m_maxBytes)
+        fail(tooLarge(m_maxBytes));
 }
 
 void AssetPackDownload::onReadyRead() {
@@ -97,6 +103,14 @@ void AssetPackDownload::onReadyRead() {
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
         return;
+    if (m_total > 0 && m_body.size() + chunk.size() > m_total) {
+        fail(QStringLiteral("Download larger than declared: more than %1 bytes").arg(m_total));
+        return;
+    }
+    if (m_body.size() + chunk.size() > m_maxBytes) {
+        fail(tooLarge(m_maxBytes));
+        return;
+    }
     m_body.append(chunk);
     emit progress(m_body.size(), m_total);
 }

@@ -19,6 +19,9 @@ class AssetPackDownload : public QObject {
   public:
     // No byte for this long ends the download.
     static constexpr int kTransferTimeoutMs = 30000;
+    // Far above the real pack: a body past it (declared or arriving) ends the download, so a broken
+    // or hostile server cannot fill the memory.
+    static constexpr qint64 kMaxPackBytes = 2LL * 1024 * 1024 * 1024;
 
     explicit AssetPackDownload(QNetworkAccessManager& network, QObject* parent = nullptr);
     ~AssetPackDownload() override;
@@ -31,6 +34,8 @@ class AssetPackDownload : public QObject {
     // The configuration replaces the system's TLS settings (tests trust only their own CA).
     void start(const QUrl& url, const std::optional<QSslConfiguration>& tls);
     void abort();
+    // Tests lower the cap to see it act.
+    void setMaxBytes(qint64 maxBytes) { m_maxBytes = maxBytes; }
 
   signals:
     // total is 0 when the server sent no Content-Length.
@@ -48,6 +53,7 @@ class AssetPackDownload : public QObject {
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
     qint64 m_total = 0;
+    qint64 m_maxBytes = kMaxPackBytes;
     bool m_statusOk = false;
     bool m_done = false;
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 #include <zip.h>
@@ -36,6 +37,10 @@ bool isRegularFileEntry(zip_t* archive, zip_uint64_t index) {
     return true;
 }
 
+QString tooLarge(const AssetPackExtractor::Limits& limits) {
+    return QStringLiteral("Asset pack refused: it unpacks to more than %1 MB").arg(limits.maxTotalBytes / (1024 * 1024));
+}
+
 AssetPackExtraction failure(const QString& error, const AssetPackExtraction& sofar) {
     AssetPackExtraction result = sofar;
     result.ok = false;
@@ -46,7 +51,21 @@ AssetPackExtraction failure(const QString& error, const AssetPackExtraction& sof
 } // namespace
 
 AssetPackExtraction AssetPackExtractor::extract(const QByteArray& archive, const QString& targetFolder,
-                                                const Progress& progress, const Cancelled& cancelled) {
+                                                const Progress& progress, const Cancelled& cancelled,
+                                                const Limits& limits) {
+    QStringList written;
+    AssetPackExtraction result = extractInto(archive, targetFolder, progress, cancelled, limits, written);
+    if (!result.ok) {
+        // A failed unpacking leaves nothing of itself behind.
+        for (const QString& file : written)
+            QFile::remove(file);
+    }
+    return result;
+}
+
+AssetPackExtraction AssetPackExtractor::extractInto(const QByteArray& archive, const QString& targetFolder,
+                                                    const Progress& progress, const Cancelled& cancelled,
+                                                    const Limits& limits, QStringList& written) {
     AssetPackExtraction result;
     const QString root = QDir::cleanPath(QFileInfo(targetFolder).absoluteFilePath());
 
@@ -69,6 +88,21 @@ AssetPackExtraction AssetPackExtractor::extract(const QByteArray& archive, const
     zip_error_fini(&zipError);
 
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    if (count > limits.maxEntries)
+        return failure(QStringLiteral("Asset pack refused: %1 entries (limit %2)").arg(count).arg(limits.maxEntries),
+                       result);
+    // The sizes the archive declares, before anything is written...
+    qint64 declared = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+            declared += qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(limits.maxTotalBytes) + 1));
+        if (declared > limits.maxTotalBytes)
+            return failure(tooLarge(limits), result);
+    }
+    // ... and the bytes actually unpacked, which a forged header cannot hide.
+    qint64 unpacked = 0;
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
     for (zip_int64_t i = 0; i < count; ++i) {
         if (cancelled && cancelled())
@@ -115,10 +149,14 @@ AssetPackExtraction AssetPackExtractor::extract(const QByteArray& archive, const
             }
             if (n == 0)
                 break;
+            unpacked += n;
+            if (unpacked > limits.maxTotalBytes)
+                return failure(tooLarge(limits), result);
             if (!out.isOpen()) {
                 if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
                     return failure(QStringLiteral("Cannot write %1: %2").arg(target, out.errorString()),
                                    result);
+                written << target;
             }
             if (out.write(chunk.constData(), n) != n)
                 return failure(QStringLiteral("Cannot write %1: %2").arg(target, out.errorString()), result);

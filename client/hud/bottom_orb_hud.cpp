@@ -1,6 +1,7 @@
 #include "hud/bottom_orb_hud.h"
 
 #include "hud/effect_icons.h"
+#include "hud/hud_controls.h"
 #include "hud/status_readers.h"
 
 #include <QMouseEvent>
@@ -106,10 +107,10 @@ BottomOrbHud::BottomOrbHud(QWidget* parent) : QWidget(parent) {
     });
     m_hoverAnimation = new QVariantAnimation(this);
     m_hoverAnimation->setDuration(kHoverAnimationMs);
-    m_hoverAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    m_hoverAnimation->setEasingCurve(hudEaseOut());
     connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_hoverScale = v.toDouble();
-        update();
+        update(potionPanelRect().adjusted(-6 * s(), -6 * s(), 6 * s(), 6 * s()).toAlignedRect());
     });
 }
 
@@ -166,8 +167,7 @@ void BottomOrbHud::updateMask() {
         region += QRegion(QRectF(orb.center().x() - frame / 2, orb.center().y() - frame / 2, frame, frame).toAlignedRect(),
                           QRegion::Ellipse);
     }
-    const QRectF bar = ultimateBarRect();
-    region += QRectF(bar.left(), bar.top() - 22 * s(), bar.width(), 24 * s()).toAlignedRect();
+    region += ultimateReachRect().toAlignedRect();
     setMask(region);
 }
 
@@ -201,8 +201,7 @@ QRectF BottomOrbHud::manaBottleRect() const {
 QRectF BottomOrbHud::negativeEffectRect(int index) const {
     const double side = 30 * s();
     const double x = healthOrbRect().right() + 10 * s() + index * (side + 6 * s());
-    // Under the ultimate bar, so the two never cross.
-    return QRectF(x, bandTop() + 22 * s(), side, side);
+    return QRectF(x, bandTop(), side, side);
 }
 
 QRectF BottomOrbHud::centreContentRect() const {
@@ -233,36 +232,68 @@ const QPixmap& BottomOrbHud::picture(const QString& assetPath, QSize size) const
     return m_pictures.get(assetPath, size, Qt::IgnoreAspectRatio);
 }
 
-void BottomOrbHud::paintEvent(QPaintEvent*) {
+void BottomOrbHud::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    paintBanner(p);
-    paintUltimate(p);
-    paintNegativeEffects(p);
+    // A child's small repaint (a pulsing button, a hover light) reaches the band as a small dirty
+    // area: only the parts that lie in it are drawn again.
+    const QRect dirty = event->rect();
+    auto touches = [&dirty](const QRectF& r) { return r.toAlignedRect().intersects(dirty); };
+    paintBanner(p, dirty);
+    if (touches(ultimateReachRect()))
+        paintUltimate(p);
+    if (touches(negativeEffectsReachRect()))
+        paintNegativeEffects(p);
     const OrbHudInputs& in = m_state.orbs;
     const QString sub = in.shieldAbsorb >= 1 ? u'(' + QString::number(in.shieldAbsorb) + u')' : QString();
-    paintOrb(p, healthOrbRect(), kHealthRed, kShieldBlue, in.hpFraction, in.shieldFraction, in.hpText, sub);
-    paintOrb(p, manaOrbRect(), kManaBlue, kManaBlue, in.manaFraction, 0.0, in.manaText, QString());
-    paintPotions(p);
+    if (touches(orbFrameRect(healthOrbRect())))
+        paintOrb(p, healthOrbRect(), kHealthRed, kShieldBlue, in.hpFraction, in.shieldFraction, in.hpText, sub);
+    if (touches(orbFrameRect(manaOrbRect())))
+        paintOrb(p, manaOrbRect(), kManaBlue, kManaBlue, in.manaFraction, 0.0, in.manaText, QString());
+    if (touches(potionPanelRect().adjusted(-6 * s(), -6 * s(), 6 * s(), 6 * s())))
+        paintPotions(p);
 }
 
-void BottomOrbHud::paintBanner(QPainter& p) const {
+QRectF BottomOrbHud::orbFrameRect(const QRectF& orb) const {
+    const double frame = 1.32 * orb.width();
+    return QRectF(orb.center().x() - frame / 2, orb.center().y() - frame / 2, frame, frame);
+}
+
+QRectF BottomOrbHud::ultimateReachRect() const {
+    const QRectF bar = ultimateBarRect();
+    return QRectF(bar.left(), bar.top() - 22 * s(), bar.width(), bar.height() + 24 * s());
+}
+
+QRectF BottomOrbHud::negativeEffectsReachRect() const {
+    const int last = int(negativeEffectNames().size()) - 1;
+    return negativeEffectRect(0).united(negativeEffectRect(std::max(0, last)));
+}
+
+void BottomOrbHud::paintBanner(QPainter& p, const QRect& dirty) const {
     const int h = int(std::lround(bandHeight()));
     if (h <= 0)
         return;
+    const int top = int(std::lround(bandTop()));
+    if (!QRect(0, top, width(), h).intersects(dirty))
+        return;
     p.save();
-    p.translate(0, std::lround(bandTop()));
+    p.setClipRect(dirty, Qt::IntersectClip);
+    p.translate(0, top);
     const int leftW = int(std::lround(h * 278.0 / 302.0));
     const int rightW = int(std::lround(h * 282.0 / 302.0));
     const int centreW = std::max(0, width() - leftW - rightW);
     p.drawPixmap(0, 0, picture(QStringLiteral("assets/ui/banner_left.png"), QSize(leftW, h)));
     if (centreW > 0) {
-        // The centre piece is repeated at its own aspect across the middle.
-        const int tileW = std::max(1, int(std::lround(h * 128.0 / 302.0)));
-        const QPixmap& tile = picture(QStringLiteral("assets/ui/banner_center.png"), QSize(tileW, h));
-        if (!tile.isNull())
-            p.drawTiledPixmap(QRect(leftW, 0, centreW, h), tile);
+        // The centre piece is repeated across the middle at the picture's own aspect.
+        const QString centre = QStringLiteral("assets/ui/banner_center.png");
+        const QSize natural = m_pictures.naturalSize(centre);
+        if (!natural.isEmpty()) {
+            const int tileW = std::max(1, int(std::lround(double(h) * natural.width() / natural.height())));
+            const QPixmap& tile = picture(centre, QSize(tileW, h));
+            if (!tile.isNull())
+                p.drawTiledPixmap(QRect(leftW, 0, centreW, h), tile);
+        }
     }
     p.drawPixmap(width() - rightW, 0, picture(QStringLiteral("assets/ui/banner_right.png"), QSize(rightW, h)));
     p.restore();
@@ -398,36 +429,44 @@ void BottomOrbHud::setHovered(Hover hover) {
     } else {
         m_hoverScale = 1.0;
     }
-    update();
+    update(potionPanelRect().adjusted(-6 * s(), -6 * s(), 6 * s(), 6 * s()).toAlignedRect());
 }
 
 void BottomOrbHud::mouseMoveEvent(QMouseEvent* event) {
     const QPointF pos = event->position();
     m_lastPointer = pos;
-    if (healthBottleRect().contains(pos))
-        setHovered(Hover::Health);
-    else if (manaBottleRect().contains(pos))
-        setHovered(Hover::Mana);
-    else
-        setHovered(Hover::None);
+    setHovered(bottleAt(pos));
     // The tooltip follows a rest of the pointer.
     QToolTip::hideText();
     m_tooltipTimer.start();
     QWidget::mouseMoveEvent(event);
 }
 
+BottomOrbHud::Hover BottomOrbHud::bottleAt(const QPointF& pos) const {
+    if (healthBottleRect().contains(pos))
+        return Hover::Health;
+    if (manaBottleRect().contains(pos))
+        return Hover::Mana;
+    return Hover::None;
+}
+
 void BottomOrbHud::mousePressEvent(QMouseEvent* event) {
+    // A bottle acts on release inside itself, as the other buttons do; the press only remembers it.
     if (event->button() == Qt::LeftButton) {
-        if (healthBottleRect().contains(event->position())) {
-            emit potionRequested(QStringLiteral("heal"));
+        m_pressedBottle = bottleAt(event->position());
+        if (m_pressedBottle != Hover::None)
             return;
-        }
-        if (manaBottleRect().contains(event->position())) {
-            emit potionRequested(QStringLiteral("mana"));
-            return;
-        }
     }
     QWidget::mousePressEvent(event);
+}
+
+void BottomOrbHud::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    const Hover pressed = std::exchange(m_pressedBottle, Hover::None);
+    if (pressed == Hover::None || bottleAt(event->position()) != pressed)
+        return;
+    emit potionRequested(pressed == Hover::Health ? QStringLiteral("heal") : QStringLiteral("mana"));
 }
 
 void BottomOrbHud::leaveEvent(QEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hud/hud_controls.h"
 #include "hud/scaled_picture_cache.h"
 #include "hud/orb_hud_model.h"
 
@@ -71,6 +72,7 @@ class BottomOrbHud : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -78,7 +80,11 @@ class BottomOrbHud : public QWidget {
     enum class Hover { None, Health, Mana };
 
     double s() const { return m_uiScale; }
-    void paintBanner(QPainter& p) const;
+    Hover bottleAt(const QPointF& pos) const;
+    QRectF orbFrameRect(const QRectF& orb) const;
+    QRectF ultimateReachRect() const;
+    QRectF negativeEffectsReachRect() const;
+    void paintBanner(QPainter& p, const QRect& dirty) const;
     void paintOrb(QPainter& p, const QRectF& box, const QColor& colour, const QColor& overlay, double fraction,
                   double overlayFraction, const QString& mainText, const QString& subText) const;
     void paintPotions(QPainter& p) const;
@@ -97,11 +103,14 @@ class BottomOrbHud : public QWidget {
     double m_windowHeight = 900.0;
     double m_top = 0; // the strip above the band
     Hover m_hovered = Hover::None;
+    Hover m_pressedBottle = Hover::None;
     double m_hoverScale = 1.0;
     QVariantAnimation* m_hoverAnimation = nullptr;
     QTimer m_tooltipTimer;
     QPointF m_lastPointer;
     mutable ScaledPictureCache m_pictures;
+    // A press that loses the pointer (hidden, another window, grab taken) drinks nothing.
+    PressCanceller m_canceller{this, [this] { m_pressedBottle = Hover::None; }};
 };
 
 // The experience strip at the top of the screen: an amber ticked bar of exp / exp_required.

@@ -70,12 +70,19 @@ BuffGrid BuffBar::grid() const {
     return BuffGrid::compute(width(), height(), m_uiScale, int(m_shown.size()));
 }
 
-QRectF BuffBar::iconRect(int index) const {
+QRectF BuffBar::cellRect(int index) const {
     const BuffGrid g = grid();
     const int row = index / g.columns;
     const int column = index % g.columns;
-    // Square cells as wide as the icon, the icon centred in its cell.
-    return QRectF(column * (g.icon + g.spacing), row * (g.icon + g.spacing), g.icon, g.icon);
+    // The columns share the width; cells are square.
+    const double cell = std::max(0.0, (width() - (g.columns - 1) * g.spacing) / g.columns);
+    return QRectF(column * (cell + g.spacing), row * (cell + g.spacing), cell, cell);
+}
+
+QRectF BuffBar::iconRect(int index) const {
+    const BuffGrid g = grid();
+    const QPointF centre = cellRect(index).center();
+    return QRectF(centre.x() - g.icon / 2, centre.y() - g.icon / 2, g.icon, g.icon);
 }
 
 QString BuffBar::tooltipAt(const QPointF& pos) const {
@@ -94,7 +101,7 @@ void BuffBar::paintEvent(QPaintEvent*) {
         if (!asset)
             continue;
         const QRectF r = iconRect(i);
-        if (r.top() > height())
+        if (cellRect(i).top() > height())
             break;
         QPainterPath clip;
         clip.addRoundedRect(r, g.radius, g.radius);

@@ -34,6 +34,8 @@ class BuffBar : public QWidget {
 
     const QStringList& shown() const { return m_shown; }
     BuffGrid grid() const;
+    // The square cell of an effect and its icon centred in it, in widget coordinates.
+    QRectF cellRect(int index) const;
     QRectF iconRect(int index) const;
     QString tooltipAt(const QPointF& pos) const;
 

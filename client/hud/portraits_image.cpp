@@ -74,6 +74,22 @@ void drawBox(QPainter& p) {
     p.drawPath(right);
 }
 
+// Four toes over a pad: the generic pet.
+void drawPaw(QPainter& p) {
+    p.drawEllipse(QPointF(6.2, 10.0), 2.2, 2.8);
+    p.drawEllipse(QPointF(9.8, 6.2), 2.3, 3.0);
+    p.drawEllipse(QPointF(14.2, 6.2), 2.3, 3.0);
+    p.drawEllipse(QPointF(17.8, 10.0), 2.2, 2.8);
+    QPainterPath pad;
+    pad.moveTo(12, 11.6);
+    pad.cubicTo(15.6, 11.6, 18.4, 15.6, 18.0, 18.2);
+    pad.cubicTo(17.6, 20.6, 14.8, 20.2, 12, 19.4);
+    pad.cubicTo(9.2, 20.2, 6.4, 20.6, 6.0, 18.2);
+    pad.cubicTo(5.6, 15.6, 8.4, 11.6, 12, 11.6);
+    pad.closeSubpath();
+    p.drawPath(pad);
+}
+
 } // namespace
 
 AssetFileResolver assetFileResolverFor(DownloadableAssetsService& service) {
@@ -115,6 +131,9 @@ void paintFallbackIcon(QPainter& painter, FallbackIcon icon, const QRectF& box) 
         break;
     case FallbackIcon::Box:
         drawBox(painter);
+        break;
+    case FallbackIcon::Paw:
+        drawPaw(painter);
         break;
     }
     painter.restore();

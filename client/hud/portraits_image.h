@@ -23,7 +23,7 @@ AssetFileResolver defaultAssetFileResolver();
 AssetFileResolver assetFileResolverFor(DownloadableAssetsService& service);
 
 // Drawn when no candidate picture loads. Painted, so the client never lacks one.
-enum class FallbackIcon { Person, Insect, Box };
+enum class FallbackIcon { Person, Insect, Box, Paw };
 
 // The icon in white at 70 % opacity, centred in `box`.
 void paintFallbackIcon(QPainter& painter, FallbackIcon icon, const QRectF& box);

@@ -1,8 +1,10 @@
 #include "hud/quick_cast_row.h"
 
+#include "hud/hud_controls.h"
 #include "session/ability.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -18,34 +20,9 @@ using Kind = QuickCastSlot::Kind;
 
 const QColor kGold(0xD4, 0xAF, 0x37);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
-constexpr int kFrameMs = 16;
-constexpr double kHoverMs = 120.0;
-constexpr double kPressMs = 90.0;
-constexpr double kPulseMs = 950.0;
 
 bool isCommandButton(Kind kind) {
     return kind == Kind::Pickup || kind == Kind::Attack || kind == Kind::Look || kind == Kind::Menu;
-}
-
-double easeInOut(double t) {
-    return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
-}
-
-// A soft white halo around a rounded box: a few widening rings that fade out.
-void paintGlow(QPainter& p, const QRectF& box, double radius, double opacity, double blur) {
-    if (opacity <= 0 || blur <= 0)
-        return;
-    p.save();
-    p.setPen(Qt::NoPen);
-    constexpr int kRings = 5;
-    for (int k = kRings; k >= 1; --k) {
-        const double grow = blur * k / kRings;
-        QPainterPath ring;
-        ring.addRoundedRect(box.adjusted(-grow, -grow, grow, grow), radius + grow, radius + grow);
-        p.setBrush(QColor(255, 255, 255, int(255 * opacity / kRings * (1.0 - double(k - 1) / kRings))));
-        p.drawPath(ring);
-    }
-    p.restore();
 }
 
 QString commandImage(Kind kind) {
@@ -63,15 +40,33 @@ QString commandImage(Kind kind) {
     }
 }
 
+QString commandLabel(Kind kind) {
+    switch (kind) {
+    case Kind::Pickup:
+        return QStringLiteral("Pickup");
+    case Kind::Attack:
+        return QStringLiteral("Attack");
+    case Kind::Look:
+        return QStringLiteral("Look");
+    case Kind::Menu:
+        return QStringLiteral("Menu");
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
-QuickCastRow::QuickCastRow(QWidget* parent) : QWidget(parent) {
+QuickCastRow::QuickCastRow(QWidget* parent) : QWidget(parent), m_pulse(new PulseGlow(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
-    m_animation.setInterval(kFrameMs);
-    connect(&m_animation, &QTimer::timeout, this, &QuickCastRow::tick);
-    m_pulseTimer.setInterval(kFrameMs);
-    connect(&m_pulseTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    // Only the ultimate button and its glow breathe; nothing else of the row (or the band behind it)
+    // is repainted for the pulse.
+    connect(m_pulse, &PulseGlow::changed, this, [this] {
+        for (int i = 0; i < m_layout.buttons.size(); ++i)
+            if (m_layout.buttons[i].kind == Kind::Ultimate)
+                update(paintReach(i).toAlignedRect());
+    });
     m_tooltipTimer.setSingleShot(true);
     connect(&m_tooltipTimer, &QTimer::timeout, this, [this] {
         const int index = buttonAt(m_lastPointer);
@@ -81,7 +76,6 @@ QuickCastRow::QuickCastRow(QWidget* parent) : QWidget(parent) {
         else
             QToolTip::showText(mapToGlobal(m_lastPointer.toPoint()), tip, this);
     });
-    m_clock.start();
     relayout();
 }
 
@@ -95,6 +89,11 @@ void QuickCastRow::setState(const State& state) {
     m_state = state;
     m_ordered = damageFirstOrder(state.abilities);
     relayout();
+    // A press on an ability that the update took away ends without a cast.
+    if (m_press && m_press->kind == Kind::Ability && indexOfAbilityKey(m_press->abilityKey) < 0)
+        cancelPress();
+    else if (m_press && m_press->kind == Kind::Ability)
+        m_press->index = indexOfAbilityKey(m_press->abilityKey);
     updatePulse();
     update();
 }
@@ -113,6 +112,42 @@ void QuickCastRow::relayout() {
     m_layout = QuickCastLayout::compute(int(m_ordered.size()), width(), s());
     const double maxScroll = std::max(0.0, m_layout.contentWidth - width());
     m_scroll = m_layout.narrow ? std::clamp(m_scroll, 0.0, maxScroll) : 0.0;
+    rebuildControls();
+}
+
+void QuickCastRow::rebuildControls() {
+    QList<Kind> kinds;
+    for (const QuickCastSlot& slot : m_layout.buttons)
+        kinds << slot.kind;
+    if (kinds == m_controlKinds)
+        return;
+    // The buttons changed: a press or hover on the old ones ends here.
+    const std::optional<Press> press = m_press;
+    qDeleteAll(m_lights);
+    qDeleteAll(m_commands);
+    m_lights.clear();
+    m_commands.clear();
+    m_controlKinds = kinds;
+    for (int i = 0; i < kinds.size(); ++i) {
+        const Kind kind = kinds[i];
+        HoverScaleLight* light = nullptr;
+        CommandIconButton* command = nullptr;
+        if (kind == Kind::Portal || kind == Kind::Ultimate || kind == Kind::Ability) {
+            light = new HoverScaleLight(kind == Kind::Portal ? HoverScaleLight::kPortal : HoverScaleLight::kButton,
+                                        this);
+            connect(light, &HoverScaleLight::changed, this, [this, i] { update(paintReach(i).toAlignedRect()); });
+        } else if (isCommandButton(kind)) {
+            command = new CommandIconButton(commandImage(kind), commandLabel(kind), [this, i] { activate(i); }, this);
+            connect(command, &CommandIconButton::changed, this, [this, i] { update(paintReach(i).toAlignedRect()); });
+        }
+        m_lights << light;
+        m_commands << command;
+    }
+    m_hovered = -1;
+    if (press && press->kind == Kind::Ability)
+        m_press = press; // re-found by its key after the update
+    else
+        m_press.reset();
 }
 
 QRectF QuickCastRow::buttonRect(int index) const {
@@ -122,6 +157,25 @@ QRectF QuickCastRow::buttonRect(int index) const {
     return m_layout.buttons[index].rect.translated(-m_scroll, top);
 }
 
+QRectF QuickCastRow::paintReach(int index) const {
+    const QRectF box = buttonRect(index);
+    if (box.isEmpty())
+        return {};
+    switch (m_layout.buttons[index].kind) {
+    case Kind::Portal:
+    case Kind::Ability:
+        return m_lights[index] ? m_lights[index]->reach(box) : box;
+    case Kind::Ultimate: {
+        const QRectF lit = m_lights[index] ? m_lights[index]->reach(box) : box;
+        return PulseGlow::reach(lit);
+    }
+    case Kind::EmptySocket:
+        return box;
+    default:
+        return CommandIconButton::reach(box);
+    }
+}
+
 int QuickCastRow::buttonAt(const QPointF& pos) const {
     for (int i = 0; i < m_layout.buttons.size(); ++i)
         if (buttonRect(i).contains(pos))
@@ -129,8 +183,41 @@ int QuickCastRow::buttonAt(const QPointF& pos) const {
     return -1;
 }
 
+int QuickCastRow::indexOfAbilityKey(const QString& key) const {
+    if (key.isEmpty())
+        return -1;
+    for (int i = 0; i < m_layout.buttons.size(); ++i) {
+        const QuickCastSlot& slot = m_layout.buttons[i];
+        if (slot.kind == Kind::Ability && abilityCommandKey(m_ordered[slot.abilityIndex]) == key)
+            return i;
+    }
+    return -1;
+}
+
 bool QuickCastRow::ultimateReady() const {
     return std::clamp(m_state.ultimatePct, 0, 100) > 99;
+}
+
+bool QuickCastRow::isPulsing() const {
+    return m_pulse->isRunning();
+}
+
+int QuickCastRow::pressedButton() const {
+    return m_press ? m_press->index : -1;
+}
+
+double QuickCastRow::hoverAmount(int index) const {
+    if (index < 0 || index >= m_lights.size())
+        return 0.0;
+    if (m_lights[index])
+        return m_lights[index]->amount();
+    return 0.0;
+}
+
+double QuickCastRow::pressScale(int index) const {
+    if (index < 0 || index >= m_commands.size() || !m_commands[index])
+        return 1.0;
+    return m_commands[index]->scale();
 }
 
 QString QuickCastRow::tooltipFor(int index) const {
@@ -148,28 +235,69 @@ QString QuickCastRow::tooltipFor(int index) const {
     }
     case Kind::EmptySocket:
         return {};
-    case Kind::Pickup:
-        return QStringLiteral("Pickup");
-    case Kind::Attack:
-        return QStringLiteral("Attack");
-    case Kind::Look:
-        return QStringLiteral("Look");
-    case Kind::Menu:
-        return QStringLiteral("Menu");
+    default:
+        return commandLabel(slot.kind);
     }
-    return {};
 }
 
 const QPixmap& QuickCastRow::picture(const QString& assetPath, QSize size) const {
     return m_pictures.get(assetPath, size, Qt::KeepAspectRatio);
 }
 
-void QuickCastRow::paintEvent(QPaintEvent*) {
+void QuickCastRow::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const QRect dirty = event->rect();
     for (int i = 0; i < m_layout.buttons.size(); ++i)
-        paintButton(p, i);
+        if (paintReach(i).intersects(dirty))
+            paintButton(p, i);
+}
+
+void QuickCastRow::paintAbility(QPainter& p, const QRectF& box, const boost::json::object& ability) const {
+    const double f = m_layout.factor;
+    const double d = box.width();
+    const double corner = 6 * s() * f;
+    const double border = std::max(1.0, 2 * s() * f);
+    QPainterPath frame;
+    frame.addRoundedRect(box, corner, corner);
+    p.fillPath(frame, QColor(0x10, 0x14, 0x1E, 0x88));
+    const QString name = abilityDisplayName(ability);
+    p.save();
+    p.setClipPath(frame, Qt::IntersectClip);
+    const QRectF inner = box.adjusted(border, border, -border, -border);
+    QPixmap icon = picture(QStringLiteral("assets/ui/icons/") + iconKeyFromAbilityName(name) + QStringLiteral(".png"),
+                           inner.size().toSize());
+    if (icon.isNull())
+        icon = picture(QStringLiteral("assets/ui/icons/") + legacyIconKeyFromAbilityName(name) +
+                           QStringLiteral(".png"),
+                       inner.size().toSize());
+    if (!icon.isNull()) {
+        p.drawPixmap(QPointF(inner.center().x() - icon.width() / 2.0, inner.center().y() - icon.height() / 2.0),
+                     icon);
+    } else {
+        // No picture: a text tile with the start of the name.
+        QPainterPath tile;
+        const double r = 8 * s() * f;
+        tile.addRoundedRect(inner.adjusted(2, 2, -2, -2), r, r);
+        p.fillPath(tile, QColor(0x10, 0x14, 0x1E, 0x66));
+        p.setPen(QColor(0xE0, 0xC3, 0x82, 0x55));
+        p.drawPath(tile);
+        const QString raw = abilityName(ability);
+        const QString text = raw.isEmpty() ? QStringLiteral("?") : raw.size() > 6 ? raw.left(6) : raw;
+        QFont font(QStringLiteral("JetBrains Mono"));
+        font.setPixelSize(std::max(1, int(std::lround(10 * s() * f))));
+        font.setWeight(QFont::DemiBold);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(inner, Qt::AlignCenter, text);
+    }
+    if (abilityIsOnCooldown(ability))
+        p.fillRect(QRectF(box.left(), box.top(), d, abilityCooldownFraction(ability) * d), QColor(0, 0, 0, 140));
+    p.restore();
+    p.setPen(QPen(looksLikeDamageAbility(ability) ? kGold : kSilver, border));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2), corner, corner);
 }
 
 void QuickCastRow::paintButton(QPainter& p, int index) const {
@@ -179,138 +307,61 @@ void QuickCastRow::paintButton(QPainter& p, int index) const {
         return;
     const double d = box.width();
     const double f = m_layout.factor;
-    const double hover = m_hoverAmount.value(index, 0.0);
-    double scale = 1.0;
-    double glowOpacity = 0, glowBlur = 0, flash = 0;
-    if (slot.kind == Kind::Portal) {
-        scale = 1 + 0.08 * hover;
-        glowOpacity = 0.08 * hover;
-        glowBlur = 8;
-        flash = 0.10 * hover;
-    } else if (slot.kind == Kind::Ultimate || slot.kind == Kind::Ability) {
-        scale = 1 + 0.08 * hover;
-        glowOpacity = 0.2 * hover;
-        glowBlur = 16;
-        flash = 0.14 * hover;
-    } else if (isCommandButton(slot.kind)) {
-        glowOpacity = 0.22 * hover;
-        glowBlur = 10;
-        if (index == m_pressed)
-            scale = 1.0 - 0.16 * m_pressAmount;
-    }
-    if (slot.kind == Kind::Ultimate && ultimateReady() && m_pulseTimer.isActive()) {
-        const double phase = std::fmod(double(m_pulseClock.elapsed()), 2 * kPulseMs) / kPulseMs;
-        const double t = easeInOut(phase <= 1 ? phase : 2 - phase);
-        scale *= 1 + 0.04 * t;
-        glowOpacity = std::max(glowOpacity, 0.16 + 0.18 * t);
-        glowBlur = std::max(glowBlur, 14 + 10 * t);
-    }
-
-    p.save();
-    p.translate(box.center());
-    p.scale(scale, scale);
-    p.translate(-box.center());
-    const double corner = slot.kind == Kind::Ability || slot.kind == Kind::EmptySocket ? 6 * s() * f : 6.0;
-    paintGlow(p, box, corner, glowOpacity, glowBlur * s() * f);
 
     switch (slot.kind) {
-    case Kind::Portal: {
-        const double side = 0.88 * d;
-        const QRectF art(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
-        p.drawPixmap(art.topLeft(), picture(QStringLiteral("assets/ui/portal.png"), art.size().toSize()));
+    case Kind::Portal:
+        m_lights[index]->paint(p, box, 6.0, [&](QPainter& q) {
+            const double side = 0.88 * d;
+            const QRectF art(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+            q.drawPixmap(art.topLeft(), picture(QStringLiteral("assets/ui/portal.png"), art.size().toSize()));
+        });
+        break;
+    case Kind::Ultimate: {
+        const bool ready = ultimateReady();
+        auto art = [&](QPainter& q) {
+            q.save();
+            q.setOpacity(ready ? 1.0 : 0.42);
+            q.drawPixmap(box.topLeft(), picture(QStringLiteral("assets/ui/ultimate.png"), box.size().toSize()));
+            q.restore();
+        };
+        auto lit = [&](QPainter& q) { m_lights[index]->paint(q, box, 6.0, art); };
+        if (m_pulse->isRunning())
+            m_pulse->paint(p, box, 6.0, lit);
+        else
+            lit(p);
         break;
     }
-    case Kind::Ultimate:
-        p.setOpacity(ultimateReady() ? 1.0 : 0.42);
-        p.drawPixmap(box.topLeft(), picture(QStringLiteral("assets/ui/ultimate.png"), box.size().toSize()));
-        p.setOpacity(1.0);
+    case Kind::Ability: {
+        const boost::json::object& ability = m_ordered[slot.abilityIndex];
+        m_lights[index]->paint(p, box, 6 * s() * f, [&](QPainter& q) { paintAbility(q, box, ability); });
+        // The hourglass of a queued cast, over the button and unscaled.
+        const QString key = abilityCommandKey(ability);
+        if (!key.isEmpty() && m_state.queuedKeys.contains(key) && !abilityIsOnCooldown(ability)) {
+            const double side = 0.82 * d;
+            p.save();
+            p.setOpacity(0.78);
+            p.drawPixmap(QPointF(box.center().x() - side / 2, box.center().y() - side / 2),
+                         picture(QStringLiteral("assets/ui/hourglass.png"), QSize(int(side), int(side))));
+            p.restore();
+        }
         break;
-    case Kind::Ability:
+    }
     case Kind::EmptySocket: {
         const double border = std::max(1.0, 2 * s() * f);
+        const double corner = 6 * s() * f;
         QPainterPath frame;
         frame.addRoundedRect(box, corner, corner);
         p.fillPath(frame, QColor(0x10, 0x14, 0x1E, 0x88));
-        if (slot.kind == Kind::Ability) {
-            const boost::json::object& ability = m_ordered[slot.abilityIndex];
-            const QString name = abilityDisplayName(ability);
-            p.save();
-            p.setClipPath(frame);
-            const QRectF inner = box.adjusted(border, border, -border, -border);
-            QPixmap icon = picture(QStringLiteral("assets/ui/icons/") + iconKeyFromAbilityName(name) +
-                                       QStringLiteral(".png"),
-                                   inner.size().toSize());
-            if (icon.isNull())
-                icon = picture(QStringLiteral("assets/ui/icons/") + legacyIconKeyFromAbilityName(name) +
-                                   QStringLiteral(".png"),
-                               inner.size().toSize());
-            if (!icon.isNull()) {
-                const QRectF at(inner.center().x() - icon.width() / 2.0, inner.center().y() - icon.height() / 2.0,
-                                icon.width(), icon.height());
-                p.drawPixmap(at.topLeft(), icon);
-            } else {
-                // No picture: a text tile with the start of the name.
-                QPainterPath tile;
-                const double r = 8 * s() * f;
-                tile.addRoundedRect(inner.adjusted(2, 2, -2, -2), r, r);
-                p.fillPath(tile, QColor(0x10, 0x14, 0x1E, 0x66));
-                p.setPen(QColor(0xE0, 0xC3, 0x82, 0x55));
-                p.drawPath(tile);
-                const QString raw = abilityName(ability);
-                const QString text = raw.isEmpty() ? QStringLiteral("?") : raw.size() > 6 ? raw.left(6) : raw;
-                QFont font(QStringLiteral("JetBrains Mono"));
-                font.setPixelSize(std::max(1, int(std::lround(10 * s() * f))));
-                font.setWeight(QFont::DemiBold);
-                p.setFont(font);
-                p.setPen(Qt::white);
-                p.drawText(inner, Qt::AlignCenter, text);
-            }
-            if (abilityIsOnCooldown(ability)) {
-                const double shade = abilityCooldownFraction(ability) * d;
-                p.fillRect(QRectF(box.left(), box.top(), d, shade), QColor(0, 0, 0, 140));
-            }
-            p.restore();
-        }
-        const bool damage = slot.kind == Kind::Ability && looksLikeDamageAbility(m_ordered[slot.abilityIndex]);
-        QPen pen(damage ? kGold : kSilver, border);
-        p.setPen(pen);
+        p.setPen(QPen(kSilver, border));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2), corner, corner);
         break;
     }
-    case Kind::Pickup:
-    case Kind::Attack:
-    case Kind::Look:
-    case Kind::Menu: {
-        QPainterPath frame;
-        frame.addRoundedRect(box, 6, 6);
-        p.save();
-        p.setClipPath(frame);
+    default: {
         const double side = 0.75 * d;
-        const QPixmap& art = picture(commandImage(slot.kind), QSize(int(side), int(side)));
-        p.drawPixmap(QPointF(box.center().x() - art.width() / 2.0, box.center().y() - art.height() / 2.0), art);
-        p.restore();
+        m_commands[index]->paint(p, box, picture(commandImage(slot.kind), QSize(int(side), int(side))));
         break;
     }
-    }
-    if (flash > 0) {
-        QPainterPath overlay;
-        overlay.addRoundedRect(box, corner, corner);
-        p.fillPath(overlay, QColor(255, 255, 255, int(255 * flash)));
-    }
-    p.restore();
-
-    // The hourglass of a queued cast, over the button and unscaled.
-    if (slot.kind == Kind::Ability) {
-        const QString key = abilityCommandKey(m_ordered[slot.abilityIndex]);
-        const boost::json::object& ability = m_ordered[slot.abilityIndex];
-        if (!key.isEmpty() && m_state.queuedKeys.contains(key) && !abilityIsOnCooldown(ability)) {
-            const double side = 0.82 * d;
-            p.setOpacity(0.78);
-            p.drawPixmap(QPointF(box.center().x() - side / 2, box.center().y() - side / 2),
-                         picture(QStringLiteral("assets/ui/hourglass.png"), QSize(int(side), int(side))));
-            p.setOpacity(1.0);
-        }
     }
 }
 
@@ -325,51 +376,16 @@ void QuickCastRow::setHovered(int index) {
     m_hovered = index;
     const bool clickable = index >= 0 && m_layout.buttons[index].kind != Kind::EmptySocket;
     setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (!m_animation.isActive()) {
-        m_lastTick = m_clock.elapsed();
-        m_animation.start();
-    }
-}
-
-void QuickCastRow::tick() {
-    const qint64 now = m_clock.elapsed();
-    const double dt = double(now - m_lastTick);
-    m_lastTick = now;
-    bool moving = false;
-    // Hover light: 120 ms toward the target, eased out.
     for (int i = 0; i < m_layout.buttons.size(); ++i) {
-        const double target = i == m_hovered ? 1.0 : 0.0;
-        double value = m_hoverAmount.value(i, 0.0);
-        if (value == target)
-            continue;
-        const double step = dt / kHoverMs;
-        value = target > value ? std::min(target, value + step) : std::max(target, value - step);
-        if (value == 0.0)
-            m_hoverAmount.remove(i);
-        else
-            m_hoverAmount[i] = value;
-        moving = moving || value != target;
+        if (m_lights[i])
+            m_lights[i]->setHovered(i == index);
+        if (m_commands[i])
+            m_commands[i]->setHovered(i == index);
     }
-    const double pressTarget = m_pressed >= 0 ? 1.0 : 0.0;
-    if (m_pressAmount != pressTarget) {
-        const double step = dt / kPressMs;
-        m_pressAmount = pressTarget > m_pressAmount ? std::min(1.0, m_pressAmount + step)
-                                                    : std::max(0.0, m_pressAmount - step);
-        moving = moving || m_pressAmount != pressTarget;
-    }
-    if (!moving)
-        m_animation.stop();
-    update();
 }
 
 void QuickCastRow::updatePulse() {
-    const bool want = ultimateReady() && isVisible();
-    if (want && !m_pulseTimer.isActive()) {
-        m_pulseClock.start();
-        m_pulseTimer.start();
-    } else if (!want && m_pulseTimer.isActive()) {
-        m_pulseTimer.stop();
-    }
+    m_pulse->setRunning(ultimateReady() && isVisible());
 }
 
 void QuickCastRow::showEvent(QShowEvent* event) {
@@ -380,7 +396,17 @@ void QuickCastRow::showEvent(QShowEvent* event) {
 void QuickCastRow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // A pulse that is not on screen costs nothing.
-    m_pulseTimer.stop();
+    m_pulse->setRunning(false);
+}
+
+void QuickCastRow::cancelPress() {
+    if (!m_press)
+        return;
+    const int index = m_press->index;
+    m_press.reset();
+    if (index >= 0 && index < m_commands.size() && m_commands[index])
+        m_commands[index]->cancel();
+    update();
 }
 
 void QuickCastRow::activate(int index) {
@@ -412,17 +438,17 @@ void QuickCastRow::activate(int index) {
         emit commandRequested(QStringLiteral("look"));
         break;
     case Kind::Menu:
-        emit menuRequested(QRect(mapToGlobal(buttonRect(index).topLeft().toPoint()),
-                                 buttonRect(index).size().toSize()));
+        emit menuRequested(
+            QRect(mapToGlobal(buttonRect(index).topLeft().toPoint()), buttonRect(index).size().toSize()));
         break;
     }
 }
 
 void QuickCastRow::mouseMoveEvent(QMouseEvent* event) {
     m_lastPointer = event->position();
-    setHovered(buttonAt(m_lastPointer));
-    QToolTip::hideText();
     const int index = buttonAt(m_lastPointer);
+    setHovered(index);
+    QToolTip::hideText();
     // Ability names wait for a longer rest, so sweeping across the row shows nothing.
     m_tooltipTimer.start(index >= 0 && m_layout.buttons[index].kind == Kind::Ability ? 2000 : 400);
     QWidget::mouseMoveEvent(event);
@@ -431,26 +457,48 @@ void QuickCastRow::mouseMoveEvent(QMouseEvent* event) {
 void QuickCastRow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
-    m_pressed = buttonAt(event->position());
-    if (m_pressed >= 0 && !m_animation.isActive()) {
-        m_lastTick = m_clock.elapsed();
-        m_animation.start();
+    const int index = buttonAt(event->position());
+    if (index < 0 || m_layout.buttons[index].kind == Kind::EmptySocket) {
+        m_press.reset();
+        return;
     }
+    const QuickCastSlot& slot = m_layout.buttons[index];
+    Press press;
+    press.index = index;
+    press.kind = slot.kind;
+    if (slot.kind == Kind::Ability)
+        press.abilityKey = abilityCommandKey(m_ordered[slot.abilityIndex]);
+    m_press = press;
+    if (m_commands[index])
+        m_commands[index]->press();
 }
 
 void QuickCastRow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
-    const int pressed = std::exchange(m_pressed, -1);
-    if (!m_animation.isActive()) {
-        m_lastTick = m_clock.elapsed();
-        m_animation.start();
-    }
-    if (pressed < 0 || pressed >= m_layout.buttons.size())
+    const std::optional<Press> press = std::exchange(m_press, std::nullopt);
+    if (!press || press->index < 0 || press->index >= m_layout.buttons.size())
         return;
-    // A command button's release ends its press wherever it happens; the other buttons are taps.
-    if (isCommandButton(m_layout.buttons[pressed].kind) || buttonAt(event->position()) == pressed)
-        activate(pressed);
+    const int under = buttonAt(event->position());
+    switch (press->kind) {
+    case Kind::Ability: {
+        // The ability that was pressed, found again by its key, under the pointer still; else nothing.
+        const int now = indexOfAbilityKey(press->abilityKey);
+        if (now >= 0 && under == now)
+            activate(now);
+        break;
+    }
+    case Kind::Portal:
+    case Kind::Ultimate:
+        if (under == press->index)
+            activate(press->index);
+        break;
+    default:
+        // A command button's release ends its press wherever it happens, and runs it.
+        if (m_commands[press->index])
+            m_commands[press->index]->release();
+        break;
+    }
 }
 
 void QuickCastRow::wheelEvent(QWheelEvent* event) {

@@ -1,17 +1,21 @@
 #pragma once
 
-#include "hud/scaled_picture_cache.h"
+#include "hud/hud_controls.h"
 #include "hud/quick_cast_model.h"
+#include "hud/scaled_picture_cache.h"
 
-#include <QElapsedTimer>
-#include <QHash>
 #include <QPixmap>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <boost/json/object.hpp>
+#include <optional>
 
 namespace quenlor {
+
+class CommandIconButton;
+class HoverScaleLight;
+class PulseGlow;
 
 // The row of square buttons in the centre of the bottom band: return portal, ultimate, one socket per
 // ability (damage first, at least three), then Pickup, Attack, Look and Menu. It draws every button
@@ -38,7 +42,14 @@ class QuickCastRow : public QWidget {
     int buttonAt(const QPointF& pos) const;
     QString tooltipFor(int index) const;
     bool ultimateReady() const;
-    bool isPulsing() const { return m_pulseTimer.isActive(); }
+    bool isPulsing() const;
+    // Everything a button can paint (scaled, glowing, pulsing), in widget coordinates.
+    QRectF paintReach(int index) const;
+    // The button a press went down on, while it lasts (-1 otherwise).
+    int pressedButton() const;
+    // Hover and press looks, for tests: the light's amount and the command button's scale.
+    double hoverAmount(int index) const;
+    double pressScale(int index) const;
     double scrollOffset() const { return m_scroll; }
     // The height the row wants: one button.
     int rowHeight() const;
@@ -64,32 +75,42 @@ class QuickCastRow : public QWidget {
     bool event(QEvent* event) override;
 
   private:
+    // What a press went down on. An ability is remembered by its command key, so a status update
+    // that re-sorts the row before the release cannot turn the press into another ability's cast.
+    struct Press {
+        int index = -1;
+        QuickCastSlot::Kind kind = QuickCastSlot::Kind::EmptySocket;
+        QString abilityKey;
+    };
+
     double s() const { return m_state.uiScale > 0 ? m_state.uiScale : 1.0; }
     void relayout();
+    void rebuildControls();
     void activate(int index);
     void setHovered(int index);
     void updatePulse();
-    void tick();
+    void cancelPress();
+    int indexOfAbilityKey(const QString& key) const;
     void paintButton(QPainter& p, int index) const;
+    void paintAbility(QPainter& p, const QRectF& box, const boost::json::object& ability) const;
     const QPixmap& picture(const QString& resourcePath, QSize size) const;
 
     State m_state;
     QList<boost::json::object> m_ordered;
     QuickCastLayout m_layout;
+    QList<QuickCastSlot::Kind> m_controlKinds;
     int m_layoutWidth = -1;
     double m_scroll = 0;
     int m_hovered = -1;
-    int m_pressed = -1;
-    QHash<int, double> m_hoverAmount; // 0..1 per button, eased
-    double m_pressAmount = 0;         // 0..1 for the pressed command button
-    QTimer m_animation;
-    QElapsedTimer m_clock;
-    qint64 m_lastTick = 0;
-    QTimer m_pulseTimer;
-    QElapsedTimer m_pulseClock;
+    std::optional<Press> m_press;
+    QList<HoverScaleLight*> m_lights;      // per button; null for command buttons and empty sockets
+    QList<CommandIconButton*> m_commands;  // per button; null for all but the four command buttons
+    PulseGlow* m_pulse = nullptr;
     QTimer m_tooltipTimer;
     QPointF m_lastPointer;
     mutable ScaledPictureCache m_pictures;
+    // Last, so it stops listening first.
+    PressCanceller m_canceller{this, [this] { cancelPress(); }};
 };
 
 } // namespace quenlor

@@ -3,6 +3,7 @@
 #include "downloadable_assets_service/asset_paths.h"
 
 #include <QImage>
+#include <QImageReader>
 
 namespace quenlor {
 
@@ -24,6 +25,15 @@ const QPixmap& ScaledPictureCache::get(const QString& assetPath, QSize size, Qt:
     if (m_pictures.size() >= kMaxEntries)
         m_pictures.clear();
     return *m_pictures.insert(key, pixmap);
+}
+
+QSize ScaledPictureCache::naturalSize(const QString& assetPath) {
+    auto it = m_naturalSizes.constFind(assetPath);
+    if (it != m_naturalSizes.constEnd())
+        return *it;
+    QImageReader reader(AssetPaths::resourcePath(assetPath));
+    const QSize size = reader.size();
+    return *m_naturalSizes.insert(assetPath, size.isValid() ? size : QSize());
 }
 
 } // namespace quenlor

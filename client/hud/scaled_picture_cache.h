@@ -12,9 +12,12 @@ namespace quenlor {
 class ScaledPictureCache {
   public:
     const QPixmap& get(const QString& assetPath, QSize size, Qt::AspectRatioMode mode);
+    // The picture's own size (empty when it does not load), read once.
+    QSize naturalSize(const QString& assetPath);
 
   private:
     QHash<QString, QPixmap> m_pictures;
+    QHash<QString, QSize> m_naturalSizes;
 };
 
 } // namespace quenlor

@@ -58,6 +58,13 @@ void PanelCard::setPadding(double padding) {
     layoutContent();
 }
 
+void PanelCard::setCorner(double corner) {
+    if (m_corner == corner)
+        return;
+    m_corner = corner;
+    update();
+}
+
 double PanelCard::titleHeight() const {
     if (m_title.isEmpty())
         return 0;

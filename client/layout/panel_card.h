@@ -22,10 +22,12 @@ class PanelCard : public QWidget {
     void setTitle(const QString& title);
     const QString& title() const { return m_title; }
 
-    // Corner radius 16 x scale; inner padding `padding` (logical pixels, already scaled by the caller).
+    // Corner radius `corner` (16 unless set) x scale; inner padding `padding` (logical pixels, already
+    // scaled by the caller).
     void setUiScale(double uiScale);
     void setPadding(double padding);
-    double cornerRadius() const { return 16.0 * m_uiScale; }
+    void setCorner(double corner);
+    double cornerRadius() const { return m_corner * m_uiScale; }
     QRect contentRect() const;
 
   protected:
@@ -41,6 +43,7 @@ class PanelCard : public QWidget {
     QString m_title;
     double m_uiScale = 1.0;
     double m_padding = 10.0;
+    double m_corner = 16.0;
 };
 
 } // namespace quenlor

@@ -28,6 +28,29 @@ QSizeF panelMinSizePx(PanelId id, double s, double mapSize) {
     return {320 * s, 220 * s};
 }
 
+bool defaultLayoutFits(QSizeF host, double s, double mapSize, bool combine) {
+    const double W = host.width();
+    const double H = host.height();
+    const double m = minimapMinSide(s, mapSize);
+    // The default layout's middle column is at least 420s wide; the main panel gets what is left.
+    const double column = std::max(420 * s, std::min(0.3 * W, 760 * s));
+    const double mainW = W - (m + 6 * s + 72 * s) - column - 16 * s;
+    const double columnHeight = combine ? 140 * s + 8 * s + 150 * s : 260 * s + 140 * s + 150 * s + 16 * s;
+    return mainW >= 360 * s - 1e-9 && H >= std::max(columnHeight, 260 * s) - 1e-9;
+}
+
+double panelLayoutScale(QSizeF host, double uiScale, double mapSize, bool combine) {
+    const double s = uiScale > 0 ? uiScale : 1.0;
+    const double floor = std::min(s, 1.0);
+    if (defaultLayoutFits(host, s, mapSize, combine))
+        return s;
+    // Down in hundredths to the first scale that fits.
+    for (double t = std::floor(s * 100 - 1e-9) / 100; t > floor; t = std::round(t * 100 - 1) / 100)
+        if (defaultLayoutFits(host, t, mapSize, combine))
+            return t;
+    return floor;
+}
+
 PanelRect clampRectToHost(const PanelRect& r, QSizeF host, double mw, double mh) {
     const double W = std::max(0.0, host.width());
     const double H = std::max(0.0, host.height());

@@ -19,12 +19,17 @@ void PanelLayoutController::loadPanelLayoutPrefs() {
 }
 
 const PerPanel<PanelRect>& PanelLayoutController::layoutHost(QSizeF host) {
-    const double s = m_uiScale;
+    const double s = panelLayoutScale(host, m_uiScale, m_layout.mapSize(), m_layout.combineMainCombat());
+    m_layoutScale = s;
     if (m_layout.isInitialized() && m_layout.lastHostSize())
         m_layout.rescalePanelsForHostChange(*m_layout.lastHostSize(), host, s);
     m_layout.setLastHostSize(host);
     m_layout.initFloatingPanelsIfNeeded(host, s);
     m_frameRects = m_layout.clampedForFrame(host, s);
+    if (m_persistAfterLayout) {
+        m_persistAfterLayout = false;
+        persistAllPanelLayoutAfterFrame();
+    }
 
     bool differs = false;
     for (PanelId id : kPanelOrder)
@@ -69,7 +74,7 @@ void PanelLayoutController::updatePanelGesture(QPointF screenPos) {
         return;
     const PanelId id = *m_activePanelId;
     const QPointF d = screenPos - m_gestureStartPos;
-    const QSizeF min = m_layout.minSize(id, m_uiScale);
+    const QSizeF min = m_layout.minSize(id, m_layoutScale);
     const PanelRect moved = rectForGesture(m_gestureStartRect, m_activeHandle, d, min);
     const QSizeF host = m_layout.lastHostSize().value_or(QSizeF(0, 0));
     m_layout.setRect(id, clampRectToHost(moved, host, min.width(), min.height()));
@@ -90,7 +95,17 @@ void PanelLayoutController::resetUiLayout() {
     m_layout.resetForDefaults();
     const auto& host = m_layout.lastHostSize();
     if (host && host->width() > 0 && host->height() > 0)
-        m_layout.initFloatingPanelsIfNeeded(*host, m_uiScale);
+        m_layout.initFloatingPanelsIfNeeded(
+            *host, panelLayoutScale(*host, m_uiScale, m_layout.mapSize(), m_layout.combineMainCombat()));
+    emit rebuildRequested();
+}
+
+void PanelLayoutController::relayoutForNewSettings() {
+    // What was restored at start belongs to the old scale; the layout from now on is the default one.
+    m_layout.clearSaved();
+    m_layout.clearRestoredFromPx();
+    m_layout.invalidate();
+    m_persistAfterLayout = true;
     emit rebuildRequested();
 }
 

@@ -30,6 +30,13 @@ class PanelLayoutController : public QObject {
     // "uiScale", "mapSize", "ui_combine_main_combat"; read before every layout.
     void setSettings(double uiScale, double mapSize, bool combineMainCombat);
     double uiScale() const { return m_uiScale; }
+    // The scale the last layout used for the panels' places and minimum sizes (see panelLayoutScale).
+    double layoutScale() const { return m_layoutScale; }
+
+    // The player chose another UI scale, or to show the combat output apart or not: panels placed for
+    // the old choice would cover each other or leave gaps, so the next layout places them afresh by
+    // default for the new one (keeping the locks) and the result is stored.
+    void relayoutForNewSettings();
 
     // Whether the screen is shown; deferred writes are dropped while it is not.
     void setScreenShown(bool shown) { m_shown = shown; }
@@ -67,7 +74,9 @@ class PanelLayoutController : public QObject {
     PanelLayout m_layout;
     PanelLayoutPrefs m_prefs;
     double m_uiScale = 1.0;
+    double m_layoutScale = 1.0;
     bool m_shown = true;
+    bool m_persistAfterLayout = false;
     PerPanel<PanelRect> m_frameRects{};
     bool m_clampWritePending = false;
 

@@ -5,6 +5,10 @@
 #include "downloadable_assets_service/downloadable_assets_service.h"
 #include "hud/bottom_orb_hud.h"
 #include "hud/buff_bar.h"
+#include "hud/game_hud.h"
+#include "hud/story_header.h"
+#include "hud/targets_strip.h"
+#include "hud/under_minimap_panel.h"
 #include "hud/quick_cast_row.h"
 #include "input/command_line.h"
 #include "input/hotkeys.h"
@@ -17,6 +21,7 @@
 #include "layout/panel_card.h"
 #include "layout/panel_layout_controller.h"
 #include "map/map_capture.h"
+#include "menus/game_menus.h"
 #include "map/map_overlay_view.h"
 #include "map/map_texts.h"
 #include "map/minimap_card.h"
@@ -102,6 +107,7 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::Platf
     connect(m_state, &MudHomePageState::rebuildRequested, this, &MudHomePage::requestRebuild);
     connect(m_panelLayout, &PanelLayoutController::rebuildRequested, this, &MudHomePage::requestRebuild);
 
+    createMenus();
     bindMovementKeys();
     // A press anywhere on the screen restarts the focus keeper.
     qApp->installEventFilter(this);
@@ -140,7 +146,7 @@ void MudHomePage::createPanels() {
     m_storyHeader = makeSlot(this, "storyHeader", true);
     makeLogPanel(PanelId::Combat, m_combatView, &m_state->buffers().combat);
     makeLogPanel(PanelId::Communication, m_commView, &m_state->buffers().comm);
-    makePlaceholder(PanelId::Targets, QStringLiteral("Targets"));
+    makePlaceholder(PanelId::Targets, QString());
     makePlaceholder(PanelId::Minimap, QStringLiteral("Minimap"));
     makePlaceholder(PanelId::Buffs, QString());
     m_buffBar = new BuffBar();
@@ -164,6 +170,7 @@ void MudHomePage::createMapViews() {
     m_minimapCard->setObjectName(QStringLiteral("minimapCard"));
     m_cards[panelIndex(PanelId::Minimap)]->setTitle(QString());
     m_cards[panelIndex(PanelId::Minimap)]->setContent(m_minimapCard);
+    m_minimapCard->setFooter(m_hud->underMinimap());
 
     m_mapOverlay = new MapOverlayView();
     connect(m_mapOverlay, &MapOverlayView::closeRequested, m_state, &MudHomePageState::closeMapOverlay);
@@ -221,6 +228,9 @@ void MudHomePage::refreshMap(double uiScale) {
 void MudHomePage::createItemCard() {
     m_itemCardView = new ItemCardView();
     m_itemCardView->setObjectName(QStringLiteral("itemCard"));
+    m_itemCardView->setGlassPainter([this](QPainter& p, const QWidget* w, const QRectF& r, double radius) {
+        m_backdrop.paintCard(p, w, r, radius);
+    });
     ItemLinkHoverController* hover = &m_state->itemHover();
     connect(m_itemCardView, &ItemCardView::commandRequested, this,
             [this](const QString& command, const QString& displayCmd) {
@@ -283,9 +293,19 @@ void MudHomePage::createHud() {
     connect(m_bottomBand, &BottomOrbHud::potionRequested, this, send);
     connect(m_quickCast, &QuickCastRow::commandRequested, this, send);
     connect(m_quickCast, &QuickCastRow::abilityCastRequested, m_state, &MudHomePageState::castAbility);
+
+    m_hud = new GameHud(this);
+    m_cards[panelIndex(PanelId::Targets)]->setContent(m_hud->targetsStrip());
+    m_cards[panelIndex(PanelId::Targets)]->setCorner(14);
+    m_hud->storyHeader()->setParent(m_storyHeader);
+    connect(m_hud, &GameHud::rebuildRequested, this, &MudHomePage::requestRebuild);
+    connect(m_hud, &GameHud::commandRequested, this, send);
+    // The target line goes straight to the socket: no echo, no history.
+    connect(m_hud, &GameHud::targetLineRequested, this,
+            [this](const QString& line) { m_state->sendRawLine(line); });
 }
 
-void MudHomePage::refreshHud(double uiScale) {
+void MudHomePage::refreshHud(double uiScale, double hudScale) {
     const boost::json::object* stats = m_state->snapshot().stats();
     const OrbHudInputs orbs = OrbHudInputs::fromSnapshot(stats);
     m_expStrip->setGeometry(m_composition.expStrip.toAlignedRect());
@@ -294,6 +314,8 @@ void MudHomePage::refreshHud(double uiScale) {
     m_buffBar->setUiScale(uiScale);
     m_buffBar->setEffects(effectNames(stats));
 
+    // The band's content follows its own scale, so the command line stays clear of the orbs.
+    uiScale = hudScale;
     m_bottomBand->setMetrics(uiScale, height());
     m_bottomBand->placeBand(m_composition.bottomBand);
     m_bottomBand->setState({orbs, m_potions.health(stats), m_potions.mana(stats), activeEffects(stats)});
@@ -321,6 +343,8 @@ void MudHomePage::refreshHud(double uiScale) {
     m_quickCast->setGeometry(
         QRectF(centre.left(), command.top() - 10 * uiScale - rowHeight, centre.width(), rowHeight).toAlignedRect());
     m_quickCast->setState({m_state->snapshot().abilities(), m_state->queuedAbilityKeys(), orbs.ultimatePct, uiScale});
+    m_hud->refresh(stats, uiScale);
+    m_storyHeader->resize(m_hud->storyHeader()->size());
 }
 
 void MudHomePage::bindMovementKeys() {
@@ -382,6 +406,12 @@ bool MudHomePage::handleAppKeyEvent(QKeyEvent* event) {
     // Push key events that got past the application-wide handler end here.
     if (!event->isAutoRepeat() && m_state->pushToTalk().handleScreenKeyFallback(keyInputOf(*event)))
         return true;
+    // Escape opens the settings dialog (and closes what is open); its release does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        if (down && !event->isAutoRepeat())
+            m_menus->escapePressed();
+        return true;
+    }
     // A line locked by push-to-talk counts as disabled: it has no say over the keys.
     const bool lineFocused = m_commandLine->hasFocus() && !m_commandLine->inputLocked();
     // Number keys cast from the quick-cast row while the command line is focused and empty; the
@@ -412,8 +442,13 @@ bool MudHomePage::handleAppKeyEvent(QKeyEvent* event) {
 bool MudHomePage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && isVisible() && (w == this || isAncestorOf(w)) && handleAppKeyEvent(static_cast<QKeyEvent*>(event)))
-            return true;
+        if (w && isVisible() && (w == this || isAncestorOf(w))) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (keyBelongsToMenus(key, w))
+                return QWidget::eventFilter(watched, event);
+            if (handleAppKeyEvent(key))
+                return true;
+        }
     }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* w = qobject_cast<QWidget*>(watched);
@@ -446,7 +481,7 @@ void MudHomePage::rebuild() {
     m_panelLayout->setSettings(s, settings.mapSize, combine);
 
     m_composition = ScreenComposition::compute(QSizeF(size()), s);
-    refreshHud(s);
+    refreshHud(s, m_composition.hudScale);
     m_storyHeader->move(m_composition.storyHeader.toPoint());
 
     // Panels are laid out from the first show on.
@@ -509,6 +544,9 @@ void MudHomePage::scheduleFocusGuard() {
 }
 
 void MudHomePage::focusCommandLine() {
+    // The focus keeper waits while a menu or dialog has the keyboard; it comes back when they close.
+    if (m_menus && m_menus->anyLayerOpen())
+        return;
     m_commandLine->setFocus(Qt::OtherFocusReason);
 }
 bool MudHomePage::commandLineHasFocus() const {

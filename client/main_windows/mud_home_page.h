@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QKeyEvent;
 class QShortcut;
@@ -25,6 +26,9 @@ class BottomOrbHud;
 class BuffBar;
 class ExpStrip;
 class FrameThrottle;
+class GameMenus;
+struct SettingsWorkingCopy;
+class GameHud;
 class QuickCastRow;
 class ItemCardView;
 class LogView;
@@ -57,6 +61,10 @@ class MudHomePage : public QWidget, private GameScreenView {
     MudHomePageState& state() { return *m_state; }
     const platform::PlatformServices& services() const { return m_services; }
     PanelLayoutController& panelLayout() { return *m_panelLayout; }
+    // The main menu, the settings dialog and the server menu.
+    GameMenus& menus() { return *m_menus; }
+    // How Quit Game ends the program (the event loop's exit by default); tests watch it instead.
+    void setExitHandler(std::function<void(int)> exit) { m_exit = std::move(exit); }
     GlassBackdrop& glassBackdrop() { return m_backdrop; }
 
     CommandLine* commandLine() const { return m_commandLine; }
@@ -79,6 +87,8 @@ class MudHomePage : public QWidget, private GameScreenView {
     BottomOrbHud* orbHud() const { return m_bottomBand; }
     QuickCastRow* quickCastRow() const { return m_quickCast; }
     BuffBar* buffBar() const { return m_buffBar; }
+    // The targets strip, the player banner with the group row, and the objective, quests and pets.
+    GameHud* hud() const { return m_hud; }
     QWidget* storyHeaderSlot() const { return m_storyHeader; }
     // Puts a widget into an overlay layer (the page takes it as a child and keeps the layer order).
     // The boss video and map overlay layers cover the whole screen; the item card places itself.
@@ -114,7 +124,8 @@ class MudHomePage : public QWidget, private GameScreenView {
     void createPanels();
     void createItemCard();
     void createHud();
-    void refreshHud(double uiScale);
+    // `hudScale` is the bottom band's (see ScreenComposition), the rest follows the UI scale.
+    void refreshHud(double uiScale, double hudScale);
     void wireOutputLinks(LogView* view);
     void refreshItemCard(double uiScale);
     void createMapViews();
@@ -123,14 +134,23 @@ class MudHomePage : public QWidget, private GameScreenView {
     void bindMovementKeys();
     void restackOverlays();
     void scheduleFocusGuard();
-    // The screen's own keys: quick-cast slots and the bound keys. True when the key was used.
+    // The screen's own keys: Escape, quick-cast slots and the bound keys. True when the key was used.
     bool handleAppKeyEvent(QKeyEvent* event);
+    // Menus and dialogs (mud_home_page_menus.cpp).
+    void createMenus();
+    void onSettingsSaved(const SettingsWorkingCopy& copy);
+    void onCombineMainCombatChanged(bool combine);
+    // Keys while a menu or dialog is open: Escape closes the topmost, the rest stay with it. True when
+    // the screen's own keys must not see the event.
+    bool keyBelongsToMenus(QKeyEvent* event, QWidget* target);
     void loadPanelLayoutOnce();
 
     platform::PlatformServices m_services;
     platform::SystemClock m_clock;
     MudHomePageState* m_state;
     PanelLayoutController* m_panelLayout;
+    GameMenus* m_menus = nullptr;
+    std::function<void(int)> m_exit;
     FrameThrottle* m_throttle;
     GlassBackdrop m_backdrop;
     ScreenComposition m_composition;
@@ -139,6 +159,7 @@ class MudHomePage : public QWidget, private GameScreenView {
     BottomOrbHud* m_bottomBand = nullptr;
     QuickCastRow* m_quickCast = nullptr;
     BuffBar* m_buffBar = nullptr;
+    GameHud* m_hud = nullptr;
     // The potion maxima seen so far; they live as long as the screen.
     PotionGauge m_potions;
     QWidget* m_storyHeader = nullptr;

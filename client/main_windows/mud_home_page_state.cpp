@@ -148,6 +148,29 @@ void MudHomePageState::loadUserSettings() {
     m_audio.applySettings(audioSettings());
 }
 
+void MudHomePageState::applySavedSettings(const SettingsWorkingCopy& copy) {
+    copy.applyTo(m_settings);
+    m_voiceEnabled = copy.voiceEnabled;
+    m_voicePushKey = copy.voicePushKey;
+    m_voiceAlwaysListen = copy.voiceAlwaysListen;
+    markNeedsRebuild();
+    m_settings.save(m_store);
+    m_audio.applySettings(audioSettings());
+}
+
+void MudHomePageState::setFullscreen(bool on) {
+    m_settings.fullscreen = on;
+    markNeedsRebuild();
+    m_store.setBool(QStringLiteral("ui_fullscreen"), on);
+}
+
+void MudHomePageState::setCombineMainCombat(bool combine) {
+    // Lines already in the outputs stay where they are; only new combat lines follow the choice.
+    m_settings.combineMainCombat = combine;
+    markNeedsRebuild();
+    m_store.setBool(QStringLiteral("ui_combine_main_combat"), combine);
+}
+
 AudioSettings MudHomePageState::audioSettings() const {
     AudioSettings a;
     a.allEnabled = m_settings.allAudioEnabled;

@@ -89,6 +89,12 @@ class MudHomePageState : public QObject, private SessionListener, private PushTo
     const PushToTalk& pushToTalk() const { return m_ptt; }
     const UserSettings& settings() const { return m_settings; }
     bool settingsLoaded() const { return m_settingsLoaded; }
+    // The settings dialog's Save: the nine values of its copy become the settings (one screen update),
+    // every key is stored, then the players follow the switches and volumes.
+    void applySavedSettings(const SettingsWorkingCopy& copy);
+    // The two switches that act at once, each stored straight away.
+    void setFullscreen(bool on);
+    void setCombineMainCombat(bool combine);
 
     // Connection
     void setupChannel() { m_session.setupChannel(); }

@@ -1,6 +1,7 @@
 #include "map/map_texts.h"
 
 #include "platform/json_text.h"
+#include "session/objective_text.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -69,25 +70,7 @@ QString themeText(const boost::json::object& stats) {
 } // namespace
 
 QString cleanObjectiveText(const QString& text) {
-    static const QRegularExpression emptyBrackets(
-        QStringLiteral("[\\(\\x{FF08}][\\s\\x{00A0}\\x{200B}\\x{200C}\\x{200D}\\x{FEFF}]*[\\)\\x{FF09}]"));
-    static const QRegularExpression letterlessBrackets(
-        QStringLiteral("[\\(\\x{FF08}][\\s\\x{00A0}\\x{200B}\\x{200C}\\x{200D}\\x{FEFF}]*[^0-9A-Za-z]+"
-                       "[\\s\\x{00A0}\\x{200B}\\x{200C}\\x{200D}\\x{FEFF}]*[\\)\\x{FF09}]"));
-    static const QRegularExpression emptySquare(QStringLiteral("\\[\\s*\\]"));
-    static const QRegularExpression emptyCurly(QStringLiteral("\\{\\s*\\}"));
-
-    QString s = text.trimmed();
-    const QRegularExpressionMatch prefix = objectivePrefix().match(s);
-    if (prefix.hasMatch())
-        s.remove(prefix.capturedStart(), prefix.capturedLength());
-    s = s.trimmed();
-    s.remove(emptyBrackets);
-    s.remove(letterlessBrackets);
-    s.remove(emptySquare);
-    s.remove(emptyCurly);
-    s.replace(manyBlanks(), QStringLiteral(" "));
-    return dropFinalStop(s.trimmed());
+    return quenlor::cleanObjectiveText(text);
 }
 
 QString mapLevelLabel(const boost::json::object* stats) {

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace quenlor {
@@ -47,10 +48,27 @@ double MinimapCard::labelHeight() const {
     return QFontMetricsF(labelFont()).height() + 2 * m_uiScale;
 }
 
+void MinimapCard::setFooter(QWidget* footer) {
+    if (m_footer == footer)
+        return;
+    if (m_footer && m_footer->parent() == this)
+        m_footer->hide();
+    m_footer = footer;
+    if (m_footer) {
+        m_footer->setParent(this);
+        m_footer->show();
+    }
+    layoutChildren();
+}
+
 void MinimapCard::layoutChildren() {
-    // Label, a gap of 6, then the minimap at the top centre.
+    // Label, a gap of 6, then the minimap at the top centre; the footer 14 below it.
     const int top = qRound(labelHeight() + 6 * m_uiScale);
     m_minimap->setGeometry(0, top, width(), m_minimap->heightForWidth(width()));
+    if (m_footer) {
+        const int footerTop = m_minimap->geometry().bottom() + 1 + qRound(14 * m_uiScale);
+        m_footer->setGeometry(0, footerTop, width(), std::max(0, height() - footerTop));
+    }
 }
 
 void MinimapCard::resizeEvent(QResizeEvent* event) {

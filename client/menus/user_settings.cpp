@@ -2,46 +2,195 @@
 
 #include "platform/preference_store.h"
 
+#include <cmath>
+#include <variant>
+
 namespace quenlor {
 
-UserSettings UserSettings::load(const platform::PreferenceStore& s) {
+namespace {
+
+using Member = std::variant<bool UserSettings::*, double UserSettings::*, QString UserSettings::*,
+                            std::optional<QString> UserSettings::*>;
+
+struct Field {
+    const char* key;
+    Member member;
+    std::optional<SettingRange> range;
+};
+
+// Store order: loading reads them all, saving writes all but the first and the third.
+const std::vector<Field>& fields() {
+    static const std::vector<Field> table = {
+        {"ui_fullscreen", &UserSettings::fullscreen, {}},
+        {"ui_combine_main_combat", &UserSettings::combineMainCombat, {}},
+        {"selectedEnvironment", &UserSettings::selectedEnvironment, {}},
+        {"selectedFont", &UserSettings::selectedFont, {}},
+        {"fontSize", &UserSettings::fontSize, kFontSizeRange},
+        {"mapSize", &UserSettings::mapSize, kMapSizeRange},
+        {"uiScale", &UserSettings::uiScale, kUiScaleRange},
+        {"allAudioEnabled", &UserSettings::allAudioEnabled, {}},
+        {"musicEnabled", &UserSettings::musicEnabled, {}},
+        {"musicVolume", &UserSettings::musicVolume, kVolumeRange},
+        {"ambientEnabled", &UserSettings::ambientEnabled, {}},
+        {"ambientVolume", &UserSettings::ambientVolume, kVolumeRange},
+        {"sfxEnabled", &UserSettings::sfxEnabled, {}},
+        {"sfxVolume", &UserSettings::sfxVolume, kVolumeRange},
+        {"voiceEnabled", &UserSettings::voiceEnabled, {}},
+        {"voicePushKey", &UserSettings::voicePushKey, {}},
+        {"voiceAlwaysListen", &UserSettings::voiceAlwaysListen, {}},
+    };
+    return table;
+}
+
+bool savedBySave(const QString& key) {
+    return key != QLatin1String("ui_fullscreen") && key != QLatin1String("selectedEnvironment");
+}
+
+// A font family must name something; every other text may be empty.
+bool mayBeEmpty(const QString& key) {
+    return key != QLatin1String("selectedFont");
+}
+
+} // namespace
+
+int SettingRange::stepOf(double v) const {
+    if (steps <= 0 || !(max > min))
+        return 0;
+    const double t = std::clamp((v - min) / (max - min), 0.0, 1.0);
+    return static_cast<int>(std::lround(t * steps));
+}
+
+double SettingRange::valueAt(int step) const {
+    if (steps <= 0)
+        return min;
+    const int s = std::clamp(step, 0, steps);
+    // Rounded to the step's own decimals, so 20 steps of 0.05 give 0.35, not 0.35000000000000003.
+    const double v = min + (max - min) * s / steps;
+    return std::round(v * 1e6) / 1e6;
+}
+
+const QList<SettingSpec>& UserSettings::specs() {
+    static const QList<SettingSpec> table = [] {
+        QList<SettingSpec> out;
+        const UserSettings defaults;
+        for (const Field& f : fields()) {
+            SettingSpec spec;
+            spec.key = QString::fromLatin1(f.key);
+            spec.range = f.range;
+            std::visit(
+                [&](auto member) {
+                    using T = std::decay_t<decltype(defaults.*member)>;
+                    if constexpr (std::is_same_v<T, bool>) {
+                        spec.type = SettingSpec::Type::Bool;
+                        spec.defaultValue = defaults.*member;
+                    } else if constexpr (std::is_same_v<T, double>) {
+                        spec.type = SettingSpec::Type::Double;
+                        spec.defaultValue = defaults.*member;
+                    } else if constexpr (std::is_same_v<T, QString>) {
+                        spec.type = SettingSpec::Type::String;
+                        spec.defaultValue = defaults.*member;
+                    } else {
+                        spec.type = SettingSpec::Type::String;
+                    }
+                },
+                f.member);
+            out.append(spec);
+        }
+        return out;
+    }();
+    return table;
+}
+
+const SettingSpec* UserSettings::spec(const QString& key) {
+    for (const SettingSpec& s : specs())
+        if (s.key == key)
+            return &s;
+    return nullptr;
+}
+
+UserSettings UserSettings::load(const platform::PreferenceStore& store) {
     UserSettings u;
-    u.fullscreen = s.getBool(QStringLiteral("ui_fullscreen")).value_or(u.fullscreen);
-    u.combineMainCombat = s.getBool(QStringLiteral("ui_combine_main_combat")).value_or(u.combineMainCombat);
-    u.selectedEnvironment = s.getString(QStringLiteral("selectedEnvironment"));
-    u.selectedFont = s.getString(QStringLiteral("selectedFont")).value_or(u.selectedFont);
-    u.fontSize = s.getDouble(QStringLiteral("fontSize")).value_or(u.fontSize);
-    u.mapSize = s.getDouble(QStringLiteral("mapSize")).value_or(u.mapSize);
-    u.uiScale = s.getDouble(QStringLiteral("uiScale")).value_or(u.uiScale);
-    u.allAudioEnabled = s.getBool(QStringLiteral("allAudioEnabled")).value_or(u.allAudioEnabled);
-    u.musicEnabled = s.getBool(QStringLiteral("musicEnabled")).value_or(u.musicEnabled);
-    u.musicVolume = s.getDouble(QStringLiteral("musicVolume")).value_or(u.musicVolume);
-    u.ambientEnabled = s.getBool(QStringLiteral("ambientEnabled")).value_or(u.ambientEnabled);
-    u.ambientVolume = s.getDouble(QStringLiteral("ambientVolume")).value_or(u.ambientVolume);
-    u.sfxEnabled = s.getBool(QStringLiteral("sfxEnabled")).value_or(u.sfxEnabled);
-    u.sfxVolume = s.getDouble(QStringLiteral("sfxVolume")).value_or(u.sfxVolume);
-    u.voiceEnabled = s.getBool(QStringLiteral("voiceEnabled")).value_or(u.voiceEnabled);
-    u.voicePushKey = s.getString(QStringLiteral("voicePushKey")).value_or(u.voicePushKey);
-    u.voiceAlwaysListen = s.getBool(QStringLiteral("voiceAlwaysListen")).value_or(u.voiceAlwaysListen);
+    for (const Field& f : fields()) {
+        const QString key = QString::fromLatin1(f.key);
+        std::visit(
+            [&](auto member) {
+                using T = std::decay_t<decltype(u.*member)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    if (const auto v = store.getBool(key))
+                        u.*member = *v;
+                } else if constexpr (std::is_same_v<T, double>) {
+                    const auto v = store.getDouble(key);
+                    if (v && std::isfinite(*v) && (!f.range || f.range->contains(*v)))
+                        u.*member = *v;
+                } else if constexpr (std::is_same_v<T, QString>) {
+                    const auto v = store.getString(key);
+                    if (v && (mayBeEmpty(key) || !v->trimmed().isEmpty()))
+                        u.*member = *v;
+                } else {
+                    u.*member = store.getString(key);
+                }
+            },
+            f.member);
+    }
     return u;
 }
 
-void UserSettings::save(platform::PreferenceStore& s) const {
-    s.setBool(QStringLiteral("ui_combine_main_combat"), combineMainCombat);
-    s.setString(QStringLiteral("selectedFont"), selectedFont);
-    s.setDouble(QStringLiteral("fontSize"), fontSize);
-    s.setDouble(QStringLiteral("mapSize"), mapSize);
-    s.setDouble(QStringLiteral("uiScale"), uiScale);
-    s.setBool(QStringLiteral("allAudioEnabled"), allAudioEnabled);
-    s.setBool(QStringLiteral("musicEnabled"), musicEnabled);
-    s.setDouble(QStringLiteral("musicVolume"), musicVolume);
-    s.setBool(QStringLiteral("ambientEnabled"), ambientEnabled);
-    s.setDouble(QStringLiteral("ambientVolume"), ambientVolume);
-    s.setBool(QStringLiteral("sfxEnabled"), sfxEnabled);
-    s.setDouble(QStringLiteral("sfxVolume"), sfxVolume);
-    s.setBool(QStringLiteral("voiceEnabled"), voiceEnabled);
-    s.setString(QStringLiteral("voicePushKey"), voicePushKey);
-    s.setBool(QStringLiteral("voiceAlwaysListen"), voiceAlwaysListen);
+void UserSettings::save(platform::PreferenceStore& store) {
+    fullscreen = store.getBool(QStringLiteral("ui_fullscreen")).value_or(fullscreen);
+    for (const Field& f : fields()) {
+        const QString key = QString::fromLatin1(f.key);
+        if (!savedBySave(key))
+            continue;
+        std::visit(
+            [&](auto member) {
+                using T = std::decay_t<decltype(this->*member)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    store.setBool(key, this->*member);
+                else if constexpr (std::is_same_v<T, double>)
+                    store.setDouble(key, this->*member);
+                else if constexpr (std::is_same_v<T, QString>)
+                    store.setString(key, this->*member);
+            },
+            f.member);
+    }
+}
+
+QVariant UserSettings::value(const QString& key) const {
+    for (const Field& f : fields()) {
+        if (key != QLatin1String(f.key))
+            continue;
+        QVariant out;
+        std::visit(
+            [&](auto member) {
+                using T = std::decay_t<decltype(this->*member)>;
+                if constexpr (std::is_same_v<T, std::optional<QString>>) {
+                    if (this->*member)
+                        out = *(this->*member);
+                } else {
+                    out = QVariant::fromValue(this->*member);
+                }
+            },
+            f.member);
+        return out;
+    }
+    return {};
+}
+
+SettingsWorkingCopy SettingsWorkingCopy::from(const UserSettings& s) {
+    return {s.fontSize,  s.uiScale,      s.musicVolume,  s.allAudioEnabled,  s.ambientVolume,
+            s.sfxVolume, s.voiceEnabled, s.voicePushKey, s.voiceAlwaysListen};
+}
+
+void SettingsWorkingCopy::applyTo(UserSettings& s) const {
+    s.fontSize = fontSize;
+    s.uiScale = uiScale;
+    s.musicVolume = musicVolume;
+    s.allAudioEnabled = allAudioEnabled;
+    s.ambientVolume = ambientVolume;
+    s.sfxVolume = sfxVolume;
+    s.voiceEnabled = voiceEnabled;
+    s.voicePushKey = voicePushKey;
+    s.voiceAlwaysListen = voiceAlwaysListen;
 }
 
 } // namespace quenlor

@@ -26,7 +26,10 @@ constexpr double kCardWidth = 525.0;
 constexpr double kOuterMargin = 16.0;
 constexpr double kMaxHeightShare = 0.70;
 constexpr double kPadding = 14.0;
-constexpr double kCornerRadius = 10.0;
+constexpr double kCornerRadius = 16.0;
+// The log panels' glass where no backdrop is given: translucent dark fill, white border at 24 %.
+const QColor kGlassFill = QColor::fromRgba(0xB010141Eu);
+const QColor kGlassBorder = QColor::fromRgba(0x3DFFFFFFu);
 constexpr double kActionRowHeight = 56.0;
 constexpr double kPictureGap = 10.0;
 constexpr double kCloseSide = 22.0;
@@ -299,6 +302,15 @@ void ItemCardView::setTextStyle(const QString& family, double fontSize, double u
     rebuild();
 }
 
+void ItemCardView::setGlassPainter(GlassPainter painter) {
+    m_glass = std::move(painter);
+    update();
+}
+
+double ItemCardView::cornerRadius() const {
+    return kCornerRadius * s();
+}
+
 void ItemCardView::setAssetResolver(AssetFileResolver resolver) {
     m_resolver = std::move(resolver);
     reloadPictures();
@@ -469,23 +481,20 @@ void ItemCardView::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     const QColor accent = rarityAccent(m_card.rarity);
-    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const double radius = kCornerRadius * s();
+    const QRectF card = QRectF(rect());
+    const double radius = cornerRadius();
     QPainterPath shape;
-    shape.addRoundedRect(card, radius, radius);
+    shape.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 
-    // Dark glass: a deep translucent fill, a faint sheen of the rarity's colour from the top.
-    QLinearGradient glass(card.topLeft(), card.bottomLeft());
-    glass.setColorAt(0.0, QColor(24, 28, 40, 236));
-    glass.setColorAt(1.0, QColor(9, 11, 17, 240));
-    p.setPen(Qt::NoPen);
-    p.setBrush(glass);
-    p.drawPath(shape);
-    QLinearGradient sheen(card.topLeft(), QPointF(card.left(), card.top() + card.height() * 0.45));
-    sheen.setColorAt(0.0, withAlpha(accent, 44));
-    sheen.setColorAt(1.0, withAlpha(accent, 0));
-    p.setBrush(sheen);
-    p.drawPath(shape);
+    // The log panels' glass: the blurred screen behind, a translucent dark fill, a faint white border.
+    if (m_glass) {
+        m_glass(p, this, card, radius);
+    } else {
+        p.fillPath(shape, kGlassFill);
+        p.setPen(QPen(kGlassBorder, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shape);
+    }
 
     // Title: the tagged name in bold, one line, cut with an ellipsis before the close cross.
     const double pad = kPadding * s();
@@ -590,15 +599,6 @@ void ItemCardView::paintEvent(QPaintEvent*) {
         p.restore();
     }
 
-    // Frame last, over everything: a thin line in the rarity's colour with a light inner edge.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(withAlpha(accent, 200), std::max(1.0, 1.2 * s())));
-    p.drawPath(shape);
-    QPainterPath inner;
-    inner.addRoundedRect(card.adjusted(2 * s(), 2 * s(), -2 * s(), -2 * s()), radius - 2 * s(),
-                         radius - 2 * s());
-    p.setPen(QPen(QColor(255, 255, 255, 18), 1.0));
-    p.drawPath(inner);
 }
 
 int ItemCardView::tabAt(const QPointF& pos) const {

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -28,6 +29,11 @@ class ItemCardPicture;
 class ItemCardView : public QWidget {
     Q_OBJECT
   public:
+    // Paints the card's glass (the screen's blurred backdrop under a translucent dark fill and a faint
+    // white border) over a rounded rectangle in `widget`'s coordinates.
+    using GlassPainter = std::function<void(QPainter& painter, const QWidget* widget, const QRectF& rect,
+                                            double radius)>;
+
     explicit ItemCardView(QWidget* parent = nullptr);
     ~ItemCardView() override;
 
@@ -46,6 +52,10 @@ class ItemCardView : public QWidget {
     void setTextStyle(const QString& family, double fontSize, double uiScale);
     // Where pictures come from; defaults to the process's asset service.
     void setAssetResolver(AssetFileResolver resolver);
+    // The screen's glass; without one the card is the same dark fill and border over nothing blurred.
+    void setGlassPainter(GlassPainter painter);
+    // Corner radius of the card: 16 x UI scale, as the log panels.
+    double cornerRadius() const;
 
     const ItemCard& card() const { return m_card; }
     const ItemCardModel& model() const { return m_model; }
@@ -123,6 +133,7 @@ class ItemCardView : public QWidget {
     double m_fontSize = 13.0;
     double m_uiScale = 1.0;
     AssetFileResolver m_resolver;
+    GlassPainter m_glass;
 
     QPointF m_offset;
     std::optional<QPointF> m_dragStart; // global pointer position where the drag began

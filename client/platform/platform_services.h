@@ -1,24 +1,25 @@
 #pragma once
 
-#include <QStringList>
+#include <QByteArrayList>
 
 namespace quenlor::platform {
 
-class WindowManager;
-class UrlOpener;
-class ScreenInfo;
 class AudioPlayerFactory;
+class ScreenInfo;
+class UrlOpener;
 class VideoPlayerFactory;
+class WindowManager;
 
-// Everything the host hands to the client at its entry. The host keeps ownership;
-// the pointers stay valid until the client's entry object is gone.
+// Everything the host hands to the client at its entry, in the order the host registers them. The
+// host keeps ownership; the pointers stay valid until the client's entry object is gone.
 struct PlatformServices {
-    WindowManager* windowManager = nullptr;
-    UrlOpener* urlOpener = nullptr;
-    ScreenInfo* screenInfo = nullptr;
     AudioPlayerFactory* audio = nullptr;
+    ScreenInfo* screenInfo = nullptr;
+    UrlOpener* urlOpener = nullptr;
     VideoPlayerFactory* video = nullptr;
-    QStringList arguments;
+    WindowManager* windowManager = nullptr;
+    // The program's arguments after its name, as UTF-8; one that did not convert is empty.
+    QByteArrayList arguments;
 
     // Only an audio service, as tests and tools hand over.
     static PlatformServices withAudio(AudioPlayerFactory* audio) {

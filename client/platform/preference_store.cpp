@@ -26,27 +26,45 @@ PreferenceStore& PreferenceStore::instance() {
     return store;
 }
 
-void PreferenceStore::reload() {
-    m_values.clear();
-    QFile file(m_filePath);
+namespace {
+enum class ReadResult { Missing, Unreadable, Corrupt, Ok };
+
+ReadResult readObject(const QString& path, boost::json::object& out) {
+    QFile file(path);
     if (!file.exists())
-        return;
+        return ReadResult::Missing;
     if (!file.open(QIODevice::ReadOnly)) {
-        debugLog(QStringLiteral("[PREFS] Cannot read %1: %2").arg(m_filePath, file.errorString()));
-        return;
+        debugLog(QStringLiteral("[PREFS] Cannot read %1: %2").arg(path, file.errorString()));
+        return ReadResult::Unreadable;
     }
     const QByteArray bytes = file.readAll();
-    file.close();
     auto parsed = json::parseObject(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    if (parsed) {
-        m_values = std::move(*parsed);
+    if (!parsed)
+        return ReadResult::Corrupt;
+    out = std::move(*parsed);
+    return ReadResult::Ok;
+}
+} // namespace
+
+QString PreferenceStore::lastGoodPath() const { return m_filePath + QStringLiteral(".last"); }
+
+void PreferenceStore::reload() {
+    m_values.clear();
+    if (readObject(m_filePath, m_values) != ReadResult::Corrupt)
         return;
-    }
-    // Keep the broken file for the player to inspect; start from defaults.
+    // Keep the broken file for the player to inspect.
     const QString bad = m_filePath + QStringLiteral(".bad");
     QFile::remove(bad);
     if (!QFile::rename(m_filePath, bad))
         QFile::remove(m_filePath);
+    // The copy written beside it by the last good save brings back the installed pack and the layout.
+    m_values.clear();
+    if (readObject(lastGoodPath(), m_values) == ReadResult::Ok) {
+        debugLog(QStringLiteral("[PREFS] %1 did not parse; kept as %2, restored the last good copy").arg(m_filePath, bad));
+        save();
+        return;
+    }
+    m_values.clear();
     debugLog(QStringLiteral("[PREFS] %1 did not parse; kept as %2, starting from defaults").arg(m_filePath, bad));
 }
 
@@ -108,18 +126,21 @@ bool PreferenceStore::set(const QString& key, boost::json::value value) {
 
 bool PreferenceStore::save() {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        debugLog(QStringLiteral("[PREFS] Cannot write %1: %2").arg(m_filePath, file.errorString()));
+    const std::string text = json::toJson(m_values) + "\n";
+    // Both files are replaced whole, one after the other: whenever the process dies, at least one of
+    // them holds a complete set of values, old or new.
+    auto write = [&](const QString& path) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+            !file.commit()) {
+            debugLog(QStringLiteral("[PREFS] Cannot write %1: %2").arg(path, file.errorString()));
+            return false;
+        }
+        return true;
+    };
+    if (!write(m_filePath))
         return false;
-    }
-    const std::string text = json::toJson(m_values);
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    file.write("\n", 1);
-    if (!file.commit()) {
-        debugLog(QStringLiteral("[PREFS] Cannot write %1: %2").arg(m_filePath, file.errorString()));
-        return false;
-    }
+    write(lastGoodPath());
     return true;
 }
 

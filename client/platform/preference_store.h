@@ -41,6 +41,7 @@ private:
     const boost::json::value* find(const QString& key) const;
     bool set(const QString& key, boost::json::value value);
     bool save();
+    QString lastGoodPath() const;
 
     QString m_filePath;
     boost::json::object m_values;

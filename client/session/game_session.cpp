@@ -101,6 +101,7 @@ bool GameSession::sendRawLine(const QString& message) {
 // Incoming stream
 
 void GameSession::handleIncomingData(const QString& message) {
+    const DebugLogBatch logBatch;
     try {
         m_dispatcher.handleIncomingData(message);
     } catch (const std::exception& e) {

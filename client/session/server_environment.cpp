@@ -28,6 +28,14 @@ ServerEnvironment environmentFor(const QString& id) {
 }
 
 QUrl serverAddressFor(const QString& id) {
+    // One environment's own override first (QUENLOR_SERVER_URL_<identifier>), so switching servers
+    // can be tried against local servers too; then the one for every environment.
+    const QByteArray ownName = "QUENLOR_SERVER_URL_" + id.toLatin1();
+    if (!id.isEmpty() && id.size() < 64) {
+        const QString own = qEnvironmentVariable(ownName.constData()).trimmed();
+        if (!own.isEmpty())
+            return QUrl(own);
+    }
     const QString overrideUrl = qEnvironmentVariable("QUENLOR_SERVER_URL").trimmed();
     if (!overrideUrl.isEmpty())
         return QUrl(overrideUrl);

@@ -22,7 +22,8 @@ const QList<ServerEnvironment>& serverEnvironments();
 // Exact, case-sensitive lookup; an unknown identifier gets the live host on port 9000.
 ServerEnvironment environmentFor(const QString& id);
 
-// "ws://host:port/" for the environment, or QUENLOR_SERVER_URL when that is set (development and tests).
+// "ws://host:port/" for the environment, or, for development and tests, QUENLOR_SERVER_URL_<identifier>
+// or QUENLOR_SERVER_URL when set.
 QUrl serverAddressFor(const QString& id);
 
 } // namespace quenlor

@@ -460,7 +460,7 @@ class DemoWorldTest : public QObject {
         FakeClock clock;
         DemoWorld world(clock, 7);
         world.handleCommand(QStringLiteral("s")); // the pond has a rat
-        QVERIFY(world.currentRoom().creature.has_value());
+        QCOMPARE(world.currentRoom().creatures.size(), 1);
         QCOMPARE(world.handleCommand(QStringLiteral("kill dragon")).first(),
                  QStringLiteral("<orange>You see no dragon here.</orange>"));
 

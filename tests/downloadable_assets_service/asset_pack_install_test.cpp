@@ -272,8 +272,9 @@ class AssetPackInstallTest : public QObject {
         QStringList expected = rootBefore;
         expected << QStringLiteral("support/quenlor_assets/assets/music/win.mp3")
                  << QStringLiteral("support/quenlor_assets/assets/ok.txt");
-        if (!expected.contains(QStringLiteral("preferences.json")))
-            expected << QStringLiteral("preferences.json");
+        for (const QString& prefs : {QStringLiteral("preferences.json"), QStringLiteral("preferences.json.last")})
+            if (!expected.contains(prefs))
+                expected << prefs;
         expected.sort();
         QCOMPARE(quenlor::test::filesBelow(install.root.path()), expected);
         QCOMPARE(quenlor::test::fileBytes(install.folder + QStringLiteral("/assets/music/win.mp3")),

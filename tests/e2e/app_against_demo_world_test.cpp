@@ -1,4 +1,5 @@
 // The real programs: quenlor_app (offscreen) against quenlor_demo_server on loopback.
+#include "support/app_process.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -8,93 +9,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using quenlor::test::DemoWorldSession;
+
 namespace {
 
-// Collects a process's standard output line by line.
-struct LineReader {
-    QProcess* process;
-    QStringList lines;
-    QByteArray partial;
-    void pump() {
-        partial += process->readAllStandardOutput();
-        qsizetype nl;
-        while ((nl = partial.indexOf('\n')) >= 0) {
-            lines << QString::fromUtf8(partial.left(nl));
-            partial.remove(0, nl + 1);
-        }
-    }
-    QStringList matching(const QString& prefix) {
-        pump();
-        QStringList out;
-        for (const QString& l : lines)
-            if (l.startsWith(prefix))
-                out << l;
-        return out;
-    }
-};
-
-class Session {
-public:
-    QTemporaryDir home;
-    QProcess server;
-    QProcess app;
-    LineReader serverOut{&server, {}, {}};
-    LineReader appOut{&app, {}, {}};
-    quint16 port = quenlor::test::unusedPort();
-
-    QString configDir() const { return QDir(home.path()).filePath(QStringLiteral("config/Quenlor/Quenlor Zerode")); }
-    QString dataDir() const { return QDir(home.path()).filePath(QStringLiteral("data/Quenlor/Quenlor Zerode")); }
-
-    // As after a finished download: the marker and the install folder.
-    void seedAssetPack(const QByteArray& extraPrefs = {}) {
-        QDir().mkpath(QDir(dataDir()).filePath(QStringLiteral("quenlor_assets")));
-        QDir().mkpath(configDir());
-        QFile prefs(QDir(configDir()).filePath(QStringLiteral("preferences.json")));
-        prefs.open(QIODevice::WriteOnly);
-        prefs.write("{\"quenlor_assets_installed_version\":\"1.0\"" + extraPrefs + "}");
-    }
-
-    bool startServer() {
-        server.setProgram(QDir(quenlor::test::binDir()).filePath(QStringLiteral("quenlor_demo_server")));
-        server.setArguments({QStringLiteral("--port"), QString::number(port)});
-        server.start();
-        if (!server.waitForStarted(10000))
-            return false;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 15000) {
-            server.waitForReadyRead(200);
-            if (!serverOut.matching(QStringLiteral("[DEMO] listening")).isEmpty())
-                return true;
-        }
-        return false;
-    }
-
-    bool startApp() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home.path()).filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home.path()).filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("QUENLOR_SERVER_URL"), QStringLiteral("ws://127.0.0.1:%1/").arg(port));
-        app.setProcessEnvironment(env);
-        app.setProgram(QDir(quenlor::test::binDir()).filePath(QStringLiteral("quenlor_app")));
-        app.start();
-        return app.waitForStarted(10000);
-    }
-
-    QStringList received() { return serverOut.matching(QStringLiteral("[RECV] ")); }
-
-    ~Session() {
-        for (QProcess* p : {&app, &server}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                if (!p->waitForFinished(5000))
-                    p->kill();
-                p->waitForFinished(2000);
-            }
-        }
-    }
-};
+// Our own lines on a process's standard error, those that begin with the program's name.
+QStringList hostLines(QProcess& process) {
+    QStringList ours;
+    for (const QString& l : QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts))
+        if (l.startsWith(QStringLiteral("quenlor_app:")))
+            ours << l;
+    return ours;
+}
 
 } // namespace
 
@@ -102,7 +28,7 @@ class AppAgainstDemoWorldTest : public QObject {
     Q_OBJECT
 private slots:
     void helloFirstThenCommandsAndSurvivesServerStop() {
-        Session s;
+        DemoWorldSession s;
         s.seedAssetPack();
         QVERIFY(s.startServer());
         QVERIFY(s.startApp());
@@ -123,7 +49,7 @@ private slots:
     }
 
     void corruptPreferencesAreKeptAsideAndPlayGoesOn() {
-        Session s;
+        DemoWorldSession s;
         QVERIFY(QDir().mkpath(QDir(s.dataDir()).filePath(QStringLiteral("quenlor_assets"))));
         QVERIFY(QDir().mkpath(s.configDir()));
         QFile prefs(QDir(s.configDir()).filePath(QStringLiteral("preferences.json")));
@@ -153,14 +79,39 @@ private slots:
         app.setProcessEnvironment(env);
         app.start(copy, {});
         QVERIFY(app.waitForFinished(20000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 1);
-        const QStringList err = QString::fromUtf8(app.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-        QStringList ours;
-        for (const QString& l : err)
-            if (l.startsWith(QStringLiteral("quenlor_app:")))
-                ours << l;
+        const QStringList ours = hostLines(app);
         QCOMPARE(ours.size(), 1);
         QVERIFY(ours.first().contains(QStringLiteral("app.so")));
+    }
+
+    void noWindowSystemEndsWithOneClearLine() {
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-window-system"));
+        app.setProcessEnvironment(env);
+        app.start(QDir(quenlor::test::binDir()).filePath(QStringLiteral("quenlor_app")), {});
+        QVERIFY(app.waitForFinished(20000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 1);
+        const QStringList ours = hostLines(app);
+        QCOMPARE(ours.size(), 1);
+        QVERIFY2(ours.first().contains(QStringLiteral("cannot create the main window")), qPrintable(ours.first()));
+    }
+
+    void closingTheWindowEndsWithZero() {
+        DemoWorldSession s;
+        s.seedAssetPack();
+        QVERIFY(s.startServer());
+        // Arguments are handed to the client, which does not read them.
+        QVERIFY(s.startApp({QStringLiteral("--unused"), QStringLiteral("caf\u00e9")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.received().isEmpty(), 30000);
+        // The desktop asks the program to end: the window closes as by its close button.
+        QVERIFY(s.endApp());
+        QCOMPARE(s.app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(s.app.exitCode(), 0);
+        QVERIFY(hostLines(s.app).isEmpty());
     }
 };
 

@@ -60,6 +60,35 @@ class BuffBarTest : public QObject {
         QCOMPARE(small.icon, 28.0);
     }
 
+    void iconsAreCentredInTheirCells_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("count");
+        QTest::newRow("one effect in a wide panel") << QSize(300, 100) << 1;
+        QTest::newRow("tall panel, one column") << QSize(150, 300) << 3;
+        QTest::newRow("three columns") << QSize(200, 100) << 3;
+        QTest::newRow("narrow, icon capped") << QSize(100, 400) << 2;
+    }
+    void iconsAreCentredInTheirCells() {
+        QFETCH(QSize, size);
+        QFETCH(int, count);
+        const QStringList all{"warcry", "thorns", "regrowth", "fade", "hone"};
+        BuffBar bar;
+        bar.resize(size);
+        bar.setEffects(all.mid(0, count));
+        const BuffGrid g = bar.grid();
+        const double cell = (size.width() - (g.columns - 1) * g.spacing) / g.columns;
+        for (int i = 0; i < count; ++i) {
+            const QRectF c = bar.cellRect(i);
+            QVERIFY(qAbs(c.width() - cell) < 1e-9);
+            QCOMPARE(c.width(), c.height());
+            QVERIFY(qAbs(bar.iconRect(i).center().x() - c.center().x()) < 1e-9);
+            QVERIFY(qAbs(bar.iconRect(i).center().y() - c.center().y()) < 1e-9);
+            QVERIFY(qAbs(bar.iconRect(i).width() - g.icon) < 1e-9);
+        }
+        // The columns fill the width.
+        QVERIFY(qAbs(bar.cellRect(g.columns - 1).right() - size.width()) < 1e-9 || count < g.columns);
+    }
+
     void drawsTheIconsInTheirCells() {
         BuffBar bar;
         bar.resize(72, 400);

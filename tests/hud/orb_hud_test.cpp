@@ -17,13 +17,15 @@ boost::json::object snapshot(const char* json) {
 }
 
 // Mean brightness of a rectangle of an image (0..255).
-double brightness(const QImage& image, const QRect& r) {
+// The mean per-pixel colour distance of two images over a rectangle.
+double difference(const QImage& a, const QImage& b, const QRect& r) {
     double sum = 0;
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            sum += 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue();
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
             ++n;
         }
     return n ? sum / n : 0;
@@ -195,7 +197,8 @@ class OrbHudTest : public QObject {
         const int bleeding = negativeEffectNames().indexOf(QStringLiteral("bleeding"));
         const QRect burningRect = hud.negativeEffectRect(burning).toRect();
         const QRect bleedingRect = hud.negativeEffectRect(bleeding).toRect();
-        QVERIFY(qAbs(brightness(shot, burningRect) - brightness(calmShot, burningRect)) > 15);
+        QVERIFY2(difference(shot, calmShot, burningRect) > 25,
+                 qPrintable(QString::number(difference(shot, calmShot, burningRect))));
         QCOMPARE(shot.copy(bleedingRect), calmShot.copy(bleedingRect));
         // The ultimate bar's purple fill stops at 70 %.
         const QRectF bar = hud.ultimateBarRect();
@@ -231,6 +234,68 @@ class OrbHudTest : public QObject {
         QCOMPARE(potions.count(), 2);
         QCOMPARE(potions.at(0).at(0).toString(), QStringLiteral("heal"));
         QCOMPARE(potions.at(1).at(0).toString(), QStringLiteral("mana"));
+    }
+
+    // A bottle acts on release inside itself, as the other buttons do.
+    void bottlesActOnReleaseInside_data() {
+        QTest::addColumn<QString>("press");   // "heal", "mana" or "none"
+        QTest::addColumn<QString>("release"); // "heal", "mana" or "none"
+        QTest::addColumn<bool>("hideBetween");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("heal tap") << "heal" << "heal" << false << "heal";
+        QTest::newRow("mana tap") << "mana" << "mana" << false << "mana";
+        QTest::newRow("released outside") << "heal" << "none" << false << "";
+        QTest::newRow("released on the other bottle") << "heal" << "mana" << false << "";
+        QTest::newRow("pressed outside") << "none" << "mana" << false << "";
+        QTest::newRow("hidden between") << "mana" << "mana" << true << "";
+    }
+    void bottlesActOnReleaseInside() {
+        QFETCH(QString, press);
+        QFETCH(QString, release);
+        QFETCH(bool, hideBetween);
+        QFETCH(QString, sent);
+        BottomOrbHud hud;
+        hud.setMetrics(1.0, 900);
+        hud.placeBand(QRectF(0, 0, 1400, 220));
+        hud.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hud));
+        QSignalSpy potions(&hud, &BottomOrbHud::potionRequested);
+        auto at = [&hud](const QString& where) {
+            if (where == QLatin1String("heal"))
+                return hud.healthBottleRect().center().toPoint();
+            if (where == QLatin1String("mana"))
+                return hud.manaBottleRect().center().toPoint();
+            return hud.manaOrbRect().center().toPoint();
+        };
+        QTest::mousePress(&hud, Qt::LeftButton, Qt::NoModifier, at(press));
+        // Nothing is drunk on the press.
+        QCOMPARE(potions.count(), 0);
+        if (hideBetween) {
+            hud.hide();
+            hud.show();
+        }
+        QTest::mouseRelease(&hud, Qt::LeftButton, Qt::NoModifier, at(release));
+        QCOMPARE(potions.count(), sent.isEmpty() ? 0 : 1);
+        if (!sent.isEmpty())
+            QCOMPARE(potions.at(0).at(0).toString(), sent);
+    }
+
+    void negativeEffectsStandAtTheTopOfTheBand_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.75") << 1.75;
+    }
+    void negativeEffectsStandAtTheTopOfTheBand() {
+        QFETCH(double, scale);
+        BottomOrbHud hud;
+        hud.setMetrics(scale, 1000);
+        hud.placeBand(QRectF(0, 560, 1800, 220 * scale));
+        for (int i = 0; i < negativeEffectNames().size(); ++i) {
+            const QRectF r = hud.negativeEffectRect(i);
+            QCOMPARE(r.top(), hud.bandTop());
+            QVERIFY(qAbs(r.width() - 30 * scale) < 1e-9);
+            QVERIFY(qAbs(r.left() - (hud.healthOrbRect().right() + 10 * scale + i * 36 * scale)) < 1e-9);
+        }
     }
 
     void smallBandsStayInside() {

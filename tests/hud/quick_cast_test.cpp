@@ -4,6 +4,7 @@
 #include "hud/quick_cast_row.h"
 #include "support/test_env.h"
 
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QtTest>
 #include <boost/json/parse.hpp>
@@ -245,6 +246,138 @@ class QuickCastTest : public QObject {
         QVERIFY(row.isPulsing());
         row.hide();
         QVERIFY(!row.isPulsing());
+    }
+
+    // A status update between press and release re-sorts or changes the row: the release casts the
+    // ability that was pressed (where it now stands, under the pointer), or nothing.
+    void releaseCastsThePressedAbilityOrNothing_data() {
+        QTest::addColumn<QString>("update");    // the abilities after the press; "" for no update
+        QTest::addColumn<bool>("releaseWhereItIs"); // release on the pressed ability's new place
+        QTest::addColumn<QString>("cast");
+        QTest::newRow("no update") << "" << false << "slash";
+        QTest::newRow("re-sorted, released where it was")
+            << R"([{"name":"Fireball","cmd":"fireball","damage":9},{"name":"Slash","cmd":"slash","damage":5},
+                  {"name":"Mend","cmd":"mend","type":"heal"}])"
+            << false << "";
+        QTest::newRow("re-sorted, released on its new place")
+            << R"([{"name":"Fireball","cmd":"fireball","damage":9},{"name":"Slash","cmd":"slash","damage":5},
+                  {"name":"Mend","cmd":"mend","type":"heal"}])"
+            << true << "slash";
+        QTest::newRow("gone") << R"([{"name":"Mend","cmd":"mend","type":"heal"}])" << true << "";
+        QTest::newRow("went on cooldown")
+            << R"([{"name":"Slash","cmd":"slash","damage":5,"cooldown":4,"cooldown_remaining":4},
+                  {"name":"Mend","cmd":"mend","type":"heal"}])"
+            << true << "";
+    }
+    void releaseCastsThePressedAbilityOrNothing() {
+        QFETCH(QString, update);
+        QFETCH(bool, releaseWhereItIs);
+        QFETCH(QString, cast);
+        QuickCastRow row;
+        row.resize(1000, 70);
+        row.setState({abilities(R"([{"name":"Slash","cmd":"slash","damage":5},
+                                    {"name":"Mend","cmd":"mend","type":"heal"}])"),
+                      {}, 0, 1.0});
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QSignalSpy casts(&row, &QuickCastRow::abilityCastRequested);
+        const QPoint pressed = row.buttonRect(indexOfKind(row, QuickCastSlot::Kind::Ability, 0)).center().toPoint();
+        QTest::mousePress(&row, Qt::LeftButton, Qt::NoModifier, pressed);
+        QPoint release = pressed;
+        if (!update.isEmpty()) {
+            row.setState({abilities(update.toUtf8().constData()), {}, 0, 1.0});
+            if (releaseWhereItIs) {
+                for (int i = 0; i < row.layout().buttons.size(); ++i)
+                    if (row.layout().buttons[i].kind == QuickCastSlot::Kind::Ability &&
+                        row.orderedAbilities()[row.layout().buttons[i].abilityIndex].at("cmd").as_string() ==
+                            "slash")
+                        release = row.buttonRect(i).center().toPoint();
+            }
+        }
+        QTest::mouseRelease(&row, Qt::LeftButton, Qt::NoModifier, release);
+        QCOMPARE(casts.size(), cast.isEmpty() ? 0 : 1);
+        if (!cast.isEmpty())
+            QCOMPARE(casts.at(0).at(0).toString(), cast);
+    }
+
+    void cancelledPressRunsNothingAndRestoresTheLook_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("hidden") << 0;
+        QTest::newRow("window deactivated") << 1;
+        QTest::newRow("grab lost") << 2;
+    }
+    void cancelledPressRunsNothingAndRestoresTheLook() {
+        QFETCH(int, how);
+        QuickCastRow row;
+        row.resize(1000, 70);
+        row.setState({{}, {}, 0, 1.0});
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QSignalSpy commands(&row, &QuickCastRow::commandRequested);
+        const int look = indexOfKind(row, QuickCastSlot::Kind::Look);
+        const QPoint at = row.buttonRect(look).center().toPoint();
+        QTest::mousePress(&row, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(row.pressedButton(), look);
+        QTRY_VERIFY_WITH_TIMEOUT(row.pressScale(look) < 0.9, 1000);
+        if (how == 0) {
+            row.hide();
+            row.show();
+        } else {
+            QEvent event(how == 1 ? QEvent::WindowDeactivate : QEvent::UngrabMouse);
+            QApplication::sendEvent(&row, &event);
+        }
+        QCOMPARE(row.pressedButton(), -1);
+        QCOMPARE(row.pressScale(look), 1.0);
+        QTest::mouseRelease(&row, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(commands.size(), 0);
+        // The next press works as ever.
+        QTest::mouseClick(&row, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(commands.size(), 1);
+    }
+
+    void hoverEnlargesTheButtonWithinTheLightsTime() {
+        QuickCastRow row;
+        row.resize(1000, 70);
+        row.setState({abilities(R"([{"name":"Slash","cmd":"slash","damage":5}])"), {}, 0, 1.0});
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const int slash = indexOfKind(row, QuickCastSlot::Kind::Ability);
+        QTest::mouseMove(&row, row.buttonRect(slash).center().toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(row.hoverAmount(slash), 1.0, 400);
+        QCOMPARE(row.hoverAmount(indexOfKind(row, QuickCastSlot::Kind::Portal)), 0.0);
+        // A click on the enlarged button reaches the button.
+        QSignalSpy casts(&row, &QuickCastRow::abilityCastRequested);
+        QTest::mouseClick(&row, Qt::LeftButton, Qt::NoModifier, row.buttonRect(slash).center().toPoint());
+        QCOMPARE(casts.size(), 1);
+        QTest::mouseMove(&row, QPoint(2, 2));
+        QTRY_COMPARE_WITH_TIMEOUT(row.hoverAmount(slash), 0.0, 400);
+    }
+
+    void pulseRepaintsOnlyTheUltimate() {
+        QuickCastRow row;
+        row.resize(1000, 90);
+        row.setState({{}, {}, 100, 1.0});
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QTest::qWait(100);
+        struct Recorder : QObject {
+            QRegion painted;
+            int events = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) {
+                    painted += static_cast<QPaintEvent*>(e)->region();
+                    ++events;
+                }
+                return false;
+            }
+        } recorder;
+        row.installEventFilter(&recorder);
+        QTest::qWait(300);
+        row.removeEventFilter(&recorder);
+        QVERIFY(recorder.events >= 5);
+        const QRect reach = row.paintReach(indexOfKind(row, QuickCastSlot::Kind::Ultimate)).toAlignedRect();
+        QVERIFY(reach.contains(recorder.painted.boundingRect()));
+        QVERIFY(!recorder.painted.intersects(row.buttonRect(indexOfKind(row, QuickCastSlot::Kind::Look)).toRect()));
     }
 
     void narrowRowScrolls() {

@@ -16,9 +16,12 @@ class ScreenCompositionTest : public QObject {
         QTest::addColumn<double>("strip");
         QTest::addColumn<double>("band");
         QTest::newRow("1400x900") << QSizeF(1400, 900) << 1.0 << 19.0 << 220.0;
-        QTest::newRow("1920x1080 x1.5") << QSizeF(1920, 1080) << 1.5 << 28.0 << 330.0;
-        // 32.4 + 385 would leave less than half of 400: both shrink in proportion.
-        QTest::newRow("640x400 x1.75") << QSizeF(640, 400) << 1.75 << 16.0 << 184.0;
+        QTest::newRow("1920x1080 x1.25") << QSizeF(1920, 1080) << 1.25 << 23.0 << 275.0;
+        // At 1.5 the orbs would reach over the command line: the band's content gives way to 1.43.
+        QTest::newRow("1920x1080 x1.5") << QSizeF(1920, 1080) << 1.5 << 28.0 << 315.0;
+        // The band gives way to 1 at most; 32.4 + 220 would still leave less than half of 400, so both
+        // shrink in proportion.
+        QTest::newRow("640x400 x1.75") << QSizeF(640, 400) << 1.75 << 26.0 << 174.0;
         QTest::newRow("tiny") << QSizeF(10, 4) << 1.0 << 0.0 << 2.0;
         QTest::newRow("empty") << QSizeF(0, 0) << 1.0 << 0.0 << 0.0;
     }

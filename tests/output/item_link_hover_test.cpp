@@ -1,4 +1,5 @@
 #include "output/item_link_hover.h"
+#include "support/manual_timers.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -7,62 +8,7 @@ using namespace quenlor;
 
 namespace {
 
-// Timers on a hand-moved clock: advance() fires whatever falls due, in order.
-class ManualTimers {
-  public:
-    class Timer final : public OneShotTimer {
-      public:
-        explicit Timer(ManualTimers& owner) : m_owner(owner) { m_owner.m_timers.append(this); }
-        ~Timer() override { m_owner.m_timers.removeOne(this); }
-        void start(int delayMs, std::function<void()> onFire) override {
-            m_due = m_owner.m_now + delayMs;
-            m_onFire = std::move(onFire);
-            ++m_owner.m_starts;
-        }
-        void stop() override {
-            m_due.reset();
-            m_onFire = nullptr;
-        }
-        bool isActive() const override { return m_due.has_value(); }
-
-        ManualTimers& m_owner;
-        std::optional<qint64> m_due;
-        std::function<void()> m_onFire;
-    };
-
-    OneShotTimerFactory factory() {
-        return [this] { return std::make_unique<Timer>(*this); };
-    }
-
-    void advance(int ms) {
-        const qint64 target = m_now + ms;
-        for (;;) {
-            Timer* next = nullptr;
-            for (Timer* t : m_timers) {
-                if (t->m_due && *t->m_due <= target && (!next || *t->m_due < *next->m_due))
-                    next = t;
-            }
-            if (!next)
-                break;
-            m_now = *next->m_due;
-            next->m_due.reset();
-            auto fire = std::move(next->m_onFire);
-            next->m_onFire = nullptr;
-            fire();
-        }
-        m_now = target;
-    }
-
-    int activeCount() const {
-        return static_cast<int>(
-            std::count_if(m_timers.begin(), m_timers.end(), [](Timer* t) { return t->isActive(); }));
-    }
-
-  private:
-    qint64 m_now = 0;
-    int m_starts = 0;
-    QList<Timer*> m_timers;
-};
+using test::ManualTimers;
 
 ItemLink itemLink(const QString& name, const QString& uid = {}, const QString& loc = {}) {
     QString attrs;

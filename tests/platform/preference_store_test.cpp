@@ -55,6 +55,28 @@ private slots:
         QCOMPARE(bad.readAll(), QByteArray("{\"ui_fullscreen\": fal"));
     }
 
+    // A torn or garbled file loses nothing: the copy kept by the last good save comes back.
+    void aCorruptFileIsRestoredFromTheLastGoodCopy() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.json"));
+        {
+            PreferenceStore store(path);
+            QVERIFY(store.setString(QStringLiteral("assetsVersion"), QStringLiteral("1.0")));
+            QVERIFY(store.setDouble(QStringLiteral("uiScale"), 1.25));
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("{\"assetsVersion\": \"1.");
+        f.close();
+        PreferenceStore store(path);
+        QCOMPARE(store.getString(QStringLiteral("assetsVersion")), std::optional<QString>(QStringLiteral("1.0")));
+        QCOMPARE(store.getDouble(QStringLiteral("uiScale")), std::optional<double>(1.25));
+        QVERIFY(QFile::exists(path + QStringLiteral(".bad")));
+        // The restored values are the file again.
+        PreferenceStore again(path);
+        QCOMPARE(again.getString(QStringLiteral("assetsVersion")), std::optional<QString>(QStringLiteral("1.0")));
+    }
+
     void aFileThatIsNotAnObjectCountsAsCorrupt() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("preferences.json"));

@@ -43,6 +43,17 @@ private slots:
         qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:4567/");
         QCOMPARE(serverAddressFor(QStringLiteral("Dev_9998_LiveIP")), QUrl(QStringLiteral("ws://127.0.0.1:4567/")));
     }
+
+    void oneEnvironmentsOwnOverrideWinsForItOnly() {
+        qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:4567/");
+        qputenv("QUENLOR_SERVER_URL_Dev_9998_LiveIP", "ws://127.0.0.1:4568/");
+        QCOMPARE(serverAddressFor(QStringLiteral("Dev_9998_LiveIP")), QUrl(QStringLiteral("ws://127.0.0.1:4568/")));
+        QCOMPARE(serverAddressFor(kDefaultEnvironmentId), QUrl(QStringLiteral("ws://127.0.0.1:4567/")));
+        qunsetenv("QUENLOR_SERVER_URL");
+        QCOMPARE(serverAddressFor(kDefaultEnvironmentId).port(), 9000);
+        qunsetenv("QUENLOR_SERVER_URL_Dev_9998_LiveIP");
+        QCOMPARE(serverAddressFor(QStringLiteral("Dev_9998_LiveIP")).port(), 9001);
+    }
 };
 
 QTEST_GUILESS_MAIN(ServerEnvironmentTest)

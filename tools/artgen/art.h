@@ -15,6 +15,12 @@ void drawCreatures(AssetSink& sink);   // monster, pet, player and camp portrait
 void drawItems(AssetSink& sink);       // equipment and essence icons
 void drawTiles(AssetSink& sink);       // map tiles and log pictures of the pack
 
+// The program icon drawn for one size in pixels (small sizes leave out the fine detail).
+QImage programIcon(int size);
+// The program icon in its six sizes into `folder`: quenlor_<size>.png and quenlor.ico.
+// Returns the files that could not be written.
+QStringList writeProgramIcons(const QString& folder);
+
 // The travel clip (built in) and the boss clip (pack), encoded by ffmpeg. Returns failed paths.
 QStringList makeClips(AssetSink& sink, MediaJobs& jobs, const QString& workFolder);
 

@@ -109,6 +109,48 @@ QImage appIcon() {
     });
 }
 
+// The program icon at one of its sizes. From 48 pixels up it is the emblem with its stars, rivets
+// and gems; below that those would blur into noise, so the small sizes keep the disc, a heavier
+// ring and a larger sigil that fill the square, with the fine detail left out.
+QImage programIconImage(int size) {
+    const bool small = size < 48;
+    return drawn(size, size, 128, [small](QPainter& p) {
+        const QPointF c(64, 64);
+        const double ringOuter = small ? 63 : 61;
+        const double ringInner = small ? 50 : 51;
+        if (!small)
+            glow(p, circle(c, 58), QColor(0x60, 0x40, 0xa0), 5, 0.8);
+        QRadialGradient disc(QPointF(60, 52), ringInner + 6);
+        disc.setColorAt(0, QColor(0x4a, 0x36, 0x80));
+        disc.setColorAt(0.7, QColor(0x1c, 0x16, 0x36));
+        disc.setColorAt(1, night);
+        p.setPen(Qt::NoPen);
+        p.setBrush(disc);
+        p.drawEllipse(c, ringInner + 1, ringInner + 1);
+        if (!small) {
+            for (int i = 0; i < 26; ++i) {
+                const double a = hashNoise(i, 1, 7) * 2 * M_PI;
+                const double r = 12 + hashNoise(i, 2, 7) * 36;
+                p.setBrush(withAlpha(Qt::white, 0.25 + 0.4 * hashNoise(i, 3, 7)));
+                p.drawEllipse(QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a)), 0.5, 0.5);
+            }
+        }
+        sigil(p, QPointF(64, small ? 68 : 66), small ? 116 : 100);
+        ring(p, c, ringOuter, ringInner, paleGold, bronze);
+        if (small)
+            return;
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * M_PI / 4 + M_PI / 8;
+            rivet(p, QPointF(c.x() + 56 * std::cos(a), c.y() + 56 * std::sin(a)), 2.2, iron);
+        }
+        for (int i = 0; i < 4; ++i) {
+            const double a = i * M_PI / 2 - M_PI / 2;
+            gem(p, QPointF(c.x() + 56 * std::cos(a), c.y() + 56 * std::sin(a)), 3.6,
+                i == 0 ? arcane : (i == 2 ? health : sky));
+        }
+    });
+}
+
 QImage background() {
     const int w = 1920;
     const int h = 1080;
@@ -963,6 +1005,8 @@ QImage wishlistBanner() {
 }
 
 } // namespace
+
+QImage programIcon(int size) { return programIconImage(size); }
 
 void drawHud(AssetSink& sink) {
     sink.picture(QStringLiteral("assets/icon.png"), appIcon());

@@ -2,6 +2,7 @@
 //
 //   quenlor_artgen --out <folder> --zip <assets.zip>   generate everything
 //   quenlor_artgen --out <folder> --sheet <png>         contact sheet of what was generated
+//   quenlor_artgen --icons <folder>                     the program icon files only
 //
 // <folder>/builtin/assets/... becomes the client's resources (listed in <folder>/builtin_assets.qrc),
 // <folder>/pack/assets/... is zipped into the pack. Fonts are put in <folder>/builtin/assets/fonts by
@@ -78,8 +79,17 @@ int main(int argc, char** argv) {
         {QStringLiteral("zip"), QStringLiteral("Pack archive to write."), QStringLiteral("file")});
     parser.addOption(
         {QStringLiteral("sheet"), QStringLiteral("Contact sheet to write."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("icons"), QStringLiteral("Program icon folder to write."),
+                      QStringLiteral("folder")});
     parser.addHelpOption();
     parser.process(app);
+    // The program icon is wanted early by the host and is cheap: it has its own run.
+    if (parser.isSet(QStringLiteral("icons"))) {
+        const QStringList failures = writeProgramIcons(parser.value(QStringLiteral("icons")));
+        for (const QString& f : failures)
+            say(QStringLiteral("failed: ") + f);
+        return failures.isEmpty() ? 0 : 1;
+    }
     const QString out = QDir(parser.value(QStringLiteral("out"))).absolutePath();
     if (!parser.isSet(QStringLiteral("out"))) {
         say(QStringLiteral("--out is required"));

@@ -98,6 +98,31 @@ Direction opposite(Direction d) {
     return Direction::North;
 }
 
+DemoCreature creature(const QString& name, const QString& shortName, const QStringList& keywords, int maxHp, int hp,
+                      int minDamage, int maxDamage, std::int64_t respawnAtMs, const QString& rarity,
+                      const QStringList& cardText) {
+    DemoCreature c;
+    c.name = name;
+    c.shortName = shortName;
+    c.keywords = keywords;
+    c.maxHp = maxHp;
+    c.hp = hp;
+    c.minDamage = minDamage;
+    c.maxDamage = maxDamage;
+    c.respawnAtMs = respawnAtMs;
+    c.rarity = rarity;
+    c.cardText = cardText;
+    return c;
+}
+
+// A creature as the targets list names it: every word of its short name capitalised ("Alpha Wolf").
+QString displayName(const DemoCreature& creature) {
+    QStringList words = creature.shortName.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString& w : words)
+        w[0] = w.at(0).toUpper();
+    return words.join(QLatin1Char(' '));
+}
+
 const QString kVillage = QStringLiteral("Greywick Village");
 const QString kVillageTheme = QStringLiteral("abandoned_town");
 const QString kWoods = QStringLiteral("Whispering Woods");
@@ -133,10 +158,67 @@ QList<DemoRoom> buildRooms() {
     rooms.last().listener = QStringLiteral("Old Maren");
     rooms.last().picture =
         QStringLiteral("{\"file\":\"greywick_square.png\",\"title\":\"Greywick Village Square\",\"w\":360}");
-    add(1002, QStringLiteral("North Gate"),
-        QStringLiteral("A timber gate hangs open on one hinge. Beyond it the road disappears into dark "
-                       "trees."),
-        1, 0, false, QLatin1Char('X'));
+    DemoRoom& gate = add(1002, QStringLiteral("North Gate"),
+                         QStringLiteral("A timber gate hangs open on one hinge. Beyond it the road disappears "
+                                        "into dark trees."),
+                         1, 0, false, QLatin1Char('X'));
+    // Raiders at the gate: every rarity and level band, with effects enough for the "+N" chip.
+    gate.creatures << creature(QStringLiteral("an Ancient Crumbling Lich"),
+                                   QStringLiteral("crumbling lich"),
+                                   {QStringLiteral("lich"), QStringLiteral("crumbling"), QStringLiteral("ancient")},
+                                   120,
+                                   120,
+                                   4,
+                                   8,
+                                   0,
+                                   QStringLiteral("legendary"),
+                                   {QStringLiteral("Dust and old magic held together by spite."),
+                                    QStringLiteral("Level 12 undead. <light red>Very dangerous.</light red>")});
+    gate.creatures.last().level = 12;
+    gate.creatures.last().auras = {QStringLiteral("bone_shield"),     QStringLiteral("Nightfall Aura"),
+                                   QStringLiteral("shadow_form"),     QStringLiteral("contagion"),
+                                   QStringLiteral("life_leech_poison"), QStringLiteral("frozen"),
+                                   QStringLiteral("penance"),         QStringLiteral("fortify"),
+                                   QStringLiteral("thorns")};
+    gate.creatures << creature(QStringLiteral("a Fierce Orc Warrior"),
+                                   QStringLiteral("orc warrior"),
+                                   {QStringLiteral("orc"), QStringLiteral("warrior")},
+                                   70,
+                                   70,
+                                   3,
+                                   7,
+                                   0,
+                                   QStringLiteral("rare"),
+                                   {QStringLiteral("Tusks, scars and a notched axe."),
+                                    QStringLiteral("Level 7 humanoid.")});
+    gate.creatures.last().level = 7;
+    gate.creatures.last().levelForm = QStringLiteral("text");
+    gate.creatures.last().auras = {QStringLiteral("berserk"), QStringLiteral("warcry")};
+    gate.creatures << creature(QStringLiteral("a giant spider"),
+                                   QStringLiteral("giant spider"),
+                                   {QStringLiteral("spider"), QStringLiteral("giant")},
+                                   48,
+                                   48,
+                                   2,
+                                   5,
+                                   0,
+                                   QStringLiteral("magical"),
+                                   {QStringLiteral("Eight legs, eight eyes, no patience."),
+                                    QStringLiteral("Level 5 beast. Its bite is poisonous.")});
+    gate.creatures.last().level = 5;
+    gate.creatures.last().auras = {QStringLiteral("envenom")};
+    gate.creatures << creature(QStringLiteral("a skeleton archer"),
+                                   QStringLiteral("skeleton archer"),
+                                   {QStringLiteral("skeleton"), QStringLiteral("archer")},
+                                   26,
+                                   26,
+                                   1,
+                                   4,
+                                   0,
+                                   {},
+                                   {QStringLiteral("Bones, a bow and a grudge."), QStringLiteral("Level 3 undead.")});
+    gate.creatures.last().level = 3;
+    gate.creatures.last().icon = QStringLiteral("skeleton");
     add(1003, QStringLiteral("Market Lane"),
         QStringLiteral("Empty stalls line the lane. One still has a striped awning and a hand-painted "
                        "sign: FAIR PRICES."),
@@ -154,8 +236,7 @@ QList<DemoRoom> buildRooms() {
                          QStringLiteral("Reeds crowd the edge of a green pond. The mill wheel has not "
                                         "turned in years."),
                          1, 2, false, QLatin1Char('X'));
-    pond.creature =
-        DemoCreature{QStringLiteral("a giant rat"),
+    pond.creatures << creature(QStringLiteral("a giant rat"),
                      QStringLiteral("giant rat"),
                      {QStringLiteral("rat"), QStringLiteral("giant")},
                      18,
@@ -165,22 +246,51 @@ QList<DemoRoom> buildRooms() {
                      0,
                      {},
                      {QStringLiteral("A rat the size of a small dog, grey fur matted with pond weed."),
-                      QStringLiteral("Level 1 beast. It bites.")}};
+                      QStringLiteral("Level 1 beast. It bites.")});
+    pond.creatures.last().level = 1;
     DemoRoom& woods = add(1006, QStringLiteral("Edge of the Whispering Woods"),
                           QStringLiteral("The village ends at a wall of black pines. Something moves "
                                          "between the trunks, just out of sight."),
                           2, 0, true, QLatin1Char('X'));
-    woods.creature = DemoCreature{QStringLiteral("a mangy wolf"),
-                                  QStringLiteral("mangy wolf"),
-                                  {QStringLiteral("wolf"), QStringLiteral("mangy")},
-                                  30,
-                                  30,
-                                  2,
-                                  5,
-                                  0,
-                                  QStringLiteral("magical"),
-                                  {QStringLiteral("A thin wolf with a torn ear and hungry yellow eyes."),
-                                   QStringLiteral("Level 2 beast. <light red>Aggressive.</light red>")}};
+    // The wolf pack: three targets of three rarities, each reporting its level its own way.
+    woods.creatures << creature(QStringLiteral("a mangy wolf"),
+                                    QStringLiteral("mangy wolf"),
+                                    {QStringLiteral("wolf"), QStringLiteral("mangy")},
+                                    30,
+                                    30,
+                                    2,
+                                    5,
+                                    0,
+                                    QStringLiteral("magical"),
+                                    {QStringLiteral("A thin wolf with a torn ear and hungry yellow eyes."),
+                                     QStringLiteral("Level 2 beast. <light red>Aggressive.</light red>")});
+    woods.creatures.last().level = 2;
+    woods.creatures << creature(QStringLiteral("an alpha wolf"),
+                                    QStringLiteral("alpha wolf"),
+                                    {QStringLiteral("alpha"), QStringLiteral("wolf")},
+                                    44,
+                                    44,
+                                    3,
+                                    6,
+                                    0,
+                                    QStringLiteral("rare"),
+                                    {QStringLiteral("The pack leader: broad, scarred and in no hurry."),
+                                     QStringLiteral("Level 4 beast. It leads the hunt.")});
+    woods.creatures.last().level = 4;
+    woods.creatures.last().levelForm = QStringLiteral("nested");
+    woods.creatures.last().auras = {QStringLiteral("battlecry")};
+    woods.creatures << creature(QStringLiteral("a young wolf"),
+                                    QStringLiteral("young wolf"),
+                                    {QStringLiteral("young"), QStringLiteral("wolf"), QStringLiteral("pup")},
+                                    16,
+                                    16,
+                                    1,
+                                    3,
+                                    0,
+                                    QStringLiteral("common"),
+                                    {QStringLiteral("Half grown and all teeth."), QStringLiteral("Level 1 beast.")});
+    woods.creatures.last().level = 1;
+    woods.creatures.last().levelForm = QStringLiteral("text");
     add(1007, QStringLiteral("Hollow Oak"),
         QStringLiteral("An ancient oak, split by lightning, makes a room of its own. Someone has hung "
                        "herbs to dry inside."),
@@ -236,6 +346,7 @@ DemoWorld::DemoWorld(const platform::Clock& clock, quint32 seed, const QString& 
         room(link.to).exits[opposite(link.direction)] = link.from;
     }
     m_roomId = m_startRoomId = 1001;
+    m_party.roomEntered(m_roomId);
     m_abilities = {
         {QStringLiteral("Slash"), QStringLiteral("slash"), QStringLiteral("damage"), 4, 0, 0},
         {QStringLiteral("Firebolt"), QStringLiteral("firebolt"), QStringLiteral("damage"), 8, 10, 0},
@@ -303,13 +414,15 @@ void DemoWorld::regenerate() {
     m_lastRegenMs += ticks * kRegenIntervalMs;
     m_hp = int(std::min<std::int64_t>(m_maxHp, m_hp + ticks * kRegenHp));
     m_mana = int(std::min<std::int64_t>(m_maxMana, m_mana + ticks * kRegenMana));
+    m_party.regenerate(int(std::min<std::int64_t>(ticks, 1000)));
 }
 
 void DemoWorld::respawnCreatures() {
     const std::int64_t now = m_clock.nowMs();
     for (DemoRoom& r : m_rooms) {
-        if (r.creature && r.creature->hp <= 0 && now >= r.creature->respawnAtMs)
-            r.creature->hp = r.creature->maxHp;
+        for (DemoCreature& c : r.creatures)
+            if (c.hp <= 0 && now >= c.respawnAtMs)
+                c.hp = c.maxHp;
     }
 }
 
@@ -365,15 +478,16 @@ QStringList DemoWorld::describeRoom() const {
                          cmdLink(QStringLiteral("follow ") % t.name, QStringLiteral("follow")) %
                          QLatin1Char(')');
     }
-    if (r.creature && r.creature->hp > 0) {
-        QString name = r.creature->name;
+    for (const DemoCreature& c : r.creatures) {
+        if (c.hp <= 0)
+            continue;
+        QString name = c.name;
         name[0] = name.at(0).toUpper();
         DemoThing creature;
-        creature.name = r.creature->shortName;
+        creature.name = c.shortName;
         creature.kind = QStringLiteral("npc");
         lines << itemLink(creature, ansi(QStringLiteral("31"), name)) % QStringLiteral(" snarls at you. (") %
-                     cmdLink(QStringLiteral("kill ") % r.creature->keywords.first(),
-                             QStringLiteral("attack")) %
+                     cmdLink(QStringLiteral("kill ") % c.keywords.first(), QStringLiteral("attack")) %
                      QLatin1Char(')');
     }
     lines << thingsHereLines();
@@ -422,6 +536,8 @@ QStringList DemoWorld::handleCommand(const QString& line) {
         if (const auto direction = directionFromWord(verb))
             return move(*direction);
     }
+    if (auto answer = menuCommand(verb, rest))
+        return *answer;
     if (verb == QLatin1String("look") || verb == QLatin1String("l"))
         return describeRoom() << statsLine();
     if (verb == QLatin1String("say"))
@@ -442,6 +558,10 @@ QStringList DemoWorld::handleCommand(const QString& line) {
         return textMap();
     if (verb == QLatin1String("attack") || verb == QLatin1String("kill") || verb == QLatin1String("k"))
         return attack(rest);
+    if (verb == QLatin1String("target"))
+        return target(rest);
+    if (verb == QLatin1String("quest"))
+        return questCommand(rest);
     if (rest.isEmpty() && (verb == QLatin1String("heal") || verb == QLatin1String("mana")))
         return drinkPotion(verb == QLatin1String("heal"));
     if (verb == QLatin1String("ultimate"))
@@ -502,6 +622,8 @@ QStringList DemoWorld::move(Direction direction) {
                                                      directionName(direction) % QLatin1Char('.'))};
     }
     m_roomId = exit->second;
+    m_targetName.clear();
+    m_party.roomEntered(m_roomId);
     QStringList lines;
     // Every other step gets a blank line first, so the stream has spacers between blocks.
     if ((currentRoom().column + currentRoom().row) % 2 == 0)
@@ -556,6 +678,8 @@ QStringList DemoWorld::help() const {
     lines << QStringLiteral("  ") % cmdLink(QStringLiteral("map"), QStringLiteral("map")) %
                  QStringLiteral("               the map of the village");
     lines << QStringLiteral("  attack, kill <x>  fight a creature");
+    lines << QStringLiteral("  target <x>        turn your blows to another creature of the fight");
+    lines << QStringLiteral("  quest complete <n> hand in a finished quest");
     QStringList abilityNames;
     for (const DemoAbility& a : m_abilities)
         abilityNames << cmdLink(a.cmd, a.cmd);
@@ -664,8 +788,12 @@ boost::json::object DemoWorld::stats() const {
         abilities.emplace_back(std::move(o));
     }
 
+    const bool woods = r.area == kWoods;
     boost::json::object s;
     s["name"] = utf8(m_playerName);
+    s["race"] = "human";
+    s["sex"] = "male";
+    s["class"] = "Wayfarer";
     s["hp"] = m_hp;
     s["max_hp"] = m_maxHp;
     s["mana"] = m_mana;
@@ -678,8 +806,10 @@ boost::json::object DemoWorld::stats() const {
     s["in_travel"] = travelling();
     s["map"] = std::move(map);
     // The map overlay's caption: the area level and what to do next.
-    s["map_level"] = 1;
-    s["objective"] = "Objective: Visit the Moonlit Shrine.";
+    s["map_level"] = woods ? 3 : 1;
+    s["objective"] = utf8(m_party.objectiveFor(r.id, woods));
+    s["targets"] = targetsJson();
+    m_party.writeStats(s);
     s["abilities"] = std::move(abilities);
     s["exp"] = m_exp;
     s["exp_required"] = m_expRequired;
@@ -702,21 +832,22 @@ QString DemoWorld::statsLine() const {
 
 QStringList DemoWorld::attack(const QString& target) {
     DemoRoom& r = room(m_roomId);
-    const bool present = r.creature && r.creature->hp > 0;
+    DemoCreature* aimed = nullptr;
     if (!target.isEmpty()) {
-        const QString wanted = target.toLower();
-        // The item card's Attack tab names the creature in full ("giant rat").
-        const bool named = present && (wanted == r.creature->shortName.toLower() ||
-                                       std::any_of(r.creature->keywords.begin(), r.creature->keywords.end(),
-                                                   [&wanted](const QString& k) { return k == wanted; }));
-        if (!named)
+        // The item card's Attack tab names the creature in full ("giant rat"); a named creature
+        // becomes the target.
+        aimed = findCreature(r, target);
+        if (!aimed)
             return {tag(QStringLiteral("orange"),
                         QStringLiteral("You see no ") % sanitized(target) % QStringLiteral(" here."))};
+        m_targetName = displayName(*aimed);
+    } else {
+        aimed = focusedCreature(r);
     }
-    if (!present)
+    if (!aimed)
         return {tag(QStringLiteral("yellow"), QStringLiteral("There is no target here."))};
 
-    DemoCreature& creature = *r.creature;
+    DemoCreature& creature = *aimed;
     QStringList lines;
     const int swing = roll(1, 100);
     if (swing <= 20) {
@@ -729,6 +860,8 @@ QStringList DemoWorld::attack(const QString& target) {
         const bool crit = swing > 85;
         const int damage = roll(4, 7) * (crit ? 2 : 1);
         creature.hp = std::max(0, creature.hp - damage);
+        if (crit)
+            afflict(creature, QStringLiteral("stunned"), 3000);
         gainUltimate(crit ? 15 : 8);
         lines << routed(
             QStringLiteral("__MELEE__"),
@@ -757,6 +890,8 @@ QStringList DemoWorld::creatureStrikesBack(DemoCreature& creature) {
     }
     const int damage = roll(creature.minDamage, creature.maxDamage);
     m_hp -= damage;
+    // The rest of the fight falls on the companions.
+    m_party.sufferRound(m_random, creature.minDamage, creature.maxDamage + 2);
     // Some bites leave a bleeding wound for a few seconds.
     if (roll(1, 100) <= 30)
         m_bleedingUntilMs = m_clock.nowMs() + 8000;
@@ -809,11 +944,11 @@ QStringList DemoWorld::useUltimate() {
     if (m_ultimate < 100)
         return {tag(QStringLiteral("yellow"), QStringLiteral("Your ultimate is not ready (") %
                                                   QString::number(m_ultimate) % QStringLiteral("%)."))};
-    DemoRoom& r = room(m_roomId);
-    if (!r.creature || r.creature->hp <= 0)
+    DemoCreature* aimed = focusedCreature(room(m_roomId));
+    if (!aimed)
         return {tag(QStringLiteral("yellow"), QStringLiteral("There is nothing here worth your ultimate."))};
     m_ultimate = 0;
-    DemoCreature& creature = *r.creature;
+    DemoCreature& creature = *aimed;
     const int damage = roll(30, 45);
     creature.hp = std::max(0, creature.hp - damage);
     QStringList lines;
@@ -917,6 +1052,8 @@ QString DemoWorld::sfx(const QString& asset, const QString& category, const QStr
 QStringList DemoWorld::creatureDefeated(DemoCreature& creature) {
     creature.hp = 0;
     creature.respawnAtMs = m_clock.nowMs() + kRespawnMs;
+    creature.afflictions.clear();
+    m_party.creatureDefeated(creature.shortName);
     ++m_kills;
     m_exp += 45;
     if (m_exp >= m_expRequired)
@@ -950,14 +1087,18 @@ QStringList DemoWorld::useAbility(DemoAbility& ability) {
                 QStringLiteral(" health."),
             QStringLiteral("hit"), m_playerName);
     } else {
-        if (!r.creature || r.creature->hp <= 0)
+        DemoCreature* aimed = focusedCreature(r);
+        if (!aimed)
             return {tag(QStringLiteral("yellow"),
                         QStringLiteral("There is no target here for ") % ability.name % QLatin1Char('.'))};
-        DemoCreature& creature = *r.creature;
+        DemoCreature& creature = *aimed;
         const bool crit = roll(1, 100) > 80;
         const int base = ability.cmd == QLatin1String("firebolt") ? roll(10, 16) : roll(8, 12);
         const int damage = base * (crit ? 2 : 1);
         creature.hp = std::max(0, creature.hp - damage);
+        afflict(creature,
+                ability.cmd == QLatin1String("firebolt") ? QStringLiteral("burning") : QStringLiteral("bleeding"),
+                8000);
         lines << routed(QStringLiteral("__ABILITY__"),
                         QStringLiteral("Your ") % tag(QStringLiteral("light red"), ability.name) %
                             QStringLiteral(" hits the ") % creature.shortName % QStringLiteral(" for ") %
@@ -972,6 +1113,94 @@ QStringList DemoWorld::useAbility(DemoAbility& ability) {
     ability.readyAtMs = now + std::int64_t(ability.cooldownSeconds) * 1000;
     lines << statsLine();
     return lines;
+}
+
+const DemoCreature* DemoWorld::focusedCreature() const {
+    const DemoCreature* first = nullptr;
+    for (const DemoCreature& c : currentRoom().creatures) {
+        if (c.hp <= 0)
+            continue;
+        if (!m_targetName.isEmpty() && displayName(c).compare(m_targetName, Qt::CaseInsensitive) == 0)
+            return &c;
+        if (!first)
+            first = &c;
+    }
+    return first;
+}
+
+DemoCreature* DemoWorld::focusedCreature(DemoRoom& r) {
+    for (int i = 0; i < r.creatures.size(); ++i)
+        if (&r.creatures[i] == static_cast<const DemoWorld*>(this)->focusedCreature())
+            return &r.creatures[i];
+    return nullptr;
+}
+
+DemoCreature* DemoWorld::findCreature(DemoRoom& r, const QString& wanted) {
+    const QString w = wanted.trimmed().toLower();
+    for (DemoCreature& c : r.creatures) {
+        if (c.hp > 0 && (w == c.shortName.toLower() || w == c.name.toLower() || w == displayName(c).toLower() ||
+                         c.keywords.contains(w)))
+            return &c;
+    }
+    return nullptr;
+}
+
+void DemoWorld::afflict(DemoCreature& creature, const QString& effect, std::int64_t forMs) {
+    creature.afflictions[effect] = m_clock.nowMs() + forMs;
+}
+
+QStringList DemoWorld::target(const QString& name) {
+    DemoCreature* c = findCreature(room(m_roomId), name);
+    if (!c)
+        return {tag(QStringLiteral("orange"), QStringLiteral("You see no ") % sanitized(name) % QStringLiteral(" here.")),
+                statsLine()};
+    m_targetName = displayName(*c);
+    return {QStringLiteral("You turn to face the ") % tag(QStringLiteral("light red"), c->shortName) %
+                QLatin1Char('.'),
+            statsLine()};
+}
+
+QStringList DemoWorld::questCommand(const QString& rest) {
+    const QString complete = QStringLiteral("complete");
+    if (!rest.startsWith(complete, Qt::CaseInsensitive))
+        return {tag(QStringLiteral("orange"), QStringLiteral("Quest what? Try: quest complete <number>."))};
+    const DemoParty::HandIn handIn = m_party.completeQuest(rest.mid(complete.size()));
+    m_exp += handIn.exp;
+    while (m_exp >= m_expRequired)
+        m_exp -= m_expRequired;
+    m_gold += handIn.gold;
+    return QStringList(handIn.lines) << statsLine();
+}
+
+boost::json::array DemoWorld::targetsJson() const {
+    const std::int64_t now = m_clock.nowMs();
+    boost::json::array out;
+    const DemoCreature* focused = focusedCreature();
+    for (const DemoCreature& c : currentRoom().creatures) {
+        if (c.hp <= 0)
+            continue;
+        boost::json::object o{{"name", utf8(displayName(c))}, {"hp", c.hp}, {"max_hp", c.maxHp}};
+        if (c.levelForm == QLatin1String("text"))
+            o["level"] = utf8(QString::number(c.level));
+        else if (c.levelForm == QLatin1String("nested"))
+            o["stats"] = boost::json::object{{"lvl", c.level}};
+        else
+            o["level"] = c.level;
+        if (!c.rarity.isEmpty())
+            o["rarity"] = utf8(c.rarity);
+        if (!c.icon.isEmpty())
+            o["icon"] = utf8(c.icon);
+        boost::json::array effects;
+        for (const QString& a : c.auras)
+            effects.emplace_back(utf8(a));
+        for (const auto& [effect, until] : c.afflictions)
+            if (until > now)
+                effects.emplace_back(utf8(effect));
+        o["effects"] = std::move(effects);
+        o["targeted"] = &c == focused;
+        out.emplace_back(std::move(o));
+    }
+    return out;
 }
 
 QStringList DemoWorld::huh(const QString& command) const {
@@ -1048,21 +1277,17 @@ QStringList DemoWorld::popupCard(const QString& json) {
     if (t)
         return {itemCardLine(*t)};
     const DemoRoom& r = currentRoom();
-    if (r.creature && r.creature->hp > 0) {
-        const QString wanted = request->name.trimmed().toLower();
-        const DemoCreature& c = *r.creature;
+    const QString wanted = request->name.trimmed().toLower();
+    for (const DemoCreature& c : r.creatures) {
+        if (c.hp <= 0)
+            continue;
         if (wanted == c.shortName.toLower() || wanted == c.name.toLower() || c.keywords.contains(wanted)) {
-            QString title = c.shortName;
-            title[0] = title.at(0).toUpper();
-            const qsizetype space = title.indexOf(QLatin1Char(' '));
-            if (space > 0 && space + 1 < title.size())
-                title[space + 1] = title.at(space + 1).toUpper();
             QStringList text = c.cardText;
             text << QString()
                  << QStringLiteral("Health: ") %
                         tag(QStringLiteral("light red"),
                             QString::number(c.hp) % QLatin1Char('/') % QString::number(c.maxHp));
-            return {creatureCardLine(c.shortName, tag(QStringLiteral("light red"), title), text, c.rarity)};
+            return {creatureCardLine(c.shortName, tag(QStringLiteral("light red"), displayName(c)), text, c.rarity)};
         }
     }
     return {emptyCardLine(request->name)};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo_items.h"
+#include "demo_party.h"
 #include "platform/clock.h"
 
 #include <QChar>
@@ -9,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <cstdint>
 #include <map>
@@ -27,8 +29,15 @@ struct DemoCreature {
     int minDamage = 1;
     int maxDamage = 2;
     std::int64_t respawnAtMs = 0; // while hp is 0: when it comes back
-    QString rarity;               // of its item card
+    QString rarity;               // of its item card and target card
     QStringList cardText;         // what its item card says
+    int level = 1;
+    // How the status report spells the level, as real servers differ: "" a number, "text" a
+    // string, "nested" inside a "stats" record.
+    QString levelForm;
+    QString icon;        // the portrait hint sent with it; "" for none
+    QStringList auras;   // effects it always carries
+    std::map<QString, std::int64_t> afflictions; // effects the player gave it, until when
 };
 
 struct DemoRoom {
@@ -42,7 +51,7 @@ struct DemoRoom {
     QChar glyph = QLatin1Char('X'); // what the text map shows when the player is elsewhere
     std::map<Direction, int> exits;
     QString listener; // someone who answers "say"; empty when nobody does
-    std::optional<DemoCreature> creature;
+    QList<DemoCreature> creatures; // who fights here, in the order the targets list gives
     QStringList flavour; // extra lines under the description
     QString picture;     // an "__IMAGE__" line's JSON payload, shown with the room
 };
@@ -89,6 +98,9 @@ class DemoWorld {
     const DemoRoom& currentRoom() const;
     const QList<DemoRoom>& rooms() const { return m_rooms; }
     const QList<DemoThing>& things() const { return m_things; }
+    const DemoParty& party() const { return m_party; }
+    // The creature the player's blows go to: the one last targeted while it lives, else the first.
+    const DemoCreature* focusedCreature() const;
     int hp() const { return m_hp; }
     int maxHp() const { return m_maxHp; }
     int mana() const { return m_mana; }
@@ -113,6 +125,12 @@ class DemoWorld {
     QStringList inventory() const;
     QStringList textMap() const;
     QStringList attack(const QString& target);
+    QStringList target(const QString& name);
+    QStringList questCommand(const QString& rest);
+    DemoCreature* focusedCreature(DemoRoom& room);
+    DemoCreature* findCreature(DemoRoom& room, const QString& wanted);
+    void afflict(DemoCreature& creature, const QString& effect, std::int64_t forMs);
+    boost::json::array targetsJson() const;
     QStringList useAbility(DemoAbility& ability);
     QStringList creatureStrikesBack(DemoCreature& creature);
     QStringList drinkPotion(bool healing);
@@ -150,6 +168,17 @@ class DemoWorld {
     QStringList notHere(const QString& what) const;
     int roll(int low, int high);
 
+    // The commands of the client's main menu that no other verb answers (demo_menu_commands.cpp);
+    // nullopt leaves the line to the other verbs.
+    std::optional<QStringList> menuCommand(const QString& verb, const QString& rest);
+    QStringList questCommand(const QString& rest);
+    QStringList ladder(const QString& board) const;
+    QStringList shopList(const QString& category) const;
+    QStringList campCommand(const QString& verb, const QString& rest);
+    QStringList playerSheet() const;
+    QStringList skillList() const;
+    QStringList backpack() const;
+
     const platform::Clock& m_clock;
     QRandomGenerator m_random;
     QString m_playerName;
@@ -174,6 +203,13 @@ class DemoWorld {
     std::int64_t m_bleedingUntilMs = 0;
     std::int64_t m_travelEndsAtMs = 0;
     std::int64_t m_lastRegenMs = 0;
+    // Menu commands: quests taken and finished, the bound waystone, bought extra lives.
+    QList<int> m_acceptedQuests;
+    QList<int> m_completedQuests;
+    QString m_boundWaystone = QStringLiteral("Village Square");
+    int m_extraLives = 0;
+    QString m_targetName; // the creature last targeted, by its display name
+    DemoParty m_party;
 };
 
 } // namespace quenlor::demo

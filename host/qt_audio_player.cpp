@@ -1,37 +1,16 @@
-#include "qt_services.h"
+#include "qt_audio_player.h"
 
 #include <QAudioOutput>
 #include <QBuffer>
-#include <QDesktopServices>
-#include <QGuiApplication>
 #include <QMap>
 #include <QMediaPlayer>
-#include <QScreen>
-#include <QUrl>
 
 namespace quenlor::host {
-
-bool DesktopUrlOpener::canOpen(const QString& url) const {
-    const QUrl u(url);
-    return u.isValid() && (u.scheme() == QLatin1String("https") || u.scheme() == QLatin1String("http"));
-}
-
-bool DesktopUrlOpener::open(const QString& url) { return canOpen(url) && QDesktopServices::openUrl(QUrl(url)); }
-
-QRect QtScreenInfo::availableGeometry() const {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect();
-}
-
-double QtScreenInfo::devicePixelRatio() const {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->devicePixelRatio() : 1.0;
-}
 
 namespace {
 
 class QtAudioPlayer final : public platform::AudioPlayer {
-public:
+  public:
     QtAudioPlayer() {
         m_player.setAudioOutput(&m_output);
         QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus s) {
@@ -55,7 +34,9 @@ public:
         m_player.play();
     }
     void stop() override { m_player.stop(); }
-    void setVolume(double volume) override { m_output.setVolume(static_cast<float>(qBound(0.0, volume, 1.0))); }
+    void setVolume(double volume) override {
+        m_output.setVolume(static_cast<float>(qBound(0.0, volume, 1.0)));
+    }
     void setLooping(bool loop) override {
         m_looping = loop;
         m_player.setLoops(loop ? QMediaPlayer::Infinite : 1);
@@ -67,7 +48,7 @@ public:
     }
     void unsubscribeCompleted(int id) override { m_callbacks.remove(id); }
 
-private:
+  private:
     QAudioOutput m_output;
     QBuffer m_buffer;
     QMediaPlayer m_player;

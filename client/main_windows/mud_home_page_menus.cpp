@@ -1,0 +1,90 @@
+// The game screen's menus: the Menu button, Escape, and what the settings dialog and the server menu
+// ask of the screen (settings applied, full screen, combat output, layout reset, reconnect, server
+// change, quit).
+#include "hud/quick_cast_row.h"
+#include "input/command_line.h"
+#include "layout/panel_layout_controller.h"
+#include "main_windows/mud_home_page.h"
+#include "main_windows/window_actions.h"
+#include "menus/game_menus.h"
+#include "menus/menu_look.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace quenlor {
+
+void MudHomePage::createMenus() {
+    // The menus' frosted glass blurs what lies behind them the way the panels do.
+    menu_look::setBlurFunction(
+        [](const QImage& image, double sigma) { return GlassBackdrop::blur(image, sigma); });
+    m_exit = [](int code) { QCoreApplication::exit(code); };
+
+    m_menus = new GameMenus(
+        this, m_services.urlOpener, [this](const QString& line) { m_state->appendOutputLine(line); }, this);
+    m_menus->setContextProvider([this] {
+        GameMenus::Context c;
+        c.settings = m_state->settings();
+        // The voice switches may have been set by the server since the settings were read.
+        c.settings.voiceEnabled = m_state->voiceEnabled();
+        c.settings.voicePushKey = m_state->voicePushKey();
+        c.settings.voiceAlwaysListen = m_state->voiceAlwaysListen();
+        c.environment = m_state->selectedEnvironment();
+        c.uiScale = m_state->settings().uiScale;
+        return c;
+    });
+
+    connect(m_quickCast, &QuickCastRow::menuRequested, m_menus, &GameMenus::openMainMenu);
+    // A menu entry's command goes the way a typed one does: echoed and remembered.
+    connect(m_menus, &GameMenus::commandChosen, this,
+            [this](const QString& command) { m_state->sendCommand(command); });
+    connect(m_menus, &GameMenus::settingsSaved, this, &MudHomePage::onSettingsSaved);
+    connect(m_menus, &GameMenus::fullscreenChanged, this, [this](bool on) {
+        m_state->setFullscreen(on);
+        m_menus->refreshDialog();
+        applyFullscreenMode(m_services.windowManager, on);
+    });
+    connect(m_menus, &GameMenus::combineMainCombatChanged, this, &MudHomePage::onCombineMainCombatChanged);
+    connect(m_menus, &GameMenus::resetLayoutRequested, m_panelLayout, &PanelLayoutController::resetUiLayout);
+    connect(m_menus, &GameMenus::reconnectRequested, m_state, &MudHomePageState::setupChannel);
+    connect(m_menus, &GameMenus::serverChosen, this, [this](const QString& id) {
+        m_state->openServerSelectionResult(id);
+        m_menus->refreshDialog();
+    });
+    connect(m_menus, &GameMenus::quitRequested, this, [this] { quitGame(m_services.windowManager, m_exit); });
+    connect(m_menus, &GameMenus::allLayersClosed, this, [this] {
+        if (isVisible())
+            m_commandLine->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void MudHomePage::onSettingsSaved(const SettingsWorkingCopy& copy) {
+    const double oldScale = m_state->settings().uiScale;
+    m_state->applySavedSettings(copy);
+    // Panels placed for the old scale would cover each other at the new one.
+    if (m_state->settings().uiScale != oldScale)
+        m_panelLayout->relayoutForNewSettings();
+    requestRebuild();
+}
+
+void MudHomePage::onCombineMainCombatChanged(bool combine) {
+    m_state->setCombineMainCombat(combine);
+    m_menus->refreshDialog();
+    // The combat panel comes or goes: the middle column is laid out afresh for it.
+    m_panelLayout->relayoutForNewSettings();
+    requestRebuild();
+}
+
+bool MudHomePage::keyBelongsToMenus(QKeyEvent* event, QWidget* target) {
+    // A menu or dialog with the keyboard handles its own keys, Escape included.
+    if (m_menus->ownsWidget(target))
+        return true;
+    if (!m_menus->anyLayerOpen())
+        return false;
+    // One is open but the keyboard is elsewhere: Escape still closes it; the screen's keys wait.
+    if (event->key() == Qt::Key_Escape && event->type() == QEvent::KeyPress && !event->isAutoRepeat())
+        m_menus->escapePressed();
+    return true;
+}
+
+} // namespace quenlor

@@ -1,0 +1,200 @@
+// The HUD displays on the real game screen against a real WebSocket server on loopback: a target
+// card writes its "target ..." line straight to the socket (no echo, no history), a finished quest's
+// bar sends "quest complete N" through the command path, a cancelled press sends nothing, and a
+// charged ultimate repaints only its own button while nothing else changes.
+#include "hud/game_hud.h"
+#include "hud/quest_log.h"
+#include "hud/quick_cast_row.h"
+#include "hud/targets_strip.h"
+#include "input/command_line.h"
+#include "layout/floating_panel.h"
+#include "main_windows/mud_home_page.h"
+#include "platform/preference_store.h"
+#include "session/command_sender.h"
+#include "support/loopback_server.h"
+#include "support/test_env.h"
+
+#include <QPaintEvent>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quenlor;
+
+namespace {
+
+const char* kStats =
+    R"(__STATS__ {"name":"Aria","race":"elf","sex":"female","level":12,"class":"ranger","hp":90,"max_hp":120,)"
+    R"("mana":40,"max_mana":60,"ultimate_charge_pct":40,)"
+    R"("targets":[{"name":"Goblin","level":3,"hp":20,"max_hp":40},{"name":"Orc","level":5,"hp":30,"max_hp":60}],)"
+    R"("objective":"Objective: Slay the wolves (3/5).","map_level":2,"theme":"dark_woods",)"
+    R"("active_quests":[{"title":"Wolves","progress":4,"target":4,"complete":true},)"
+    R"({"title":"Rats","progress":1,"target":3}]})";
+
+// Paint events of every widget of a window, with what each asked to paint in window coordinates.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+    void clear() {
+        painted = QRegion();
+        events = 0;
+        widgets.clear();
+    }
+    QRegion painted;
+    int events = 0;
+    QSet<QString> widgets;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && (w == m_window || m_window->isAncestorOf(w))) {
+                const QRect r = static_cast<QPaintEvent*>(event)->rect();
+                painted += QRect(w->mapTo(m_window, r.topLeft()), r.size());
+                ++events;
+                widgets << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                      : w->objectName());
+            }
+        }
+        return false;
+    }
+
+  private:
+    QWidget* m_window;
+};
+
+} // namespace
+
+class GameHudOnScreenTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    struct Session {
+        test::LoopbackServer server;
+        platform::PreferenceStore store;
+        MudHomePage page;
+        explicit Session(const QString& prefs) : store(prefs), page(store, nullptr) {}
+    };
+
+    std::unique_ptr<Session> open(const QString& name) {
+        auto session = std::make_unique<Session>(m_dir.filePath(name));
+        qputenv("QUENLOR_SERVER_URL", session->server.url().toString().toUtf8());
+        return session;
+    }
+
+    static bool start(Session& s, const QString& statsLine) {
+        s.page.resize(1600, 1000);
+        s.page.show();
+        if (!QTest::qWaitForWindowExposed(&s.page))
+            return false;
+        QElapsedTimer t;
+        t.start();
+        while (!s.server.received().contains(QStringLiteral("__CLIENT__ WINDOWS")) && t.elapsed() < 5000)
+            QTest::qWait(20);
+        s.server.sendToLast(statsLine + u'\n');
+        return true;
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        test::isolateUserFolders();
+    }
+
+    void targetCardWritesItsLineWithoutEchoOrHistory() {
+        auto s = open(QStringLiteral("target.json"));
+        QVERIFY(start(*s, QString::fromLatin1(kStats)));
+        TargetsStrip* strip = s->page.hud()->targetsStrip();
+        QTRY_COMPARE_WITH_TIMEOUT(strip->cards().size(), 2, 3000);
+        // The strip is the targets panel's content.
+        QVERIFY(s->page.panel(PanelId::Targets)->isAncestorOf(strip));
+        QVERIFY(strip->isFocused(0));
+
+        const int historyBefore = int(s->page.state().commands().history().size());
+        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->cardRect(1).center().toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(s->server.received().contains(QStringLiteral("target Orc\n")), 3000);
+        QTRY_VERIFY(strip->isFocused(1));
+        QVERIFY(!test::mainOutputContains(s->page.state(), QStringLiteral("target Orc")));
+        QCOMPARE(int(s->page.state().commands().history().size()), historyBefore);
+
+        // A press on the Goblin that the window takes away sends nothing.
+        QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, strip->cardRect(0).center().toPoint());
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(strip, &deactivate);
+        QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, strip->cardRect(0).center().toPoint());
+        QTest::qWait(150);
+        QVERIFY(!s->server.received().contains(QStringLiteral("target Goblin\n")));
+        QVERIFY(strip->isFocused(1));
+    }
+
+    void finishedQuestBarSendsQuestComplete() {
+        auto s = open(QStringLiteral("quest.json"));
+        QVERIFY(start(*s, QString::fromLatin1(kStats)));
+        QuestLog* log = s->page.hud()->questLog();
+        QTRY_COMPARE_WITH_TIMEOUT(log->quests().size(), 2, 3000);
+        QVERIFY(log->isVisible());
+        QVERIFY(!log->questBarRect(0).isEmpty());
+        QVERIFY(log->rect().contains(log->questBarRect(0).center().toPoint()));
+
+        // The unfinished quest's bar does nothing; the finished one is handed in, echoed as typed.
+        QTest::mouseClick(log, Qt::LeftButton, Qt::NoModifier, log->questBarRect(1).center().toPoint());
+        QTest::mouseClick(log, Qt::LeftButton, Qt::NoModifier, log->questBarRect(0).center().toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(s->server.received().contains(QStringLiteral("quest complete 1\n")), 3000);
+        QVERIFY(!s->server.received().contains(QStringLiteral("quest complete 2\n")));
+        QTRY_VERIFY(test::mainOutputContains(s->page.state(), QStringLiteral("> quest complete 1")));
+
+        // A press that is hidden away before the release sends nothing.
+        const int sent = int(s->server.received().size());
+        QTest::mousePress(log, Qt::LeftButton, Qt::NoModifier, log->questBarRect(0).center().toPoint());
+        log->hide();
+        log->show();
+        QTest::mouseRelease(log, Qt::LeftButton, Qt::NoModifier, log->questBarRect(0).center().toPoint());
+        QTest::qWait(150);
+        QCOMPARE(int(s->server.received().size()), sent);
+    }
+
+    void chargedUltimateRepaintsOnlyItsButton() {
+        auto s = open(QStringLiteral("pulse.json"));
+        QVERIFY(
+            start(*s, QString::fromLatin1(kStats).replace(QStringLiteral("\"ultimate_charge_pct\":40"),
+                                                          QStringLiteral("\"ultimate_charge_pct\":100"))));
+        QuickCastRow* row = s->page.quickCastRow();
+        QTRY_VERIFY_WITH_TIMEOUT(row->isPulsing(), 3000);
+        // Nothing else changes: the command line's caret does not blink (the screen holds the keys).
+        s->page.setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(!s->page.commandLine()->hasFocus());
+        // Let the screen settle: the first frames after the status line repaint everything.
+        QTest::qWait(300);
+        int ultimate = -1;
+        for (int i = 0; i < row->layout().buttons.size(); ++i)
+            if (row->layout().buttons[i].kind == QuickCastSlot::Kind::Ultimate)
+                ultimate = i;
+        QVERIFY(ultimate >= 0);
+        const QRectF reach = row->paintReach(ultimate);
+        const QRect allowed(row->mapTo(&s->page, reach.toAlignedRect().topLeft()),
+                            reach.toAlignedRect().size());
+
+        PaintRecorder recorder(&s->page);
+        QTest::qWait(500);
+        // About 30 frames of pulse in half a second, each limited to the button and its glow.
+        QVERIFY2(recorder.events >= 10, qPrintable(QString::number(recorder.events)));
+        const QRect bounds = recorder.painted.boundingRect();
+        QVERIFY2(allowed.contains(bounds),
+                 qPrintable(QStringLiteral("painted %1,%2 %3x%4 outside %5,%6 %7x%8 by %9")
+                                .arg(bounds.x())
+                                .arg(bounds.y())
+                                .arg(bounds.width())
+                                .arg(bounds.height())
+                                .arg(allowed.x())
+                                .arg(allowed.y())
+                                .arg(allowed.width())
+                                .arg(allowed.height())
+                                .arg(QStringList(recorder.widgets.values()).join(u','))));
+        // A small share of the screen.
+        QVERIFY(bounds.width() * bounds.height() < s->page.width() * s->page.height() / 50);
+    }
+};
+
+QTEST_MAIN(GameHudOnScreenTest)
+#include "game_hud_on_screen_test.moc"

@@ -1,0 +1,441 @@
+// The menus on the real game screen against a real WebSocket server on loopback, with real clicks and
+// keys: the Menu button and its entries, Escape, the settings dialog's Save, switches, Reconnect,
+// Change Server, Reset UI Layout and Quit, and every UI scale on the default and a full-HD window
+// without panels covering each other or the command line.
+#include "hud/bottom_orb_hud.h"
+#include "hud/quick_cast_row.h"
+#include "input/command_line.h"
+#include "layout/floating_panel.h"
+#include "layout/panel_layout_controller.h"
+#include "main_windows/game_root.h"
+#include "main_windows/mud_home_page.h"
+#include "menus/confirm_dialog.h"
+#include "menus/dialog_buttons.h"
+#include "menus/dialog_inputs.h"
+#include "menus/game_menus.h"
+#include "menus/menu_panel.h"
+#include "menus/server_selection_dialog.h"
+#include "menus/settings_dialog.h"
+#include "platform/preference_store.h"
+#include "platform/url_opener.h"
+#include "support/fake_window_manager.h"
+#include "support/loopback_server.h"
+#include "support/recording_audio.h"
+#include "support/test_env.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quenlor;
+
+namespace {
+
+class FakeUrlOpener final : public platform::UrlOpener {
+  public:
+    bool allowed = false;
+    QStringList opened;
+    bool canOpen(const QString&) const override { return allowed; }
+    bool open(const QString& url) override {
+        opened << url;
+        return true;
+    }
+};
+
+const char* kScene = "<yellow>Welcome to Quenlor Zerode.</yellow>\n"
+                     "<light teal>Greywick Village Square</light teal>\n"
+                     "Cracked flagstones ring a dry fountain. Shuttered houses lean over the square, and a "
+                     "weathered notice flaps on its nail.\n"
+                     "\x1b[32mExits: north, east, south, west\x1b[0m\n"
+                     "__COMM__ <light green>Old Maren</light green> says: Mind the woods after dark.\n"
+                     "__STATS__ {\"hp\":90,\"max_hp\":120,\"mana\":40,\"max_mana\":60,\"exp\":120,"
+                     "\"exp_required\":300,\"abilities\":[{\"name\":\"Slash\",\"cmd\":\"slash\","
+                     "\"ability_type\":\"damage\",\"ready\":true}]}\n";
+
+QRect inPage(QWidget* w, MudHomePage* page) {
+    return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
+}
+
+QRectF bandRect(const QRectF& r, MudHomePage* page) {
+    return r.translated(page->orbHud()->mapTo(page, QPoint(0, 0)));
+}
+
+} // namespace
+
+class MenusOnScreenTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<test::LoopbackServer> m_server;
+    std::unique_ptr<platform::PreferenceStore> m_store;
+    test::RecordingFactory* m_audio = nullptr;
+    std::unique_ptr<test::RecordingFactory> m_audioOwner;
+    test::FakeWindowManager m_windows;
+    FakeUrlOpener m_urls;
+    std::unique_ptr<GameRoot> m_root;
+    MudHomePage* m_page = nullptr;
+    QList<int> m_exits;
+
+    QStringList sent() const {
+        QStringList out = m_server->received();
+        out.removeAll(QStringLiteral("map_ui\n"));
+        return out;
+    }
+    GameMenus& menus() { return m_page->menus(); }
+
+    void startScreen(QSize size = QSize(1400, 900)) {
+        m_audioOwner = std::make_unique<test::RecordingFactory>();
+        m_audio = m_audioOwner.get();
+        platform::PlatformServices services;
+        services.audio = m_audio;
+        services.windowManager = &m_windows;
+        services.urlOpener = &m_urls;
+        m_root = std::make_unique<GameRoot>(*m_store, services);
+        m_root->resize(size);
+        m_root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
+        m_root->setProgress(1.0);
+        m_page = m_root->page();
+        m_page->setExitHandler([this](int code) { m_exits << code; });
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
+        m_server->sendToLast(QString::fromLatin1(kScene));
+        QTRY_VERIFY(m_page->state().connected());
+        QTRY_VERIFY(m_page->commandLine()->hasFocus());
+    }
+
+    void clickMenuButton() {
+        QuickCastRow* row = m_page->quickCastRow();
+        int menu = -1;
+        for (int i = 0; i < row->layout().buttons.size(); ++i)
+            if (row->layout().buttons[i].kind == QuickCastSlot::Kind::Menu)
+                menu = i;
+        QVERIFY(menu >= 0);
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->buttonRect(menu).center().toPoint());
+    }
+
+    void clickEntry(const QString& label) {
+        MenuPanel* top = menus().mainMenu().topPanel();
+        QVERIFY(top);
+        for (int i = 0; i < top->entries().size(); ++i)
+            if (top->entries()[i].label == label) {
+                QTest::mouseClick(top, Qt::LeftButton, {}, top->entryRect(i).center().toPoint());
+                return;
+            }
+        QFAIL(qPrintable(QStringLiteral("no entry ") + label));
+    }
+
+    void click(QWidget* w) {
+        QVERIFY(w);
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                area->ensureWidgetVisible(w);
+                break;
+            }
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    SettingsDialog* openSettingsWithEscape() {
+        m_page->commandLine()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        return menus().settingsDialog();
+    }
+
+    // Sets the UI scale through the dialog, as the player does, and waits for the new screen.
+    void setScaleByDialog(double scale) {
+        SettingsDialog* d = openSettingsWithEscape();
+        QVERIFY(d);
+        d->setCurrentTab(SettingsDialog::UiTab);
+        StepSlider* slider = d->uiScaleSlider();
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Home);
+        const int steps = int(std::lround((scale - 0.75) / 0.05));
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(d->workingCopy().uiScale, scale);
+        click(d->saveButton());
+        QCOMPARE(m_page->state().settings().uiScale, scale);
+        QTest::qWait(80);
+        m_page->rebuildNow();
+    }
+
+    void checkNothingCovers(const QString& where) {
+        QList<std::pair<QString, QRect>> panels;
+        for (PanelId id : kPanelOrder)
+            if (m_page->panel(id)->isVisible())
+                panels.append({panelIdName(id), m_page->panel(id)->geometry()});
+        const QRect line = inPage(m_page->commandLine(), m_page);
+        for (int i = 0; i < panels.size(); ++i) {
+            for (int j = i + 1; j < panels.size(); ++j)
+                QVERIFY2(
+                    !panels[i].second.intersects(panels[j].second),
+                    qPrintable(
+                        QStringLiteral("%1: %2 covers %3").arg(where, panels[i].first, panels[j].first)));
+            QVERIFY2(
+                !panels[i].second.intersects(line),
+                qPrintable(QStringLiteral("%1: %2 covers the command line").arg(where, panels[i].first)));
+        }
+        BottomOrbHud* band = m_page->orbHud();
+        const QRectF lineF(line);
+        for (const auto& [name, r] : {std::pair{QStringLiteral("health orb"), band->healthOrbRect()},
+                                      std::pair{QStringLiteral("mana orb"), band->manaOrbRect()},
+                                      std::pair{QStringLiteral("potions"), band->potionPanelRect()}})
+            QVERIFY2(!bandRect(r, m_page).adjusted(0.5, 0.5, -0.5, -0.5).intersects(lineF),
+                     qPrintable(QStringLiteral("%1: the %2 covers the command line").arg(where, name)));
+        // The main output keeps room to read: a third of the window or more, and at least 260 high.
+        const QRect main = m_page->panel(PanelId::Main)->geometry();
+        QVERIFY2(main.width() >= m_page->width() * 0.3, qPrintable(where));
+        QVERIFY(main.height() >= 260);
+        QVERIFY(line.width() >= m_page->width() / 3);
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        test::isolateUserFolders();
+        test::seedInstalledAssetPack();
+    }
+
+    void init() {
+        m_server = std::make_unique<test::LoopbackServer>();
+        qputenv("QUENLOR_SERVER_URL", m_server->url().toString().toUtf8());
+        QFile::remove(m_dir.filePath(QStringLiteral("prefs.json")));
+        m_store = std::make_unique<platform::PreferenceStore>(m_dir.filePath(QStringLiteral("prefs.json")));
+        m_windows.calls.clear();
+        m_urls.allowed = false;
+        m_urls.opened.clear();
+        m_exits.clear();
+    }
+
+    void cleanup() {
+        m_root.reset();
+        m_page = nullptr;
+        m_audioOwner.reset();
+        m_store.reset();
+        m_server.reset();
+        qunsetenv("QUENLOR_SERVER_URL_Live_9999_LiveIP");
+        qunsetenv("QUENLOR_SERVER_URL_Dev_9998_LiveIP");
+    }
+
+    void theMenuButtonOpensTheMenuAndAnEntrySends() {
+        startScreen();
+        clickMenuButton();
+        QCOMPARE(menus().mainMenu().depth(), 1);
+        MenuPanel* main = menus().mainMenu().topPanel();
+        // It rises above the Menu button and lies inside the window.
+        QVERIFY(QRectF(8, 8, 1400 - 16, 900 - 16).contains(main->panelRect()));
+        QVERIFY(main->panelRect().bottom() < inPage(m_page->quickCastRow(), m_page).bottom());
+        QTRY_VERIFY(main->hasFocus());
+        QVERIFY(test::keepSnapshot(m_root->grab(), QStringLiteral("screen_menu_main.png")));
+        clickEntry(QStringLiteral("Camp"));
+        QVERIFY(test::keepSnapshot(m_root->grab(), QStringLiteral("screen_menu_camp.png")));
+        clickEntry(QStringLiteral("Spin 500"));
+        QCOMPARE(menus().mainMenu().depth(), 0);
+        QTRY_VERIFY(sent().contains(QStringLiteral("spin 500\n")));
+        // Sent as a typed command is: echoed in the main output and remembered.
+        QVERIFY(test::mainOutputContains(m_page->state(), QStringLiteral("> spin 500")));
+        QTRY_VERIFY(m_page->commandLine()->hasFocus());
+        // A click outside closes the menu and sends nothing.
+        clickMenuButton();
+        QTest::mouseClick(menus().mainMenu().topPanel(), Qt::LeftButton, {}, QPoint(300, 300));
+        QCOMPARE(menus().mainMenu().depth(), 0);
+        QTRY_VERIFY(m_page->commandLine()->hasFocus());
+    }
+
+    void helpPagesOpenInTheBrowserOrLeaveANotice() {
+        startScreen();
+        clickMenuButton();
+        clickEntry(QStringLiteral("Help"));
+        clickEntry(QStringLiteral("Website"));
+        QCOMPARE(menus().mainMenu().depth(), 0);
+        QTRY_VERIFY(test::mainOutputContains(m_page->state(), QStringLiteral("Could not launch help URL.")));
+        m_urls.allowed = true;
+        clickMenuButton();
+        clickEntry(QStringLiteral("Help"));
+        clickEntry(QStringLiteral("Discord"));
+        QCOMPARE(m_urls.opened.size(), 1);
+    }
+
+    void escapeOpensAndClosesTheSettings() {
+        startScreen();
+        SettingsDialog* d = openSettingsWithEscape();
+        QVERIFY(d);
+        QVERIFY(menus().menuOpen());
+        QTRY_VERIFY(menus().ownsWidget(QApplication::focusWidget()));
+        for (int tab = 0; tab < 5; ++tab) {
+            d->setCurrentTab(tab);
+            QTest::qWait(30);
+            QVERIFY(test::keepSnapshot(m_root->grab(), QStringLiteral("screen_settings_tab%1.png").arg(tab)));
+        }
+        // The focus keeper (3 s) leaves the keyboard with the dialog.
+        QTest::qWait(3300);
+        QVERIFY(menus().ownsWidget(QApplication::focusWidget()));
+        // Keys typed in the dialog stay there: F5 sends nothing.
+        const int before = int(sent().size());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QTest::qWait(50);
+        QCOMPARE(int(sent().size()), before);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!menus().menuOpen());
+        QTRY_VERIFY(m_page->commandLine()->hasFocus());
+        // And the menu closes on Escape too, without opening the settings.
+        clickMenuButton();
+        QTRY_VERIFY(menus().mainMenu().topPanel()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(menus().mainMenu().depth(), 0);
+        QVERIFY(!menus().menuOpen());
+    }
+
+    void savingAVolumeStoresItAndSetsThePlayers() {
+        startScreen();
+        clickMenuButton();
+        clickEntry(QStringLiteral("Settings"));
+        SettingsDialog* d = menus().settingsDialog();
+        QVERIFY(d);
+        QCOMPARE(menus().mainMenu().depth(), 0);
+        d->setCurrentTab(SettingsDialog::AudioTab);
+        QTest::qWait(20);
+        StepSlider* music = d->musicSlider();
+        QTest::mouseClick(music, Qt::LeftButton, {}, music->knobCentre(16).toPoint());
+        // Nothing changes before Save.
+        QVERIFY(!m_store->contains(QStringLiteral("musicVolume")));
+        click(d->saveButton());
+        QCOMPARE(m_store->getDouble(QStringLiteral("musicVolume")), std::optional<double>(0.8));
+        QCOMPARE(m_page->state().settings().musicVolume, 0.8);
+        QVERIFY(!m_audio->music().volumes.isEmpty());
+        QCOMPARE(m_audio->music().volumes.last(), 0.8);
+        // Every other key is written with it; the two that store themselves are not.
+        QCOMPARE(m_store->getDouble(QStringLiteral("sfxVolume")), std::optional<double>(0.35));
+        QVERIFY(!m_store->contains(QStringLiteral("selectedEnvironment")));
+        QTRY_VERIFY(m_page->commandLine()->hasFocus());
+        // Moving it and pressing Close leaves it.
+        d = openSettingsWithEscape();
+        d->setCurrentTab(SettingsDialog::AudioTab);
+        QTest::qWait(20);
+        QTest::mouseClick(d->musicSlider(), Qt::LeftButton, {}, d->musicSlider()->knobCentre(2).toPoint());
+        click(d->closeButton());
+        QCOMPARE(m_page->state().settings().musicVolume, 0.8);
+        QCOMPARE(m_audio->music().volumes.last(), 0.8);
+    }
+
+    void reconnectAfterTheServerDropped() {
+        startScreen();
+        m_server->closeLast();
+        QTRY_VERIFY(!m_page->state().connected());
+        SettingsDialog* d = openSettingsWithEscape();
+        QVERIFY(d);
+        const int hellos = int(m_server->received().count(QStringLiteral("__CLIENT__ WINDOWS")));
+        click(d->findChild<PillButton*>(QStringLiteral("reconnectButton")));
+        QVERIFY(!menus().menuOpen());
+        QTRY_COMPARE(m_server->connectionCount(), 2);
+        QTRY_COMPARE(int(m_server->received().count(QStringLiteral("__CLIENT__ WINDOWS"))), hellos + 1);
+        // A reconnect starts with empty outputs.
+        QVERIFY(!test::mainOutputContains(m_page->state(), QStringLiteral("Greywick Village Square")));
+        m_server->sendToLast(QString::fromLatin1(kScene));
+        QTRY_VERIFY(m_page->state().connected());
+    }
+
+    void changeServerDialsTheOtherEnvironment() {
+        test::LoopbackServer dev;
+        qunsetenv("QUENLOR_SERVER_URL");
+        qputenv("QUENLOR_SERVER_URL_Live_9999_LiveIP", m_server->url().toString().toUtf8());
+        qputenv("QUENLOR_SERVER_URL_Dev_9998_LiveIP", dev.url().toString().toUtf8());
+        startScreen();
+        SettingsDialog* d = openSettingsWithEscape();
+        d->setCurrentTab(SettingsDialog::ServersTab);
+        QTest::qWait(20);
+        click(d->findChild<PillButton*>(QStringLiteral("changeServerButton")));
+        ServerSelectionDialog* choose = menus().serverDialog();
+        QVERIFY(choose);
+        QVERIFY(choose->options()[0]->isChecked());
+        QVERIFY(test::keepSnapshot(m_root->grab(), QStringLiteral("screen_server_menu.png")));
+        click(choose->options()[2]); // "Dev on port 9998 - Live IP"
+        click(choose->connectButton());
+        QTRY_VERIFY_WITH_TIMEOUT(dev.received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
+        QCOMPARE(m_page->state().selectedEnvironment(), QStringLiteral("Dev_9998_LiveIP"));
+        QCOMPARE(m_store->getString(QStringLiteral("selectedEnvironment")),
+                 std::optional<QString>(QStringLiteral("Dev_9998_LiveIP")));
+        QCOMPARE(d->findChild<QLabel*>(QStringLiteral("currentServer"))->text(),
+                 QStringLiteral("Current: Dev_9998_LiveIP"));
+        // The same environment again does not reconnect.
+        click(d->findChild<PillButton*>(QStringLiteral("changeServerButton")));
+        click(menus().serverDialog()->connectButton());
+        QTest::qWait(100);
+        QCOMPARE(dev.connectionCount(), 1);
+    }
+
+    void switchesActAtOnce() {
+        startScreen();
+        SettingsDialog* d = openSettingsWithEscape();
+        d->setCurrentTab(SettingsDialog::UiTab);
+        QTest::qWait(20);
+        m_windows.calls.clear();
+        click(d->fullscreenSwitch());
+        QCOMPARE(m_store->getBool(QStringLiteral("ui_fullscreen")), std::optional<bool>(false));
+        QCOMPARE(m_windows.calls, (QStringList{"fullscreen:0", "resizable:1", "skipTaskbar:0",
+                                               "size:1400x900", "center", "show", "focus"}));
+        click(d->fullscreenSwitch());
+        QCOMPARE(m_windows.calls.last(), QStringLiteral("fullscreen:1"));
+        QCOMPARE(m_store->getBool(QStringLiteral("ui_fullscreen")), std::optional<bool>(true));
+
+        QVERIFY(!m_page->panel(PanelId::Combat)->isVisible());
+        click(d->separateCombatSwitch());
+        QCOMPARE(m_store->getBool(QStringLiteral("ui_combine_main_combat")), std::optional<bool>(false));
+        // Kept even though the dialog is closed without Save.
+        click(d->closeButton());
+        QTRY_VERIFY(m_page->panel(PanelId::Combat)->isVisible());
+        m_page->rebuildNow();
+        checkNothingCovers(QStringLiteral("combat apart"));
+        QVERIFY(test::keepSnapshot(m_root->grab(), QStringLiteral("screen_combat_apart.png")));
+    }
+
+    void resetLayoutAfterAConfirmation() {
+        startScreen();
+        m_page->panelLayout().toggleLock(PanelId::Communication);
+        QVERIFY(m_store->contains(QStringLiteral("ui_panel_lock_communication")));
+        SettingsDialog* d = openSettingsWithEscape();
+        d->setCurrentTab(SettingsDialog::UiTab);
+        QTest::qWait(20);
+        click(d->findChild<PillButton*>(QStringLiteral("resetLayoutButton")));
+        auto* confirm = qobject_cast<ConfirmDialog*>(ModalLayer::topmost(m_page));
+        QVERIFY(confirm);
+        click(confirm->confirmButton());
+        QVERIFY(!m_store->contains(QStringLiteral("ui_panel_lock_communication")));
+        QVERIFY(m_page->panelLayout().layout().isLocked(PanelId::Communication));
+        QCOMPARE(m_store->getInt(QStringLiteral("ui_panel_layout_version")), std::optional<qint64>(5));
+        QVERIFY(menus().menuOpen());
+    }
+
+    void quitClosesTheWindowAndEnds() {
+        startScreen();
+        SettingsDialog* d = openSettingsWithEscape();
+        m_windows.calls.clear();
+        click(d->findChild<PillButton*>(QStringLiteral("quitButton")));
+        QCOMPARE(m_windows.calls, (QStringList{"close", "destroy"}));
+        QCOMPARE(m_exits, QList<int>{0});
+    }
+
+    void everyScaleKeepsPanelsApart_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1400x900") << QSize(1400, 900);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void everyScaleKeepsPanelsApart() {
+        QFETCH(QSize, size);
+        startScreen(size);
+        for (double scale : {0.75, 1.0, 1.25, 1.5, 1.75}) {
+            setScaleByDialog(scale);
+            const QString where =
+                QStringLiteral("%1x%2 at %3").arg(size.width()).arg(size.height()).arg(scale);
+            checkNothingCovers(where);
+            if (size == QSize(1400, 900) && (scale == 0.75 || scale == 1.0 || scale == 1.75))
+                QVERIFY(test::keepSnapshot(m_root->grab(), QStringLiteral("screen_scale_%1.png").arg(scale)));
+        }
+        // Back and forth: the same result for the same scale.
+        setScaleByDialog(1.0);
+        checkNothingCovers(QStringLiteral("back to 1"));
+    }
+};
+
+QTEST_MAIN(MenusOnScreenTest)
+#include "menus_on_screen_test.moc"
