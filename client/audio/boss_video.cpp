@@ -42,10 +42,13 @@ void BossVideoController::handleEvent(const boost::json::object& payload) {
     if (file) {
         source = QUrl::fromLocalFile(*file);
     } else {
+        // Only ever a built-in resource: the path is set as a path, so no part of it is read as a
+        // scheme, host or fragment.
         QString path = request.asset;
         while (path.startsWith(QLatin1Char('/')))
             path.remove(0, 1);
-        source = QUrl(QStringLiteral("qrc:/") + path);
+        source.setScheme(QStringLiteral("qrc"));
+        source.setPath(QLatin1Char('/') + path);
     }
     m_asset = request.asset;
     try {

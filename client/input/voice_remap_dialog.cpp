@@ -13,7 +13,7 @@ namespace quenlor {
 
 namespace {
 constexpr double kPanelWidth = 280;
-constexpr double kPanelHeight = 148;
+constexpr double kPanelHeight = 132;
 constexpr double kRadius = 14;
 constexpr QRgb kPanelFill = 0xFF121212;
 } // namespace

@@ -31,8 +31,8 @@
 #include "output/log_view.h"
 
 #include <QApplication>
-#include <QLinearGradient>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>

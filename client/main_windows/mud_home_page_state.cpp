@@ -49,8 +49,10 @@ MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::A
     connect(&m_map, &MapState::changed, this, &MudHomePageState::markNeedsRebuild);
 
     m_video.setScreenShownCheck([this] { return m_mounted; });
-    m_video.setTravelInputs({[this] { return m_session.connected(); }, [this] { return snapshot().stats(); }});
-    m_video.setResolver([](const QString& asset) { return DownloadableAssetsService::instance().resolvePath(asset); });
+    m_video.setTravelInputs(
+        {[this] { return m_session.connected(); }, [this] { return snapshot().stats(); }});
+    m_video.setResolver(
+        [](const QString& asset) { return DownloadableAssetsService::instance().resolvePath(asset); });
     connect(&m_video, &VideoDirector::stateChanged, this, &MudHomePageState::markNeedsRebuild);
 }
 
@@ -125,7 +127,8 @@ void MudHomePageState::end() {
 void MudHomePageState::registerPttKeyHandler() {
     // Sees every key of the application before the focused widget does.
     if (m_keys)
-        m_pttHandlerId = m_keys->addHandler([this](const KeyInput& input) { return m_ptt.pttKeyHandler(input); });
+        m_pttHandlerId =
+            m_keys->addHandler([this](const KeyInput& input) { return m_ptt.pttKeyHandler(input); });
 }
 
 void MudHomePageState::removePttKeyHandler() {
@@ -138,7 +141,8 @@ void MudHomePageState::loadUserSettings() {
     m_settings = UserSettings::load(m_store);
     if (m_settings.selectedEnvironment)
         m_session.setSelectedEnvironment(*m_settings.selectedEnvironment);
-    m_ptt.setSettings(VoiceSettings{m_settings.voiceEnabled, m_settings.voicePushKey, m_settings.voiceAlwaysListen});
+    m_ptt.setSettings(
+        VoiceSettings{m_settings.voiceEnabled, m_settings.voicePushKey, m_settings.voiceAlwaysListen});
     m_settingsLoaded = true;
     markNeedsRebuild();
     m_audio.applySettings(audioSettings());

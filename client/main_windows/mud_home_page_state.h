@@ -169,7 +169,9 @@ class MudHomePageState : public QObject, private SessionListener, private PushTo
     void setItemCard(const ItemCard& card) override { m_itemCards.setCard(card); }
     void handleSfxEvent(const boost::json::object& event) override { m_audio.handleSfxEvent(event); }
     void handleMusicEvent(const boost::json::object& event) override { m_audio.handleMusicEvent(event); }
-    void handleBossVideoEvent(const boost::json::object& event) override { m_video.handleBossVideoEvent(event); }
+    void handleBossVideoEvent(const boost::json::object& event) override {
+        m_video.handleBossVideoEvent(event);
+    }
     void toggleMapOverlay() override { m_map.toggleOverlay(); }
     void appendBatches(const Batch& mainBatch, const QStringList& commBatch,
                        const Batch& combatBatch) override;

@@ -391,8 +391,12 @@ class VideoDirectorTest : public QObject {
         QCOMPARE(factory.created.size(), 2);
         QVERIFY(boss.bossVideoVisible());
         QCOMPARE(boss.bossVideoTitle(), std::optional<QString>(QStringLiteral("Second")));
+        // Whatever the server names, a clip not in the pack is looked for among the built-in assets only.
+        boss.handleEvent(obj("{\"asset\":\"http://example.com/x.mp4#frag\"}"));
+        QCOMPARE(factory.created.last()->source.scheme(), QStringLiteral("qrc"));
+        QCOMPARE(factory.created.last()->source.path(), QStringLiteral("/http://example.com/x.mp4#frag"));
         bool secondGone = false;
-        factory.created[1]->destroyedFlag = &secondGone;
+        factory.created.last()->destroyedFlag = &secondGone;
         boss.reset();
         QVERIFY(secondGone);
         QVERIFY(!boss.bossVideo());

@@ -3,9 +3,9 @@
 // idle" once, a release lost while another window had the focus is caught by the poll, always-listen
 // sends neither, and the key's character never reaches the command line.
 #include "input/command_line.h"
-#include "input/voice_controls.h"
 #include "input/global_key_router.h"
 #include "input/microphone_mark.h"
+#include "input/voice_controls.h"
 #include "input/voice_remap_dialog.h"
 #include "input/voice_settings_section.h"
 #include "main_windows/mud_home_page.h"
@@ -104,12 +104,14 @@ class PushToTalkOnScreenTest : public QObject {
         m_page->rebuildNow();
         QVERIFY(m_page->microphoneMark()->isVisible());
         QVERIFY(m_page->microphoneMark()->geometry().right() < line()->geometry().left());
-        test::keepSnapshot(m_page->grab(m_page->bottomBandSlot()->geometry()), QStringLiteral("ptt_talking.png"));
+        test::keepSnapshot(m_page->grab(m_page->bottomBandSlot()->geometry()),
+                           QStringLiteral("ptt_talking.png"));
         // Nothing else went to the server while talking (Enter was locked too).
         QVERIFY(!m_server->received().contains(QStringLiteral("xyz\n")));
 
         QTest::keyRelease(window(), Qt::Key_Alt);
-        QTRY_COMPARE(voiceSent(), (QStringList{QStringLiteral("voice listen\n"), QStringLiteral("voice idle\n")}));
+        QTRY_COMPARE(voiceSent(),
+                     (QStringList{QStringLiteral("voice listen\n"), QStringLiteral("voice idle\n")}));
         QCOMPARE(line()->text(), QStringLiteral("say hel"));
         QCOMPARE(line()->cursorPosition(), 7);
         QVERIFY(!line()->inputLocked());
@@ -139,8 +141,9 @@ class PushToTalkOnScreenTest : public QObject {
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        QTRY_COMPARE_WITH_TIMEOUT(voiceSent(),
-                                  (QStringList{QStringLiteral("voice listen\n"), QStringLiteral("voice idle\n")}), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            voiceSent(), (QStringList{QStringLiteral("voice listen\n"), QStringLiteral("voice idle\n")}),
+            1000);
         QCOMPARE(line()->text(), QStringLiteral("north"));
         QVERIFY(!m_page->state().pushToTalk().pttActive());
         QVERIFY(!m_page->state().pushToTalk().releasePollRunning());
@@ -164,7 +167,8 @@ class PushToTalkOnScreenTest : public QObject {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("sent");
         QTest::newRow("voice on") << true << QString("ab")
-                                  << QStringList{"voice listen\n", "voice idle\n", "voice listen\n", "voice idle\n"};
+                                  << QStringList{"voice listen\n", "voice idle\n", "voice listen\n",
+                                                 "voice idle\n"};
         QTest::newRow("voice off: an ordinary key") << false << QString("avbV") << QStringList{};
     }
     void singleCharacterKeyIsNeverTyped() {
@@ -211,7 +215,8 @@ class PushToTalkOnScreenTest : public QObject {
         QTRY_VERIFY(m_page->state().connected());
         line()->setFocus();
         QTest::keyClick(window(), Qt::Key_QuoteLeft);
-        QTRY_COMPARE(voiceSent(), (QStringList{QStringLiteral("voice listen\n"), QStringLiteral("voice idle\n")}));
+        QTRY_COMPARE(voiceSent(),
+                     (QStringList{QStringLiteral("voice listen\n"), QStringLiteral("voice idle\n")}));
         QVERIFY(line()->text().isEmpty());
     }
 

@@ -1,0 +1,253 @@
+// The videos on the real game screen with the host's real decoder, fed over a real WebSocket on
+// loopback: a "__VIDEO__" line shows the boss overlay with the clip's frames, its close button and a
+// reconnect remove it and silence it, a missing clip leaves only the debug lines; travelling shows the
+// travel clip inside the minimap's frame. Tearing the screen down mid-clip with the push key held ends
+// cleanly (this suite runs under AddressSanitizer).
+#include "audio/boss_video_overlay.h"
+#include "downloadable_assets_service/downloadable_assets_service.h"
+#include "input/command_line.h"
+#include "input/global_key_router.h"
+#include "layout/floating_panel.h"
+#include "main_windows/mud_home_page.h"
+#include "map/minimap_card.h"
+#include "map/minimap_view.h"
+#include "platform/debug_log.h"
+#include "platform/preference_store.h"
+#include "platform/user_folders.h"
+#include "qt_video_player.h"
+#include "support/loopback_server.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quenlor;
+
+namespace {
+
+const QString kBossLine =
+    QStringLiteral(R"(__VIDEO__ {"asset":"videos/boss.mp4","boss":"The Hollow King"})") + QLatin1Char('\n');
+
+QString demoPackClip() {
+    return test::binDir() + QStringLiteral("/../artgen/pack/assets/videos/boss.mp4");
+}
+
+// A small walled map with the player in the middle of a road.
+QString statsLine(bool travelling) {
+    QStringList rows(11, QString(11, QLatin1Char('#')));
+    rows[5] = QString(11, QLatin1Char('X'));
+    rows[5][5] = QLatin1Char('@');
+    QStringList quoted;
+    for (const QString& r : rows)
+        quoted << QLatin1Char('"') + r + QLatin1Char('"');
+    return QStringLiteral(R"(__STATS__ {"name":"Ann","hp":50,"max_hp":50,"map_type":"openworld",)"
+                          R"("in_travel":%1,"map":{"type":"openworld","grid":[%2],"player":{"x":5,"y":5}}})")
+               .arg(travelling ? QStringLiteral("true") : QStringLiteral("false"), quoted.join(u',')) +
+           QLatin1Char('\n');
+}
+
+bool hasVariedPixels(const QImage& image, const QRect& area) {
+    QSet<QRgb> seen;
+    for (int y = area.top(); y < area.bottom(); y += 7)
+        for (int x = area.left(); x < area.right(); x += 7)
+            seen.insert(image.pixel(x, y));
+    return seen.size() > 20;
+}
+
+} // namespace
+
+class VideosOnScreenTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    host::QtVideoPlayerFactory m_video;
+    std::unique_ptr<test::LoopbackServer> m_server;
+    std::unique_ptr<platform::PreferenceStore> m_store;
+    std::unique_ptr<MudHomePage> m_page;
+    QStringList m_log;
+
+    BossVideoOverlay* overlay() { return m_page->bossVideoOverlay(); }
+    VideoDirector& video() { return m_page->state().video(); }
+    void startBossClip() {
+        m_server->sendToLast(kBossLine);
+        QTRY_VERIFY_WITH_TIMEOUT(video().boss().overlayShown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!video().boss().bossVideo()->currentFrame().isNull(), 5000);
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        test::isolateUserFolders();
+        test::seedInstalledAssetPack();
+        if (!QFile::exists(demoPackClip()))
+            QSKIP("the demo pack has not been generated");
+        // The boss clip where a downloaded pack puts it.
+        const QString installed = QDir(platform::UserFolders::appSupportFolder())
+                                      .filePath(QStringLiteral("quenlor_assets/assets/videos/boss.mp4"));
+        QDir().mkpath(QFileInfo(installed).path());
+        QFile::remove(installed);
+        QVERIFY(QFile::copy(demoPackClip(), installed));
+        QVERIFY(DownloadableAssetsService::instance().resolvePath(QStringLiteral("videos/boss.mp4")));
+    }
+
+    void init() {
+        m_log.clear();
+        setDebugLogSink([this](const QString& line) { m_log << line; });
+        m_server = std::make_unique<test::LoopbackServer>();
+        qputenv("QUENLOR_SERVER_URL", m_server->url().toString().toUtf8());
+        m_store = std::make_unique<platform::PreferenceStore>(m_dir.filePath(QStringLiteral("prefs.json")));
+        platform::PlatformServices services;
+        services.video = &m_video;
+        m_page = std::make_unique<MudHomePage>(*m_store, services);
+        m_page->resize(1400, 900);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
+        m_server->sendToLast(statsLine(false));
+        QTRY_VERIFY(m_page->state().connected());
+    }
+
+    void cleanup() {
+        m_page.reset();
+        m_store.reset();
+        m_server.reset();
+        setDebugLogSink({});
+    }
+
+    void bossLineShowsTheOverlayWithFrames() {
+        startBossClip();
+        QCOMPARE(video().boss().bossVideoTitle(), std::optional<QString>(QStringLiteral("The Hollow King")));
+        QVERIFY(video().boss().bossVideo()->isPlaying());
+        QCOMPARE(overlay()->geometry(), m_page->rect());
+        QTest::qWait(1500);
+        const QImage first = m_page->grab().toImage();
+        const QRect box = overlay()->videoBox().toAlignedRect().adjusted(20, 40, -20, -20);
+        QVERIFY(hasVariedPixels(first, box));
+        test::keepSnapshot(first, QStringLiteral("boss_on_screen.png"));
+        // The clip moves on.
+        QTest::qWait(400);
+        QVERIFY(m_page->grab().toImage().copy(box) != first.copy(box));
+        // The veil dims the screen around the box.
+        const QColor corner = first.pixelColor(10, 300);
+        QVERIFY2(corner.lightness() < 40, qPrintable(corner.name()));
+    }
+
+    void closeButtonRemovesItAndStopsTheSound() {
+        startBossClip();
+        platform::VideoPlayer* player = video().boss().bossVideo();
+        QTest::mouseClick(overlay()->closeButton(), Qt::LeftButton);
+        QVERIFY(!video().boss().bossVideoVisible());
+        QTRY_VERIFY(!overlay()->isVisible());
+        QTRY_VERIFY(!player->isPlaying());
+        const qint64 at = player->positionMs();
+        QTest::qWait(300);
+        QVERIFY(qAbs(player->positionMs() - at) < 50);
+        // The screen takes commands again.
+        QTest::keyClicks(m_page->commandLine(), QStringLiteral("look"));
+        QTest::keyClick(m_page->commandLine(), Qt::Key_Return);
+        QTRY_VERIFY(m_server->received().contains(QStringLiteral("look\n")));
+    }
+
+    void clipEndHidesTheOverlay() {
+        startBossClip();
+        // The clip is 4 s long.
+        QTRY_VERIFY_WITH_TIMEOUT(!video().boss().bossVideoVisible(), 8000);
+        QTRY_VERIFY(!overlay()->isVisible());
+        QVERIFY2(video().boss().bossVideo(), qPrintable(m_log.filter(QStringLiteral("[VIDEO]")).join(u'\n')));
+    }
+
+    void reconnectRemovesIt() {
+        startBossClip();
+        m_page->state().setupChannel();
+        QVERIFY(!video().boss().bossVideo());
+        QVERIFY(!video().boss().bossVideoVisible());
+        QVERIFY(!video().boss().bossVideoTitle());
+        m_page->rebuildNow();
+        QVERIFY(!overlay()->isVisible());
+    }
+
+    void missingClipLeavesTheScreenUsable() {
+        m_server->sendToLast(
+            QStringLiteral(R"(__VIDEO__ {"asset":"videos/nothing_here.mp4","boss":"Nobody"})") +
+            QLatin1Char('\n'));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_log.filter(QStringLiteral("[VIDEO] Failed to start boss video videos/nothing_here.mp4: "))
+                    .size() == 1,
+            10000);
+        QCOMPARE(m_log.filter(QStringLiteral("[VIDEO] Stack: ")).size(), 1);
+        QVERIFY(!video().boss().bossVideo());
+        m_page->rebuildNow();
+        QVERIFY(!overlay()->isVisible());
+        // Nothing of it in the output; the line still sends.
+        QVERIFY(!test::mainOutputContains(m_page->state(), QStringLiteral("__VIDEO__")));
+        QTest::keyClicks(m_page->commandLine(), QStringLiteral("say ok"));
+        QTest::keyClick(m_page->commandLine(), Qt::Key_Return);
+        QTRY_VERIFY(m_server->received().contains(QStringLiteral("say ok\n")));
+        // A payload that is not JSON.
+        m_server->sendToLast(QStringLiteral("__VIDEO__ {broken\n"));
+        QTRY_VERIFY(!m_log.filter(QStringLiteral("[VIDEO] Failed to parse boss video JSON: ")).isEmpty());
+    }
+
+    void travellingShowsTheClipInTheMinimap() {
+        m_page->rebuildNow();
+        MinimapView* minimap = m_page->minimapCard()->minimap();
+        QTRY_VERIFY(!minimap->showsPlaceholder());
+        const QRect square = minimap->squareRect().toAlignedRect();
+        QTest::qWait(50);
+        const QImage tiles = minimap->grab().toImage().copy(square);
+        QVERIFY(!video().travel().hasPlayers());
+
+        m_server->sendToLast(statsLine(true));
+        QTRY_VERIFY(video().travel().hasPlayers());
+        QTRY_VERIFY_WITH_TIMEOUT(!video().travel().travelVideoA()->currentFrame().isNull(), 10000);
+        QTest::qWait(500);
+        const QImage during = minimap->grab().toImage();
+        QVERIFY(during.copy(square) != tiles);
+        // The clip fills the square 6 inside its edges; the frame stays on top at the edges.
+        QVERIFY(hasVariedPixels(during, square.adjusted(8, 8, -8, -8)));
+        test::keepSnapshot(m_page->panel(PanelId::Minimap)->grab(), QStringLiteral("minimap_travel.png"));
+        test::keepSnapshot(m_page->grab(), QStringLiteral("screen_travel.png"));
+
+        m_server->sendToLast(statsLine(false));
+        QTRY_VERIFY(!video().travel().hasPlayers());
+        QTest::qWait(50);
+        QCOMPARE(minimap->grab().toImage().copy(square), tiles);
+    }
+
+    void characterCreationShowsTheClip() {
+        m_server->sendToLast(QStringLiteral("__STATS__ {\"name\":\"\",\"hp\":1}\n"));
+        QTRY_VERIFY(video().travel().hasPlayers());
+        // A dropped connection releases the players.
+        m_server->closeLast();
+        QTRY_VERIFY(!m_page->state().connected());
+        QVERIFY(!video().travel().hasPlayers());
+    }
+
+    void teardownMidClipWithThePushKeyHeld() {
+        m_server->sendToLast(
+            QStringLiteral(R"({"type":"voice_config","enabled":true,"push_key":"","always_listen":false})"));
+        QTRY_VERIFY(m_page->state().voiceEnabled());
+        m_server->sendToLast(statsLine(true));
+        startBossClip();
+        QTRY_VERIFY(video().travel().hasPlayers());
+        const int handlersBefore = GlobalKeyRouter::instance().handlerCount();
+        QTest::keyPress(m_page->windowHandle(), Qt::Key_Alt);
+        QTRY_VERIFY(m_server->received().contains(QStringLiteral("voice listen\n")));
+        QVERIFY(m_page->state().pushToTalk().releasePollRunning());
+        m_page.reset();
+        QCOMPARE(GlobalKeyRouter::instance().handlerCount(), handlersBefore - 1);
+        // Nothing left running: the event loop turns over without touching what was freed.
+        QTest::qWait(300);
+        // The late release goes through the application's key handlers without anyone to answer.
+        QWidget other;
+        other.show();
+        QTest::keyRelease(&other, Qt::Key_Alt);
+        QTest::qWait(100);
+    }
+};
+
+QTEST_MAIN(VideosOnScreenTest)
+#include "videos_on_screen_test.moc"
