@@ -293,13 +293,13 @@ class DemoWorldTest : public QObject {
         world.handleCommand(QStringLiteral("w"));
         QCOMPARE(world.currentRoom().id, 1005);
         QCOMPARE(world.handleCommand(QStringLiteral("e")).filter(QStringLiteral("__VIDEO__")).size(), 1);
-        for (int i = 0; i < 200 && world.currentRoom().creature->hp > 0; ++i) {
+        for (int i = 0; i < 200 && world.currentRoom().creatures.first().hp > 0; ++i) {
             clock.now += 60000;
             world.handleCommand(QStringLiteral("kill king"));
             if (world.hp() <= 30)
                 world.handleCommand(QStringLiteral("heal"));
         }
-        QCOMPARE(world.currentRoom().creature->hp, 0);
+        QCOMPARE(world.currentRoom().creatures.first().hp, 0);
         world.handleCommand(QStringLiteral("w"));
         QVERIFY(world.handleCommand(QStringLiteral("e")).filter(QStringLiteral("__VIDEO__")).isEmpty());
     }

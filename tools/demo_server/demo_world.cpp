@@ -309,17 +309,19 @@ QList<DemoRoom> buildRooms() {
                            "and a crown glints on a throne of roots."),
             2, 2, true, QLatin1Char('B'));
     barrow.area = kBarrow;
-    barrow.creature = DemoCreature{QStringLiteral("the Hollow King"),
-                                   QStringLiteral("Hollow King"),
-                                   {QStringLiteral("king"), QStringLiteral("hollow")},
-                                   60,
-                                   60,
-                                   3,
-                                   7,
-                                   0,
-                                   QStringLiteral("legendary"),
-                                   {QStringLiteral("A crowned corpse with embers for eyes."),
-                                    QStringLiteral("Boss. <light red>Very dangerous.</light red>")}};
+    DemoCreature king;
+    king.name = QStringLiteral("the Hollow King");
+    king.shortName = QStringLiteral("Hollow King");
+    king.keywords = {QStringLiteral("king"), QStringLiteral("hollow")};
+    king.maxHp = 60;
+    king.hp = 60;
+    king.minDamage = 3;
+    king.maxDamage = 7;
+    king.rarity = QStringLiteral("legendary");
+    king.cardText = {QStringLiteral("A crowned corpse with embers for eyes."),
+                     QStringLiteral("Boss. <light red>Very dangerous.</light red>")};
+    king.level = 12;
+    barrow.creatures.append(king);
     return rooms;
 }
 
@@ -977,7 +979,10 @@ QString DemoWorld::bossVideoLine(const QString& asset, const QString& title) {
 
 QStringList DemoWorld::bossEntrance() const {
     const DemoRoom& r = currentRoom();
-    if (r.id != kBarrowRoomId || !r.creature || r.creature->hp <= 0)
+    const bool kingStands = std::any_of(r.creatures.begin(), r.creatures.end(), [](const DemoCreature& c) {
+        return c.shortName == QLatin1String("Hollow King") && c.hp > 0;
+    });
+    if (r.id != kBarrowRoomId || !kingStands)
         return {};
     return {bossVideoLine(QStringLiteral("videos/boss.mp4"), QStringLiteral("The Hollow King"))};
 }
