@@ -144,14 +144,16 @@ class GameHudOnScreenTest : public QObject {
         QVERIFY(!s->server.received().contains(QStringLiteral("quest complete 2\n")));
         QTRY_VERIFY(test::mainOutputContains(s->page.state(), QStringLiteral("> quest complete 1")));
 
-        // A press that is hidden away before the release sends nothing.
-        const int sent = int(s->server.received().size());
+        // A press that is hidden away before the release sends nothing. (The status report also asks
+        // for the map after a short delay, so only the hand-ins are counted.)
+        const auto handIns = [&] { return int(s->server.received().filter(QStringLiteral("quest complete")).size()); };
+        const int sent = handIns();
         QTest::mousePress(log, Qt::LeftButton, Qt::NoModifier, log->questBarRect(0).center().toPoint());
         log->hide();
         log->show();
         QTest::mouseRelease(log, Qt::LeftButton, Qt::NoModifier, log->questBarRect(0).center().toPoint());
         QTest::qWait(150);
-        QCOMPARE(int(s->server.received().size()), sent);
+        QCOMPARE(handIns(), sent);
     }
 
     void chargedUltimateRepaintsOnlyItsButton() {
