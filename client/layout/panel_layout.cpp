@@ -202,14 +202,80 @@ void PanelLayout::rescalePanelsForHostChange(QSizeF oldHost, QSizeF newHost, dou
         return;
     if (m_restoreGraceCount > 0)
         --m_restoreGraceCount;
+    const PerPanel<PanelRect> before = m_rects;
     for (PanelId id : kPanelOrder) {
         const PanelRect r = maybeScale(id, rect(id), oldHost, newHost);
-        QSizeF min = minSize(id, s);
-        if (id == PanelId::Minimap || id == PanelId::Buffs)
-            min = QSizeF(std::min(min.width(), r.width()), std::min(min.height(), r.height()));
+        const QSizeF min = rescaleMinSize(id, r, s);
         setRect(id, clampRectToHost(r, newHost, min.width(), min.height()));
     }
+    keepApartAfterRescale(before, oldHost, newHost, s);
     enforceLockedPanelColumns(newHost, s);
+}
+
+QSizeF PanelLayout::rescaleMinSize(PanelId id, const PanelRect& r, double s) const {
+    const QSizeF min = minSize(id, s);
+    if (id == PanelId::Minimap || id == PanelId::Buffs)
+        return {std::min(min.width(), r.width()), std::min(min.height(), r.height())};
+    return min;
+}
+
+namespace {
+
+bool openOverlap(const PanelRect& a, const PanelRect& b) {
+    constexpr double eps = 1e-6;
+    return std::min(a.right, b.right) - std::max(a.left, b.left) > eps &&
+           std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > eps;
+}
+
+} // namespace
+
+// Scaling keeps each panel's share of the host, but the minimum sizes do not shrink with it: on a
+// smaller window a panel held at its minimum grows into its neighbour (the targets into the
+// communication panel above them). Two panels that were apart before the change are kept apart: the
+// first of the pair (above, or to the left) gives up the room down to its own minimum, then the
+// second moves on as far as the host allows. Where the minimums themselves do not fit, the overlap
+// left is the smallest they allow.
+void PanelLayout::keepApartAfterRescale(const PerPanel<PanelRect>& before, QSizeF oldHost, QSizeF newHost,
+                                        double s) {
+    auto shown = [&](PanelId id) { return !(m_combineMainCombat && id == PanelId::Combat); };
+    for (PanelId a : kPanelOrder)
+        for (PanelId b : kPanelOrder) {
+            if (panelIndex(a) >= panelIndex(b) || !shown(a) || !shown(b))
+                continue;
+            const PanelRect& wasA = before[panelIndex(a)];
+            const PanelRect& wasB = before[panelIndex(b)];
+            if (openOverlap(wasA, wasB) || !openOverlap(rect(a), rect(b)))
+                continue;
+            const bool vertical = wasA.bottom <= wasB.top || wasB.bottom <= wasA.top;
+            const bool aFirst = vertical ? wasA.bottom <= wasB.top : wasA.right <= wasB.left;
+            const PanelId first = aFirst ? a : b;
+            const PanelId second = aFirst ? b : a;
+            PanelRect f = rect(first);
+            PanelRect g = rect(second);
+            const QSizeF fMin = rescaleMinSize(first, f, s).boundedTo(newHost);
+            const QSizeF gMin = rescaleMinSize(second, g, s).boundedTo(newHost);
+            const PanelRect& wasF = before[panelIndex(first)];
+            const PanelRect& wasG = before[panelIndex(second)];
+            if (vertical) {
+                const double gap = std::max(0.0, wasG.top - wasF.bottom) / oldHost.height() * newHost.height();
+                f.bottom = std::max(f.top + fMin.height(), std::min(f.bottom, g.top - gap));
+                const double top = std::min(f.bottom + gap, newHost.height() - gMin.height());
+                if (top > g.top) {
+                    g.top = top;
+                    g.bottom = std::min(newHost.height(), std::max(g.bottom, g.top + gMin.height()));
+                }
+            } else {
+                const double gap = std::max(0.0, wasG.left - wasF.right) / oldHost.width() * newHost.width();
+                f.right = std::max(f.left + fMin.width(), std::min(f.right, g.left - gap));
+                const double left = std::min(f.right + gap, newHost.width() - gMin.width());
+                if (left > g.left) {
+                    g.left = left;
+                    g.right = std::min(newHost.width(), std::max(g.right, g.left + gMin.width()));
+                }
+            }
+            setRect(first, clampRectToHost(f, newHost, fMin.width(), fMin.height()));
+            setRect(second, clampRectToHost(g, newHost, gMin.width(), gMin.height()));
+        }
 }
 
 void PanelLayout::enforceLockedPanelColumns(QSizeF host, double s) {

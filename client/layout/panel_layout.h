@@ -76,6 +76,7 @@ class PanelLayout {
     void rescalePanelsForHostChange(QSizeF oldHost, QSizeF newHost, double s);
     PanelRect maybeScale(PanelId id, const PanelRect& r, QSizeF oldHost, QSizeF newHost) const;
     void enforceLockedPanelColumns(QSizeF host, double s);
+    void keepApartAfterRescale(const PerPanel<PanelRect>& before, QSizeF oldHost, QSizeF newHost, double s);
 
     // The rectangles as drawn this frame: each clamped into the host with its relaxed minimum.
     PerPanel<PanelRect> clampedForFrame(QSizeF host, double s) const;
@@ -84,6 +85,8 @@ class PanelLayout {
     void resetForDefaults();
 
   private:
+    // The minimum a host change clamps to: the minimap and the buffs never grow to reach theirs.
+    QSizeF rescaleMinSize(PanelId id, const PanelRect& r, double s) const;
     PanelRect clampRelaxed(PanelId id, const PanelRect& r, QSizeF host, double s) const;
     // The relaxed minimum further limited to the rectangle's own size, so the panel never grows.
     PanelRect clampNoGrow(PanelId id, const PanelRect& r, QSizeF host, double s) const;

@@ -93,6 +93,49 @@ class UiScaleLayoutTest : public QObject {
             QCOMPARE(ctl.layoutScale(), scale);
     }
 
+    // The player shrinks the window after the game screen was laid out: the panels follow the smaller
+    // host without covering each other while their minimums fit, and always stay inside it.
+    void aSmallerWindowKeepsPanelsApart_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QSizeF>("window");
+        QTest::addColumn<bool>("minimumsFit");
+        QTest::newRow("1400x800") << 1.0 << QSizeF(1400, 800) << true;
+        QTest::newRow("1400x700") << 1.0 << QSizeF(1400, 700) << true;
+        QTest::newRow("1340x620") << 1.0 << QSizeF(1340, 620) << true;
+        QTest::newRow("1400x800 at 1.5") << 1.5 << QSizeF(1400, 800) << true;
+        QTest::newRow("smallest window") << 1.0 << QSizeF(1339, 529) << false;
+        QTest::newRow("smallest window at 1.5") << 1.5 << QSizeF(1339, 529) << false;
+    }
+    void aSmallerWindowKeepsPanelsApart() {
+        QFETCH(double, scale);
+        QFETCH(QSizeF, window);
+        QFETCH(bool, minimumsFit);
+        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("shrink.json")));
+        PanelLayoutController ctl(store);
+        ctl.setScreenShown(true);
+        ctl.setSettings(scale, 12.0, true);
+        ctl.layoutHost(ScreenComposition::compute(QSizeF(1400, 900), scale).host.size());
+        const ScreenComposition c = ScreenComposition::compute(window, scale);
+        const PerPanel<PanelRect> rects = ctl.layoutHost(c.host.size());
+        if (minimumsFit) {
+            const QString report = overlapReport(rects, true);
+            QVERIFY2(report.isEmpty(), qPrintable(report));
+        }
+        for (PanelId id : kPanelOrder) {
+            const PanelRect& r = rects[panelIndex(id)];
+            QVERIFY2(r.left >= -1e-6 && r.top >= -1e-6 && r.right <= c.host.width() + 1e-6 &&
+                         r.bottom <= c.host.height() + 1e-6 && r.width() > 0 && r.height() > 0,
+                     qPrintable(panelIdName(id) + test::describe(r)));
+        }
+        // Growing back to the first window keeps them apart too.
+        const PerPanel<PanelRect> back =
+            ctl.layoutHost(ScreenComposition::compute(QSizeF(1400, 900), scale).host.size());
+        if (minimumsFit) {
+            const QString report = overlapReport(back, true);
+            QVERIFY2(report.isEmpty(), qPrintable(report));
+        }
+    }
+
     void layoutScaleOnlyGivesWayWhenNeeded_data() {
         QTest::addColumn<QSizeF>("host");
         QTest::addColumn<double>("scale");
