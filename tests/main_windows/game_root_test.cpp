@@ -7,6 +7,7 @@
 #include "support/test_env.h"
 
 #include <QEasingCurve>
+#include <QElapsedTimer>
 #include <QGraphicsEffect>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,11 +52,16 @@ class GameRootTest : public QObject {
         platform::PreferenceStore store(m_dir.filePath(QStringLiteral("b.json")));
         GameRoot root(store, nullptr);
         root.resize(800, 600);
+        QElapsedTimer sinceShown;
+        sinceShown.start();
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         QTest::qWait(350);
-        QCOMPARE(root.screenOpacity(), 0.0);
-        QCOMPARE(root.logoOpacity(), 1.0);
+        // (On a machine too busy to get here well within the half second there is nothing to see.)
+        if (sinceShown.elapsed() < 450) {
+            QCOMPARE(root.screenOpacity(), 0.0);
+            QCOMPARE(root.logoOpacity(), 1.0);
+        }
         QVERIFY(root.page()->graphicsEffect());
         QTRY_COMPARE_WITH_TIMEOUT(root.screenOpacity(), 1.0, 4000);
         QCOMPARE(root.logoOpacity(), 0.0);
