@@ -257,7 +257,8 @@ void PanelLayout::keepApartAfterRescale(const PerPanel<PanelRect>& before, QSize
             const PanelRect& wasF = before[panelIndex(first)];
             const PanelRect& wasG = before[panelIndex(second)];
             if (vertical) {
-                const double gap = std::max(0.0, wasG.top - wasF.bottom) / oldHost.height() * newHost.height();
+                const double gap =
+                    std::max(0.0, wasG.top - wasF.bottom) / oldHost.height() * newHost.height();
                 f.bottom = std::max(f.top + fMin.height(), std::min(f.bottom, g.top - gap));
                 const double top = std::min(f.bottom + gap, newHost.height() - gMin.height());
                 if (top > g.top) {

@@ -9,6 +9,18 @@
 
 namespace quenlor {
 
+void HoverButton::enterEvent(QEnterEvent* event) {
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void HoverButton::leaveEvent(QEvent* event) {
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
 namespace {
 
 const QColor kGold = QColor::fromRgba(menu_look::kGold);
@@ -69,7 +81,7 @@ void drawIcon(QPainter& p, PillButton::Icon icon, const QRectF& box, const QColo
 // PillButton
 
 PillButton::PillButton(const QString& text, double uiScale, Kind kind, QWidget* parent)
-    : QAbstractButton(parent), m_s(uiScale), m_kind(kind) {
+    : HoverButton(parent), m_s(uiScale), m_kind(kind) {
     setText(text);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -89,9 +101,9 @@ void PillButton::paintEvent(QPaintEvent*) {
     const QRectF r = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
     const double radius = std::min(r.height() / 2, 12 * m_s);
     const QFont font = menu_look::font(13 * m_s, QFont::DemiBold);
-    menu_look::PillState state{m_hovered, isDown(), hasFocus(), isEnabled()};
+    menu_look::PillState state{hovered(), isDown(), hasFocus(), isEnabled()};
     if (m_kind == Kind::Primary) {
-        QColor top = kGold.lighter(m_hovered ? 112 : 104);
+        QColor top = kGold.lighter(hovered() ? 112 : 104);
         QColor bottom = QColor(0xB8, 0x94, 0x52);
         if (isDown())
             top = bottom;
@@ -128,22 +140,10 @@ void PillButton::paintEvent(QPaintEvent*) {
                fm.elidedText(text(), Qt::ElideRight, textW + 1));
 }
 
-void PillButton::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void PillButton::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // CloseCross
 
-CloseCross::CloseCross(double uiScale, QWidget* parent) : QAbstractButton(parent), m_s(uiScale) {
+CloseCross::CloseCross(double uiScale, QWidget* parent) : HoverButton(parent), m_s(uiScale) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Close"));
@@ -160,33 +160,21 @@ void CloseCross::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_hovered || hasFocus() ? QColor(255, 255, 255, 40) : QColor(255, 255, 255, 16));
+    p.setBrush(hovered() || hasFocus() ? QColor(255, 255, 255, 40) : QColor(255, 255, 255, 16));
     p.drawEllipse(r);
     const double k = r.width() * 0.2;
-    p.setPen(QPen(m_hovered ? QColor(Qt::white) : QColor(255, 255, 255, 200), 1.8 * m_s, Qt::SolidLine,
+    p.setPen(QPen(hovered() ? QColor(Qt::white) : QColor(255, 255, 255, 200), 1.8 * m_s, Qt::SolidLine,
                   Qt::RoundCap));
     const QPointF c = r.center();
     p.drawLine(c + QPointF(-k, -k), c + QPointF(k, k));
     p.drawLine(c + QPointF(-k, k), c + QPointF(k, -k));
 }
 
-void CloseCross::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void CloseCross::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // LinkRow
 
 LinkRow::LinkRow(Icon icon, const QString& title, const QString& subtitle, double uiScale, QWidget* parent)
-    : QAbstractButton(parent), m_icon(icon), m_subtitle(subtitle), m_s(uiScale) {
+    : HoverButton(parent), m_icon(icon), m_subtitle(subtitle), m_s(uiScale) {
     setText(title);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -202,7 +190,7 @@ void LinkRow::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(1, 2, -1, -2);
     p.fillPath(rounded(r, 12 * m_s),
-               m_hovered || hasFocus() ? QColor(255, 255, 255, 26) : QColor(255, 255, 255, 12));
+               hovered() || hasFocus() ? QColor(255, 255, 255, 26) : QColor(255, 255, 255, 12));
     if (hasFocus()) {
         p.setPen(QPen(QColor(0xE0, 0xC3, 0x82, 130), 1.2));
         p.drawPath(rounded(r, 12 * m_s));
@@ -268,23 +256,11 @@ void LinkRow::paintEvent(QPaintEvent*) {
                              a + QPointF(4 * m_s, 1 * m_s)});
 }
 
-void LinkRow::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void LinkRow::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // BannerButton
 
 BannerButton::BannerButton(double uiScale, QWidget* parent)
-    : QAbstractButton(parent), m_picture(QStringLiteral(":/assets/ui/wishlist.png")), m_s(uiScale) {
+    : HoverButton(parent), m_picture(QStringLiteral(":/assets/ui/wishlist.png")), m_s(uiScale) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Wishlist on Steam"));
@@ -317,32 +293,20 @@ void BannerButton::paintEvent(QPaintEvent*) {
     if (m_picture.isNull()) {
         menu_look::paintPill(p, r, 12 * m_s, QStringLiteral("Wishlist on Steam"),
                              menu_look::font(14 * m_s, QFont::DemiBold), 0,
-                             {m_hovered, isDown(), hasFocus(), true}, Qt::AlignCenter);
+                             {hovered(), isDown(), hasFocus(), true}, Qt::AlignCenter);
         return;
     }
-    p.setOpacity(m_hovered || hasFocus() ? 1.0 : 0.92);
+    p.setOpacity(hovered() || hasFocus() ? 1.0 : 0.92);
     QPainterPath clip;
     clip.addRoundedRect(r, 8 * m_s, 8 * m_s);
     p.setClipPath(clip);
     p.drawPixmap(r, m_picture, QRectF(m_picture.rect()));
     p.setClipping(false);
-    if (m_hovered || hasFocus()) {
+    if (hovered() || hasFocus()) {
         p.setOpacity(1.0);
         p.setPen(QPen(QColor(0xE0, 0xC3, 0x82, 180), 1.4));
         p.drawPath(clip);
     }
-}
-
-void BannerButton::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void BannerButton::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 } // namespace quenlor

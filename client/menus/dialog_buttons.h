@@ -8,8 +8,23 @@ namespace quenlor {
 // The painted buttons of the settings and server dialogs. Each takes the UI scale at construction (a
 // dialog lives only while shown and is made afresh for each opening).
 
+// A button that lights up under the pointer: the dialogs' buttons and rows share this.
+class HoverButton : public QAbstractButton {
+    Q_OBJECT
+  public:
+    using QAbstractButton::QAbstractButton;
+
+  protected:
+    bool hovered() const { return m_hovered; }
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+  private:
+    bool m_hovered = false;
+};
+
 // A pill-shaped push button: dark with a gold edge, the primary one filled gold.
-class PillButton : public QAbstractButton {
+class PillButton : public HoverButton {
     Q_OBJECT
   public:
     enum class Kind { Normal, Primary, Danger };
@@ -20,18 +35,15 @@ class PillButton : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
   private:
     double m_s;
     Kind m_kind;
     Icon m_icon = Icon::None;
-    bool m_hovered = false;
 };
 
 // The round close cross of a dialog's title row.
-class CloseCross : public QAbstractButton {
+class CloseCross : public HoverButton {
     Q_OBJECT
   public:
     CloseCross(double uiScale, QWidget* parent = nullptr);
@@ -39,16 +51,13 @@ class CloseCross : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
   private:
     double m_s;
-    bool m_hovered = false;
 };
 
 // A link to an outside page: an icon, a title and a grey subtitle; a click opens it.
-class LinkRow : public QAbstractButton {
+class LinkRow : public HoverButton {
     Q_OBJECT
   public:
     enum class Icon { Globe, Discord, YouTube };
@@ -59,18 +68,15 @@ class LinkRow : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
   private:
     Icon m_icon;
     QString m_subtitle;
     double m_s;
-    bool m_hovered = false;
 };
 
 // The store-page banner: the wishlist picture, 250 x scale wide, centred.
-class BannerButton : public QAbstractButton {
+class BannerButton : public HoverButton {
     Q_OBJECT
   public:
     BannerButton(double uiScale, QWidget* parent = nullptr);
@@ -80,13 +86,10 @@ class BannerButton : public QAbstractButton {
   protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
   private:
     QPixmap m_picture;
     double m_s;
-    bool m_hovered = false;
 };
 
 } // namespace quenlor

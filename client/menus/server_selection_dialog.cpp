@@ -13,7 +13,7 @@
 namespace quenlor {
 
 RadioOption::RadioOption(const QString& label, double uiScale, QWidget* parent)
-    : QAbstractButton(parent), m_s(uiScale) {
+    : HoverButton(parent), m_s(uiScale) {
     setText(label);
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -35,7 +35,7 @@ void RadioOption::paintEvent(QPaintEvent*) {
     row.addRoundedRect(r, 10 * m_s, 10 * m_s);
     if (isChecked())
         p.fillPath(row, QColor(0xE0, 0xC3, 0x82, 34));
-    else if (m_hovered || hasFocus())
+    else if (hovered() || hasFocus())
         p.fillPath(row, QColor(255, 255, 255, 20));
     if (isChecked() || hasFocus()) {
         p.setPen(QPen(QColor(0xE0, 0xC3, 0x82, isChecked() ? 150 : 100), 1.1));
@@ -56,18 +56,6 @@ void RadioOption::paintEvent(QPaintEvent*) {
     const QRectF text(c.x() + d / 2 + 12 * m_s, r.top(), r.right() - c.x() - d / 2 - 20 * m_s, r.height());
     p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(p.font()).elidedText(this->text(), Qt::ElideRight, text.width()));
-}
-
-void RadioOption::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void RadioOption::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 ServerSelectionDialog::ServerSelectionDialog(QWidget* host, const QString& current, double uiScale)

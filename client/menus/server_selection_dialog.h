@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menus/dialog_buttons.h"
 #include "menus/dialog_layer.h"
 
 #include <QAbstractButton>
@@ -7,10 +8,8 @@
 
 namespace quenlor {
 
-class PillButton;
-
 // One choice of a list of radio options: a ring that fills when chosen, and its label.
-class RadioOption : public QAbstractButton {
+class RadioOption : public HoverButton {
     Q_OBJECT
   public:
     RadioOption(const QString& label, double uiScale, QWidget* parent = nullptr);
@@ -18,12 +17,9 @@ class RadioOption : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
   private:
     double m_s;
-    bool m_hovered = false;
 };
 
 // The server menu: "Select Server", one option per environment of the server table with the current

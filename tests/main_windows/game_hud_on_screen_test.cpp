@@ -146,7 +146,9 @@ class GameHudOnScreenTest : public QObject {
 
         // A press that is hidden away before the release sends nothing. (The status report also asks
         // for the map after a short delay, so only the hand-ins are counted.)
-        const auto handIns = [&] { return int(s->server.received().filter(QStringLiteral("quest complete")).size()); };
+        const auto handIns = [&] {
+            return int(s->server.received().filter(QStringLiteral("quest complete")).size());
+        };
         const int sent = handIns();
         QTest::mousePress(log, Qt::LeftButton, Qt::NoModifier, log->questBarRect(0).center().toPoint());
         log->hide();
