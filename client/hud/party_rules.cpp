@@ -2,8 +2,8 @@
 
 #include "hud/portraits.h"
 #include "hud/status_readers.h"
-#include "session/ansi_strip.h"
 #include "platform/json_text.h"
+#include "session/ansi_strip.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,37 +15,15 @@ namespace quenlor {
 
 namespace {
 
+using json::textOf;
+using json::truncated;
+
 const QString kPlayerFolder = QStringLiteral("assets/ui/player/");
 const QString kPetFolder = QStringLiteral("assets/ui/pets/");
 
 const boost::json::value* firstPresent(const boost::json::object* record,
                                        std::initializer_list<std::string_view> keys) {
-    if (!record)
-        return nullptr;
-    for (std::string_view key : keys)
-        if (const boost::json::value* v = json::field(*record, key))
-            return v;
-    return nullptr;
-}
-
-QString textOf(const boost::json::value* v) {
-    if (!v)
-        return QString();
-    return v->is_string() ? json::toQString(v->get_string()) : json::toText(*v);
-}
-
-std::optional<int> truncated(const boost::json::value* v) {
-    if (!v)
-        return std::nullopt;
-    if (v->is_int64())
-        return int(std::clamp<std::int64_t>(v->get_int64(), INT_MIN, INT_MAX));
-    if (v->is_uint64())
-        return v->get_uint64() > std::uint64_t(INT_MAX) ? INT_MAX : int(v->get_uint64());
-    if (v->is_double()) {
-        const double d = v->get_double();
-        return std::isfinite(d) ? int(std::clamp(std::trunc(d), double(INT_MIN), double(INT_MAX))) : 0;
-    }
-    return std::nullopt;
+    return record ? json::firstPresent(*record, keys) : nullptr;
 }
 
 // Group members' numbers may come as text ("35").

@@ -13,21 +13,10 @@ namespace quenlor {
 
 namespace {
 
+using json::firstPresent;
+using json::textOf;
+
 constexpr int kShownQuests = 3;
-
-const boost::json::value* firstPresent(const boost::json::object& record,
-                                       std::initializer_list<std::string_view> keys) {
-    for (std::string_view key : keys)
-        if (const boost::json::value* v = json::field(record, key))
-            return v;
-    return nullptr;
-}
-
-QString textOf(const boost::json::value* v) {
-    if (!v)
-        return QString();
-    return v->is_string() ? json::toQString(v->get_string()) : json::toText(*v);
-}
 
 bool isTrue(const boost::json::value* v) {
     return v && v->is_bool() && v->get_bool();

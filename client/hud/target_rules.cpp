@@ -2,8 +2,8 @@
 
 #include "hud/effect_icons.h"
 #include "hud/portraits.h"
-#include "session/ansi_strip.h"
 #include "platform/json_text.h"
+#include "session/ansi_strip.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -16,19 +16,9 @@ namespace quenlor {
 
 namespace {
 
-const boost::json::value* firstPresent(const boost::json::object& record,
-                                       std::initializer_list<std::string_view> keys) {
-    for (std::string_view key : keys)
-        if (const boost::json::value* v = json::field(record, key))
-            return v;
-    return nullptr;
-}
-
-QString textOf(const boost::json::value* v) {
-    if (!v)
-        return QString();
-    return v->is_string() ? json::toQString(v->get_string()) : json::toText(*v);
-}
+using json::firstPresent;
+using json::textOf;
+using json::truncated;
 
 // An integer as it is; any other value as its text parsed as a decimal integer (so 5.0 is refused).
 int levelFrom(const boost::json::value* v) {
@@ -41,23 +31,6 @@ int levelFrom(const boost::json::value* v) {
     bool ok = false;
     const int n = textOf(v).trimmed().toInt(&ok, 10);
     return ok ? n : 0;
-}
-
-// A number truncated toward zero; nullopt for anything else.
-std::optional<int> truncated(const boost::json::value* v) {
-    if (!v)
-        return std::nullopt;
-    if (v->is_int64())
-        return int(std::clamp<std::int64_t>(v->get_int64(), INT_MIN, INT_MAX));
-    if (v->is_uint64())
-        return v->get_uint64() > std::uint64_t(INT_MAX) ? INT_MAX : int(v->get_uint64());
-    if (v->is_double()) {
-        const double d = v->get_double();
-        if (!std::isfinite(d))
-            return 0;
-        return int(std::clamp(std::trunc(d), double(INT_MIN), double(INT_MAX)));
-    }
-    return std::nullopt;
 }
 
 bool hasWord(const QString& text, const QRegularExpression& words) {

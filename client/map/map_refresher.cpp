@@ -6,18 +6,8 @@ namespace quenlor {
 
 namespace {
 
-const boost::json::value* firstPresent(const boost::json::object& object,
-                                       std::initializer_list<std::string_view> keys) {
-    for (std::string_view key : keys) {
-        if (const auto* v = json::field(object, key))
-            return v;
-    }
-    return nullptr;
-}
-
-QString textOf(const boost::json::value* v) {
-    return v ? json::toText(*v) : QString();
-}
+using json::firstPresent;
+using json::textOf;
 
 } // namespace
 

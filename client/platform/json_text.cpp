@@ -1,8 +1,10 @@
 #include "platform/json_text.h"
 
+#include <algorithm>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace quenlor::json {
@@ -24,12 +26,24 @@ void appendReal(std::string& out, double d) {
 
 void appendJson(std::string& out, const boost::json::value& v) {
     switch (v.kind()) {
-    case boost::json::kind::null: out += "null"; break;
-    case boost::json::kind::bool_: out += v.get_bool() ? "true" : "false"; break;
-    case boost::json::kind::int64: out += std::to_string(v.get_int64()); break;
-    case boost::json::kind::uint64: out += std::to_string(v.get_uint64()); break;
-    case boost::json::kind::double_: appendReal(out, v.get_double()); break;
-    case boost::json::kind::string: out += boost::json::serialize(v); break;
+    case boost::json::kind::null:
+        out += "null";
+        break;
+    case boost::json::kind::bool_:
+        out += v.get_bool() ? "true" : "false";
+        break;
+    case boost::json::kind::int64:
+        out += std::to_string(v.get_int64());
+        break;
+    case boost::json::kind::uint64:
+        out += std::to_string(v.get_uint64());
+        break;
+    case boost::json::kind::double_:
+        appendReal(out, v.get_double());
+        break;
+    case boost::json::kind::string:
+        out += boost::json::serialize(v);
+        break;
     case boost::json::kind::array: {
         out += '[';
         bool first = true;
@@ -95,6 +109,32 @@ const boost::json::value* field(const boost::json::object& object, std::string_v
 
 QString toQString(boost::json::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+const boost::json::value* firstPresent(const boost::json::object& object,
+                                       std::initializer_list<std::string_view> keys) {
+    for (std::string_view key : keys)
+        if (const boost::json::value* v = field(object, key))
+            return v;
+    return nullptr;
+}
+
+QString textOf(const boost::json::value* value) {
+    return value ? toText(*value) : QString();
+}
+
+std::optional<int> truncated(const boost::json::value* value) {
+    if (!value)
+        return std::nullopt;
+    if (value->is_int64())
+        return int(std::clamp<std::int64_t>(value->get_int64(), INT_MIN, INT_MAX));
+    if (value->is_uint64())
+        return value->get_uint64() > std::uint64_t(INT_MAX) ? INT_MAX : int(value->get_uint64());
+    if (value->is_double()) {
+        const double d = value->get_double();
+        return std::isfinite(d) ? int(std::clamp(std::trunc(d), double(INT_MIN), double(INT_MAX))) : 0;
+    }
+    return std::nullopt;
 }
 
 } // namespace quenlor::json

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <boost/json/value.hpp>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 
 namespace quenlor::json {
 
@@ -22,5 +24,16 @@ std::optional<boost::json::object> parseObject(std::string_view utf8);
 const boost::json::value* field(const boost::json::object& object, std::string_view key);
 
 QString toQString(boost::json::string_view s);
+
+// The first of several alternative keys that is present and not null.
+const boost::json::value* firstPresent(const boost::json::object& object,
+                                       std::initializer_list<std::string_view> keys);
+
+// A field's text (see toText); empty for an absent field.
+QString textOf(const boost::json::value* value);
+
+// A number truncated toward zero into the int range (0 for infinities and NaN); nullopt for an absent
+// field or one that is not a number.
+std::optional<int> truncated(const boost::json::value* value);
 
 } // namespace quenlor::json
