@@ -181,7 +181,7 @@ class DownloadableAssetsServiceTest : public QObject {
         QTest::addColumn<QByteArray>("damage");
         QTest::newRow("empty, as after a power cut") << QByteArray();
         QTest::newRow("cut off mid-value") << QByteArray("{\"uiScale\":1.25,\"quenlor_assets_inst");
-        QTest::newRow("garbage") << QByteArray("\x00\x00\xff\xfe not json at all", 24);
+        QTest::newRow("garbage") << QByteArray("\x00\x00\xff\xfe not json at all", 20);
     }
     void aDamagedPreferenceFileKeepsThePackInstalled() {
         QFETCH(QByteArray, damage);
