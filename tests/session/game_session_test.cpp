@@ -254,7 +254,14 @@ class GameSessionTest : public QObject {
 
     // The old server keeps talking after the player pressed Reconnect: none of it reaches the new
     // session, and the old connection's end is silent.
+    void aReconnectHearsNothingFromTheOldConnection_data() {
+        QTest::addColumn<bool>("midBurst");
+        QTest::newRow("burst still in flight") << false;
+        // The old socket has the burst in hand and is handing it out, one message after another.
+        QTest::newRow("reconnect inside the burst") << true;
+    }
     void aReconnectHearsNothingFromTheOldConnection() {
+        QFETCH(bool, midBurst);
         test::LoopbackServer server;
         dial(server.url());
         RecordingListener listener;
@@ -270,7 +277,14 @@ class GameSessionTest : public QObject {
             oldPeer->sendTextMessage(QStringLiteral("old %1\n__STATS__ {\"old\":%1}\n").arg(i));
         oldPeer->sendTextMessage(QStringLiteral("old tail"));
         oldPeer->flush();
-        session.setupChannel();
+        if (midBurst) {
+            connect(&session.connection(), &GameConnection::messageReceived, this, [&](const QString& m) {
+                if (m == QLatin1String("old 5\n__STATS__ {\"old\":5}\n"))
+                    session.setupChannel();
+            });
+        } else {
+            session.setupChannel();
+        }
         QTRY_COMPARE(server.connectionCount(), 2);
         QWebSocket* newPeer = server.lastClient();
         QVERIFY(newPeer != oldPeer);
