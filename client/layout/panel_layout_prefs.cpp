@@ -86,6 +86,8 @@ void PanelLayoutPrefs::persistPanelRect(PanelId id, const PanelRect& r, const st
         return;
     const double W = host->width();
     const double H = host->height();
+    // Both forms of the rectangle go to disk together.
+    const platform::PreferenceStore::Batch batch(m_store);
     guarded([&] {
         boost::json::object fr;
         fr["l"] = boundedClamp(r.left / W, 0, 1);
@@ -111,6 +113,8 @@ void PanelLayoutPrefs::persistPanelLock(PanelId id, bool locked) {
 }
 
 void PanelLayoutPrefs::persistAll(const PanelLayout& layout) {
+    // One write for the whole layout: a crash mid-save leaves the old layout or the new one.
+    const platform::PreferenceStore::Batch batch(m_store);
     for (PanelId id : kPanelOrder)
         persistPanelLock(id, layout.isLocked(id));
     for (PanelId id : kPanelOrder)
@@ -118,6 +122,7 @@ void PanelLayoutPrefs::persistAll(const PanelLayout& layout) {
 }
 
 void PanelLayoutPrefs::removeAll() {
+    const platform::PreferenceStore::Batch batch(m_store);
     for (PanelId id : kPanelOrder) {
         guarded([&] { m_store.remove(panelRectKey(id)); });
         guarded([&] { m_store.remove(panelRectPxKey(id)); });

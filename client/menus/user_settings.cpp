@@ -136,6 +136,8 @@ UserSettings UserSettings::load(const platform::PreferenceStore& store) {
 }
 
 void UserSettings::save(platform::PreferenceStore& store) {
+    // One write for all of them: a crash mid-save leaves the old settings or the new, never a mix.
+    const platform::PreferenceStore::Batch batch(store);
     fullscreen = store.getBool(QStringLiteral("ui_fullscreen")).value_or(fullscreen);
     for (const Field& f : fields()) {
         const QString key = QString::fromLatin1(f.key);

@@ -8,14 +8,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <utility>
 
 namespace quenlor::platform {
 
 namespace {
-std::string key8(const QString& key) { return key.toStdString(); }
+std::string key8(const QString& key) {
+    return key.toStdString();
+}
 } // namespace
 
-PreferenceStore::PreferenceStore(QString filePath) : m_filePath(std::move(filePath)) { reload(); }
+PreferenceStore::PreferenceStore(QString filePath) : m_filePath(std::move(filePath)) {
+    reload();
+}
 
 QString PreferenceStore::defaultFilePath() {
     return QDir(UserFolders::configFolder()).filePath(QStringLiteral("preferences.json"));
@@ -46,7 +51,9 @@ ReadResult readObject(const QString& path, boost::json::object& out) {
 }
 } // namespace
 
-QString PreferenceStore::lastGoodPath() const { return m_filePath + QStringLiteral(".last"); }
+QString PreferenceStore::lastGoodPath() const {
+    return m_filePath + QStringLiteral(".last");
+}
 
 void PreferenceStore::reload() {
     m_values.clear();
@@ -60,12 +67,14 @@ void PreferenceStore::reload() {
     // The copy written beside it by the last good save brings back the installed pack and the layout.
     m_values.clear();
     if (readObject(lastGoodPath(), m_values) == ReadResult::Ok) {
-        debugLog(QStringLiteral("[PREFS] %1 did not parse; kept as %2, restored the last good copy").arg(m_filePath, bad));
+        debugLog(QStringLiteral("[PREFS] %1 did not parse; kept as %2, restored the last good copy")
+                     .arg(m_filePath, bad));
         save();
         return;
     }
     m_values.clear();
-    debugLog(QStringLiteral("[PREFS] %1 did not parse; kept as %2, starting from defaults").arg(m_filePath, bad));
+    debugLog(
+        QStringLiteral("[PREFS] %1 did not parse; kept as %2, starting from defaults").arg(m_filePath, bad));
 }
 
 const boost::json::value* PreferenceStore::find(const QString& key) const {
@@ -102,13 +111,19 @@ std::optional<QString> PreferenceStore::getString(const QString& key) const {
     return std::nullopt;
 }
 
-bool PreferenceStore::contains(const QString& key) const { return find(key) != nullptr; }
+bool PreferenceStore::contains(const QString& key) const {
+    return find(key) != nullptr;
+}
 
-bool PreferenceStore::setBool(const QString& key, bool value) { return set(key, boost::json::value(value)); }
+bool PreferenceStore::setBool(const QString& key, bool value) {
+    return set(key, boost::json::value(value));
+}
 bool PreferenceStore::setInt(const QString& key, qint64 value) {
     return set(key, boost::json::value(static_cast<std::int64_t>(value)));
 }
-bool PreferenceStore::setDouble(const QString& key, double value) { return set(key, boost::json::value(value)); }
+bool PreferenceStore::setDouble(const QString& key, double value) {
+    return set(key, boost::json::value(value));
+}
 bool PreferenceStore::setString(const QString& key, const QString& value) {
     return set(key, boost::json::value(value.toStdString()));
 }
@@ -124,15 +139,34 @@ bool PreferenceStore::set(const QString& key, boost::json::value value) {
     return save();
 }
 
+PreferenceStore::Batch::Batch(PreferenceStore& store) : m_store(store) {
+    ++m_store.m_batchDepth;
+}
+
+PreferenceStore::Batch::~Batch() {
+    if (--m_store.m_batchDepth > 0 || !std::exchange(m_store.m_batchDirty, false))
+        return;
+    try {
+        m_store.save();
+    } catch (const std::exception& e) {
+        debugLog(QStringLiteral("[PREFS] Cannot write %1: %2")
+                     .arg(m_store.m_filePath, QString::fromUtf8(e.what())));
+    }
+}
+
 bool PreferenceStore::save() {
+    if (m_batchDepth > 0) {
+        m_batchDirty = true;
+        return true;
+    }
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     const std::string text = json::toJson(m_values) + "\n";
     // Both files are replaced whole, one after the other: whenever the process dies, at least one of
     // them holds a complete set of values, old or new.
     auto write = [&](const QString& path) {
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-            !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
             debugLog(QStringLiteral("[PREFS] Cannot write %1: %2").arg(path, file.errorString()));
             return false;
         }

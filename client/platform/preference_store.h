@@ -7,10 +7,25 @@
 namespace quenlor::platform {
 
 // The per-user key-value store: one JSON object in preferences.json, rewritten atomically on every
-// change, so a crash leaves either the old or the new file. A file that does not parse is moved
-// aside as preferences.json.bad and the store starts empty.
+// change, so a crash leaves either the old or the new file. Each successful write also refreshes a
+// copy beside it (preferences.json.last); a file that does not parse is moved aside as
+// preferences.json.bad and the store comes back from that copy, or starts empty without one.
 class PreferenceStore {
-public:
+  public:
+    // Groups the changes made while it lives into one write when the outermost group ends, so that
+    // a set of values saved together (the settings, the panel layout) is on disk whole or not at
+    // all. Setters inside a group change the values in memory and report success.
+    class Batch {
+      public:
+        explicit Batch(PreferenceStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        PreferenceStore& m_store;
+    };
+
     explicit PreferenceStore(QString filePath);
 
     // preferences.json in the per-user config folder.
@@ -37,7 +52,7 @@ public:
     // Re-reads the file.
     void reload();
 
-private:
+  private:
     const boost::json::value* find(const QString& key) const;
     bool set(const QString& key, boost::json::value value);
     bool save();
@@ -45,6 +60,8 @@ private:
 
     QString m_filePath;
     boost::json::object m_values;
+    int m_batchDepth = 0;
+    bool m_batchDirty = false;
 };
 
 } // namespace quenlor::platform

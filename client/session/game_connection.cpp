@@ -1,5 +1,7 @@
 #include "session/game_connection.h"
 
+#include "platform/debug_log.h"
+
 #include <QTimer>
 #include <QWebSocket>
 
@@ -7,43 +9,56 @@ namespace quenlor {
 
 GameConnection::GameConnection(QObject* parent) : QObject(parent) {}
 
-GameConnection::~GameConnection() { close(); }
+GameConnection::~GameConnection() {
+    close();
+}
 
-bool GameConnection::isOpen() const { return m_socket && m_socket->state() == QAbstractSocket::ConnectedState; }
+bool GameConnection::isOpen() const {
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
 
 void GameConnection::open(const QUrl& url) {
     close();
     m_endReported = false;
+    // Every handler and every deferred step below carries the number of the connection it was made
+    // for: a socket object's address may be reused by a later one, its number never is.
+    const quint64 generation = ++m_generation;
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_socket = socket;
-    connect(socket, &QWebSocket::connected, this, [this, socket] {
-        if (socket != m_socket)
+    connect(socket, &QWebSocket::connected, this, [this, socket, generation] {
+        if (generation != m_generation)
             return;
         const QStringList pending = std::exchange(m_pending, {});
         for (const QString& text : pending)
             socket->sendTextMessage(text);
     });
-    connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& message) {
-        if (socket == m_socket)
+    connect(socket, &QWebSocket::textMessageReceived, this, [this, generation](const QString& message) {
+        if (generation == m_generation)
             emit messageReceived(message);
     });
+    // The game speaks text only; a binary message carries nothing the client could show.
+    connect(socket, &QWebSocket::binaryMessageReceived, this, [this, generation](const QByteArray& data) {
+        if (generation == m_generation)
+            debugLog(QStringLiteral("[SOCKET] Ignored a binary message of %1 bytes").arg(data.size()));
+    });
     connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
-            [this, socket](QAbstractSocket::SocketError) {
-                if (socket != m_socket || m_endReported)
+            [this, socket, generation](QAbstractSocket::SocketError) {
+                if (generation != m_generation || m_endReported)
                     return;
                 emit errorOccurred(socket->errorString());
                 // A failed attempt never reaches "connected", so no disconnect follows on every
                 // platform; report the end ourselves once the error has been handled.
-                QTimer::singleShot(0, this, [this, socket] {
-                    if (socket == m_socket && socket->state() == QAbstractSocket::UnconnectedState)
+                QTimer::singleShot(0, this, [this, generation] {
+                    if (generation == m_generation && m_socket &&
+                        m_socket->state() == QAbstractSocket::UnconnectedState)
                         reportEnd();
                 });
             });
-    connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+    connect(socket, &QWebSocket::disconnected, this, [this, generation] {
         // Qt may report a refused attempt as "disconnected" before its error; the end of the stream
         // is reported after the error, once the current event has been handled.
-        QTimer::singleShot(0, this, [this, socket] {
-            if (socket == m_socket)
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_generation)
                 reportEnd();
         });
     });
@@ -59,6 +74,7 @@ void GameConnection::reportEnd() {
 }
 
 void GameConnection::close() {
+    ++m_generation;
     m_pending.clear();
     if (!m_socket)
         return;

@@ -6,18 +6,17 @@
 #include <QUrl>
 #include <QWebSocket>
 
-
-
 namespace quenlor {
 
 // The one WebSocket to the game server. Text sent before the handshake completes is held and
 // delivered in order once it does (the hello must go first). A failed attempt reports an error and
 // then the end of the stream; a dropped or closed connection reports the end of the stream, after an
 // error where the socket reports one. Reopening drops the old socket's listeners first, so nothing of
-// an old connection arrives afterwards.
+// an old connection arrives afterwards. Binary messages are not part of the game's stream: they are
+// logged and dropped.
 class GameConnection : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit GameConnection(QObject* parent = nullptr);
     ~GameConnection() override;
 
@@ -29,15 +28,17 @@ public:
     // False when there is no socket.
     bool sendText(const QString& text);
 
-signals:
+  signals:
     void messageReceived(const QString& message);
     void errorOccurred(const QString& description);
     void streamEnded();
 
-private:
+  private:
     void reportEnd();
 
     QPointer<QWebSocket> m_socket;
+    // Counts opens and closes; handlers of an older count are ignored.
+    quint64 m_generation = 0;
     QStringList m_pending;
     bool m_endReported = false;
 };

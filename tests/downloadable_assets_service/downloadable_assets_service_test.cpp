@@ -176,6 +176,33 @@ class DownloadableAssetsServiceTest : public QObject {
         QVERIFY(!f.service->areAssetsInstalled());
     }
 
+    // A preference file torn or garbled between two starts does not make the client forget the pack.
+    void aDamagedPreferenceFileKeepsThePackInstalled_data() {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::newRow("empty, as after a power cut") << QByteArray();
+        QTest::newRow("cut off mid-value") << QByteArray("{\"uiScale\":1.25,\"quenlor_assets_inst");
+        QTest::newRow("garbage") << QByteArray("\x00\x00\xff\xfe not json at all", 20);
+    }
+    void aDamagedPreferenceFileKeepsThePackInstalled() {
+        QFETCH(QByteArray, damage);
+        Fixture f;
+        QVERIFY(f.prefs->setDouble(QStringLiteral("uiScale"), 1.25));
+        const QString path = f.prefs->filePath();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(damage), damage.size());
+        file.close();
+
+        // The next start.
+        f.prefs = std::make_unique<PreferenceStore>(path);
+        f.restart();
+        QVERIFY(f.service->areAssetsInstalled());
+        QCOMPARE(f.prefs->getDouble(QStringLiteral("uiScale")), std::optional<double>(1.25));
+        QFile bad(path + QStringLiteral(".bad"));
+        QVERIFY(bad.open(QIODevice::ReadOnly));
+        QCOMPARE(bad.readAll(), damage);
+    }
+
     void theAnswerIsKeptForTheProcess() {
         Fixture f;
         QVERIFY(f.service->areAssetsInstalled());
