@@ -15,11 +15,12 @@ constexpr qsizetype kMaxGathered = 256 * 1024;
 // Lines may come from a worker thread as well; the gathered bytes are shared.
 class DebugLogFile {
   public:
-    void append(const QString& line) {
+    void append(QStringView tag, QStringView text) {
         const QMutexLocker lock(&m_mutex);
         const qsizetype at = m_gathered.size();
-        m_gathered.resize(at + m_encoder.requiredSpace(line.size()) + 1);
-        char* end = m_encoder.appendToBuffer(m_gathered.data() + at, line);
+        m_gathered.resize(at + m_encoder.requiredSpace(tag.size() + text.size()) + 1);
+        char* end = m_encoder.appendToBuffer(m_gathered.data() + at, tag);
+        end = m_encoder.appendToBuffer(end, text);
         *end++ = '\n';
         m_gathered.resize(end - m_gathered.constData());
         if (m_depth == 0 || m_gathered.size() >= kMaxGathered)
@@ -90,7 +91,17 @@ void debugLog(const QString& line) {
         sink()(line);
         return;
     }
-    logFile().append(line);
+    logFile().append({}, line);
+}
+
+void debugLog(QStringView tag, QStringView text) {
+    if (sink()) {
+        QString joined;
+        joined.reserve(tag.size() + text.size());
+        sink()(joined.append(tag).append(text));
+        return;
+    }
+    logFile().append(tag, text);
 }
 
 void flushDebugLog() {

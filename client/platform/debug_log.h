@@ -13,6 +13,8 @@ namespace quenlor {
 // batch ends, so a message of a thousand lines costs one write instead of a thousand, even where the
 // stream itself is unbuffered. What is still gathered is written at flushDebugLog() and at exit.
 void debugLog(const QString& line);
+// The same entry as debugLog(tag + text), without building the joined text first.
+void debugLog(QStringView tag, QStringView text);
 
 // Writes out whatever is gathered.
 void flushDebugLog();

@@ -73,7 +73,7 @@ class DebugLogTest : public QObject {
         {
             const DebugLogBatch message;
             debugLog(QStringLiteral("[LINE] one"));
-            debugLog(QStringLiteral("[LINE] two"));
+            debugLog(u"[LINE] ", u"two"); // the tag apart from the text
             {
                 const DebugLogBatch inner;
                 debugLog(QStringLiteral("[SFX] three"));
