@@ -1,7 +1,9 @@
 // The ingest path in lines per second: server messages are split into lines, run through the
 // control-line table and turned into output lines with their display spans in the main buffer, as the
 // game screen does while a fight pours in. Beside the three streams, a bare newline split of the same
-// bytes gives the floor no ingest can go below.
+// bytes gives the floor no ingest can go below. The stream writes its debug log as the client does:
+// one line per received line into a real file, flushed once per handled message; a row with the log
+// silenced shows what the writing costs.
 
 #include "output/markup_reference.h"
 #include "output/message_spans.h"
@@ -127,16 +129,35 @@ void setLineRate(benchmark::State& state, qint64 linesPerPass) {
         benchmark::Counter(double(linesPerPass), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void ingest(benchmark::State& state, const QStringList& lines, bool keepLines = true) {
+// The log's file: a real one, as when the player's console output is redirected.
+std::FILE* logFile() {
+    static std::FILE* const file = std::tmpfile();
+    return file;
+}
+
+enum class Log { ToFile, Silenced };
+
+void ingest(benchmark::State& state, const QStringList& lines, bool keepLines = true, Log log = Log::ToFile) {
     const std::vector<QString> messages = messagesOf(lines);
     BufferHost host;
     host.keepLines = keepLines;
     IncomingDispatcher dispatcher(host);
+    if (log == Log::Silenced)
+        setDebugLogSink([](const QString&) {});
     for (auto _ : state) {
-        for (const QString& message : messages)
+        for (const QString& message : messages) {
+            // As the session handles a message: its log lines are written together at its end.
+            const DebugLogBatch logBatch;
             dispatcher.handleIncomingData(message);
+        }
         benchmark::DoNotOptimize(host.lastBatchSize);
+        // Keeps the file from filling the disk over a long run; outside the timing.
+        state.PauseTiming();
+        if (std::FILE* f = logFile())
+            std::rewind(f);
+        state.ResumeTiming();
     }
+    setDebugLogSink({});
     setLineRate(state, qint64(messages.size()) * kLinesPerMessage);
 }
 
@@ -195,6 +216,9 @@ void BM_ingest_ansi_tags(benchmark::State& s) {
 void BM_ingest_tags_links(benchmark::State& s) {
     ingest(s, tagLinkLines());
 }
+void BM_ingest_ansi_tags_log_silenced(benchmark::State& s) {
+    ingest(s, ansiTagLines(), true, Log::Silenced);
+}
 void BM_stream_only_ansi_tags(benchmark::State& s) {
     ingest(s, ansiTagLines(), false);
 }
@@ -212,6 +236,7 @@ BENCHMARK(BM_floor_split)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ingest_plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ingest_ansi_tags)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ingest_tags_links)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ingest_ansi_tags_log_silenced)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_stream_only_ansi_tags)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_output_lines_ansi_tags)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_spans_ansi_tags_scanner)->Unit(benchmark::kMicrosecond);
@@ -237,8 +262,11 @@ class RateReporter final : public benchmark::ConsoleReporter {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The stream logs every line it receives; the benchmark measures the work, not the console.
-    setDebugLogSink([](const QString&) {});
+    if (!logFile()) {
+        std::fprintf(stderr, "ingest_bench: cannot create the log file\n");
+        return 1;
+    }
+    setDebugLogFile(logFile());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -259,12 +287,14 @@ int main(int argc, char** argv) {
         {"plain text", "BM_ingest_plain"},
         {"ANSI plus tags", "BM_ingest_ansi_tags"},
         {"tags plus links", "BM_ingest_tags_links"},
+        {"  ANSI plus tags, debug log silenced", "BM_ingest_ansi_tags_log_silenced"},
         {"  ANSI plus tags, stream only (lines dropped)", "BM_stream_only_ansi_tags"},
         {"  ANSI plus tags, output lines only (no stream)", "BM_output_lines_ansi_tags"},
         {"  spans only, ANSI plus tags (scanners)", "BM_spans_ansi_tags_scanner"},
         {"  spans only, ANSI plus tags (regex reference)", "BM_spans_ansi_tags_regex"},
     };
-    std::printf("\nIngest: message -> lines -> control-line table -> output lines with spans (one core)\n");
+    std::printf("\nIngest: message -> lines -> control-line table -> output lines with spans, debug log to a "
+                "file (one core)\n");
     std::printf("%-48s %16s %12s\n", "stream", "lines/s", "of floor");
     for (const auto& row : rows) {
         const double r = rate(row.name);
@@ -272,10 +302,16 @@ int main(int argc, char** argv) {
             continue;
         std::printf("%-48s %16.0f %11.1f%%\n", row.label, r, floor > 0 ? 100.0 * r / floor : 0.0);
     }
-    const double target = 1'000'000;
+    const double target = 1'500'000;
+    const double floorShare = 0.10;
     const double ansi = rate("BM_ingest_ansi_tags");
-    if (ansi > 0)
-        std::printf("\nANSI plus tags: %.2f million lines/s (target %.0f million): %s\n", ansi / 1e6,
-                    target / 1e6, ansi >= target ? "met" : "NOT met");
+    if (ansi > 0) {
+        std::printf("\nANSI plus tags with the log on: %.2f million lines/s (target %.1f million): %s\n",
+                    ansi / 1e6, target / 1e6, ansi >= target ? "met" : "NOT met");
+        if (floor > 0)
+            std::printf("ANSI plus tags with the log on: %.1f%% of the newline split (target %.0f%%): %s\n",
+                        100.0 * ansi / floor, 100.0 * floorShare,
+                        ansi >= floorShare * floor ? "met" : "NOT met");
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "main_windows/quenlor_mud_app.h"
 #include "platform/builtin_fonts.h"
+#include "platform/debug_log.h"
 #include "platform/preference_store.h"
 #include "platform/window_manager.h"
 
@@ -27,6 +28,8 @@ bool ClientEntry::start() {
     platform::WindowManager* wm = m_services.windowManager;
     if (!wm)
         return false;
+    // The end of the message loop writes out what the log still gathers, before the teardown.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { flushDebugLog(); });
     QuenlorMudApp::applyDarkScheme();
     // The game's own faces resolve by name from here on, installed on the machine or not.
     registerBuiltinFonts();

@@ -8,11 +8,16 @@
 namespace quenlor {
 
 GameSession::GameSession(SessionListener& listener, const platform::Clock& clock, QObject* parent)
-    : QObject(parent), m_listener(listener), m_connection(new GameConnection(this)), m_dispatcher(*this),
+    : QObject(parent), m_listener(listener), m_connection(new GameConnection(this)),
+      m_incoming([this](const IncomingItem& item) { handleIncoming(item); }), m_dispatcher(*this),
       m_queued(clock), m_commands(*this) {
-    connect(m_connection, &GameConnection::messageReceived, this, &GameSession::handleIncomingData);
-    connect(m_connection, &GameConnection::errorOccurred, this, &GameSession::onStreamError);
-    connect(m_connection, &GameConnection::streamEnded, this, &GameSession::onStreamEnded);
+    // The end of the stream waits behind the messages that arrived before it, like they do.
+    connect(m_connection, &GameConnection::messageReceived, this,
+            [this](const QString& message) { m_incoming.push(IncomingItem::message(message)); });
+    connect(m_connection, &GameConnection::errorOccurred, this,
+            [this](const QString& description) { m_incoming.push(IncomingItem::streamError(description)); });
+    connect(m_connection, &GameConnection::streamEnded, this,
+            [this] { m_incoming.push(IncomingItem::streamEnded()); });
     m_commands.onPasswordPromptChanged = [this](bool on) { m_listener.setCommandLinePasswordMode(on); };
 }
 
@@ -45,9 +50,12 @@ void GameSession::close() {
     m_closed = true;
     m_suppressNextCloseNotice = true;
     m_connection->close();
+    m_incoming.clear();
 }
 
 void GameSession::resetForReconnect() {
+    // What the old connection left waiting belongs to the screen being emptied.
+    m_incoming.clear();
     m_connected = false;
     m_dispatcher.resetPartialLine();
     if (!m_closed) {
@@ -99,6 +107,20 @@ bool GameSession::sendRawLine(const QString& message) {
 
 // ---------------------------------------------------------------------------------------------
 // Incoming stream
+
+void GameSession::handleIncoming(const IncomingItem& item) {
+    switch (item.kind) {
+    case IncomingItem::Kind::Message:
+        handleIncomingData(item.text);
+        break;
+    case IncomingItem::Kind::StreamError:
+        onStreamError();
+        break;
+    case IncomingItem::Kind::StreamEnded:
+        onStreamEnded();
+        break;
+    }
+}
 
 void GameSession::handleIncomingData(const QString& message) {
     const DebugLogBatch logBatch;

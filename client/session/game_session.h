@@ -2,6 +2,7 @@
 
 #include "session/command_sender.h"
 #include "session/incoming_dispatcher.h"
+#include "session/incoming_queue.h"
 #include "session/queued_abilities.h"
 #include "session/server_environment.h"
 #include "session/status_snapshot.h"
@@ -91,8 +92,10 @@ class GameSession : public QObject,
     // A line straight to the socket: no echo, no history (map and card requests, the target line).
     bool sendRawLine(const QString& message);
 
-    // The socket's message handler.
+    // One message handled now. What the socket delivers goes through the incoming queue first, which
+    // hands it here in slices that leave room for input and paints.
     void handleIncomingData(const QString& message);
+    IncomingQueue& incomingQueue() { return m_incoming; }
 
     // Commands
     void sendCommand(const QString& text, const std::optional<QString>& displayCmd = std::nullopt);
@@ -111,6 +114,7 @@ class GameSession : public QObject,
 
   private:
     void resetForReconnect();
+    void handleIncoming(const IncomingItem& item);
     void onConnected();
     void onDisconnected();
     void onStreamError();
@@ -158,6 +162,7 @@ class GameSession : public QObject,
     bool m_suppressNextCloseNotice = false;
     bool m_closed = false;
 
+    IncomingQueue m_incoming;
     IncomingDispatcher m_dispatcher;
     StatusSnapshot m_snapshot;
     QueuedAbilities m_queued;

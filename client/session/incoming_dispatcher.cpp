@@ -1,12 +1,12 @@
 #include "session/incoming_dispatcher.h"
 
-#include "session/map_text.h"
 #include "platform/debug_log.h"
 #include "platform/json_text.h"
+#include "session/map_text.h"
 #include "session/routed_payload.h"
 
-#include <boost/json/stream_parser.hpp>
 #include <algorithm>
+#include <boost/json/stream_parser.hpp>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -215,7 +215,7 @@ void IncomingDispatcher::handleLine(QStringView line, Batches& batches) {
     }
 
     const QString text = line.toString();
-    debugLog(QStringLiteral("[LINE] ") + text);
+    debugLog(u"[LINE] ", text);
 
     const QStringView trimmedStart = leftTrimmed(line);
     const bool mayBeControl = trimmedStart.startsWith(u"__");

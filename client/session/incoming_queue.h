@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/clock.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+namespace quenlor {
+
+// One thing the connection delivered, in the order it arrived: a text message, or the end of the
+// stream (after an error, with its description).
+struct IncomingItem {
+    enum class Kind { Message, StreamError, StreamEnded };
+    Kind kind = Kind::Message;
+    QString text;
+
+    static IncomingItem message(QString text) { return {Kind::Message, std::move(text)}; }
+    static IncomingItem streamError(QString description) {
+        return {Kind::StreamError, std::move(description)};
+    }
+    static IncomingItem streamEnded() { return {Kind::StreamEnded, {}}; }
+};
+
+// Hands what the connection delivers to the session in slices. Within one turn of the event loop
+// items are handled until the time budget is spent; the rest wait for the next turn, which comes only
+// after the key presses, clicks and paints that queued up meanwhile, so the player's input never waits
+// behind a flood. Nothing is dropped or reordered, and every turn handles at least one item. An item
+// that arrives while nothing waits and the turn's budget is not spent is handled at once.
+class IncomingQueue : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr std::int64_t kDefaultBudgetNs = 4'000'000;
+    using Handler = std::function<void(const IncomingItem&)>;
+
+    explicit IncomingQueue(Handler handler, QObject* parent = nullptr);
+    ~IncomingQueue() override;
+
+    void push(IncomingItem item);
+    // Drops whatever still waits: what a closed connection left behind is never handled.
+    void clear() { m_queue.clear(); }
+    qsizetype pending() const { return static_cast<qsizetype>(m_queue.size()); }
+
+    // The time the budget is measured on; null returns to the steady clock. Not owned.
+    void setClock(const platform::ElapsedClock* clock);
+    void setBudgetNs(std::int64_t budgetNs) { m_budgetNs = budgetNs; }
+    std::int64_t budgetNs() const { return m_budgetNs; }
+
+  protected:
+    void customEvent(QEvent* event) override;
+
+  private:
+    void startTurn();
+    bool budgetLeft() const;
+    void postDrain();
+    void drain();
+    void handle(const IncomingItem& item);
+
+    Handler m_handler;
+    std::deque<IncomingItem> m_queue;
+    platform::SteadyClock m_steadyClock;
+    const platform::ElapsedClock* m_clock = &m_steadyClock;
+    std::int64_t m_budgetNs = kDefaultBudgetNs;
+    std::int64_t m_turnStartNs = 0;
+    bool m_drainPosted = false;
+    bool m_handling = false;
+};
+
+} // namespace quenlor

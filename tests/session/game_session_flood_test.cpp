@@ -1,0 +1,220 @@
+// The session against a real WebSocket server on loopback, with a flood of messages: the lines keep
+// their order, a key press gets its turn long before the backlog is through, the end of the stream
+// comes after the last line, and a reconnect drops what the old connection left waiting.
+#include "platform/debug_log.h"
+#include "session/game_session.h"
+#include "support/loopback_server.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWebSocket>
+#include <QtTest>
+
+using namespace quenlor;
+
+namespace {
+
+constexpr std::int64_t kMs = 1'000'000;
+constexpr int kBurst = 60;
+
+class ManualClock final : public platform::ElapsedClock {
+  public:
+    std::int64_t now = 0;
+    std::int64_t nowNs() const override { return now; }
+};
+
+// Records what reaches the screen, in order; every message's lines cost a millisecond on the clock.
+class RecordingListener final : public SessionListener {
+  public:
+    ManualClock& clock;
+    explicit RecordingListener(ManualClock& c) : clock(c) {}
+
+    QStringList events; // "line:<text>", "notice:<text>", "connected", "disconnected", "reset"
+    QStringList lines;  // the main output's lines only
+    bool connectedAtFirstLine = false;
+    std::function<bool()> isConnected;
+    std::function<void()> onFirstLines;
+
+    void sessionReset(bool) override { events << QStringLiteral("reset"); }
+    void sessionConnected() override { events << QStringLiteral("connected"); }
+    void sessionDisconnected() override { events << QStringLiteral("disconnected"); }
+    void appendNotice(const QString& line) override { events << QStringLiteral("notice:") + line; }
+    void applyVoiceConfig(bool, const QString&, bool) override {}
+    bool combineMainCombat() const override { return false; }
+    bool mainOutputEndsWithSpacer() const override { return false; }
+    void setItemCard(const ItemCard&) override {}
+    void handleSfxEvent(const boost::json::object&) override {}
+    void handleMusicEvent(const boost::json::object&) override {}
+    void handleBossVideoEvent(const boost::json::object&) override {}
+    void toggleMapOverlay() override {}
+    void appendBatches(const Batch& mainBatch, const QStringList&, const Batch&) override {
+        if (lines.isEmpty())
+            connectedAtFirstLine = isConnected && isConnected();
+        for (const BatchEntry& e : mainBatch) {
+            lines << e.text;
+            events << QStringLiteral("line:") + e.text;
+        }
+        clock.now += kMs;
+        if (onFirstLines)
+            std::exchange(onFirstLines, nullptr)();
+    }
+    void captureMap() override {}
+    void evaluateCombatState(const boost::json::object&) override {}
+    void maybeRefreshMap(const boost::json::object&) override {}
+    void updateAmbientSfxFromStats() override {}
+    void syncTravelVideoController(const std::optional<QString>&) override {}
+    bool mapOverlayOpen() const override { return false; }
+    void closeMapOverlay() override {}
+    void clearCommandLine() override {}
+    void setCommandLineText(const QString&) override {}
+    void focusCommandLine() override {}
+    void setCommandLinePasswordMode(bool) override {}
+    void markNeedsRebuild() override {}
+};
+
+// Stands for the command line: notes how many lines were on screen when a key press reached it, and
+// runs what the player's key would.
+class KeyTarget final : public QObject {
+  public:
+    explicit KeyTarget(const QStringList& lines) : m_lines(lines) {}
+    int linesAtKey = -1;
+    std::function<void()> onKey;
+
+  protected:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::KeyPress)
+            return QObject::event(e);
+        linesAtKey = int(m_lines.size());
+        if (onKey)
+            onKey();
+        return true;
+    }
+
+  private:
+    const QStringList& m_lines;
+};
+
+QStringList burstLines(const QString& prefix) {
+    QStringList out;
+    for (int i = 0; i < kBurst; ++i)
+        out << QStringLiteral("%1 %2").arg(prefix).arg(i);
+    return out;
+}
+
+struct Rig {
+    test::LoopbackServer server;
+    platform::SystemClock wallClock;
+    ManualClock clock;
+    RecordingListener listener{clock};
+    GameSession session{listener, wallClock};
+    KeyTarget keys{listener.lines};
+
+    Rig() {
+        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
+        session.incomingQueue().setClock(&clock);
+        listener.isConnected = [this] { return session.connected(); };
+    }
+
+    bool open() {
+        session.setupChannel();
+        return QTest::qWaitFor([this] { return server.received().size() == 1; }, 10000);
+    }
+    // One message per line, all sent at once.
+    void sendBurst(const QStringList& lines) {
+        for (const QString& line : lines)
+            server.sendToLast(line + u'\n');
+    }
+    void pressKeyAtFirstLines() {
+        listener.onFirstLines = [this] {
+            QCoreApplication::postEvent(&keys, new QKeyEvent(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier));
+        };
+    }
+};
+
+} // namespace
+
+class GameSessionFloodTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        setDebugLogSink([](const QString&) {});
+    }
+    void cleanupTestCase() { setDebugLogSink({}); }
+
+    void aFloodLeavesRoomForAKeyPressAndKeepsItsOrder() {
+        Rig rig;
+        QVERIFY(rig.open());
+        rig.pressKeyAtFirstLines();
+        const QStringList burst = burstLines(QStringLiteral("line"));
+        rig.sendBurst(burst);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.listener.lines.size(), burst.size(), 30000);
+        QCOMPARE(rig.listener.lines, burst);
+        // Live before the first message's lines, as the login burst needs.
+        QVERIFY(rig.listener.connectedAtFirstLine);
+        QCOMPARE(rig.listener.events.first(), QStringLiteral("reset"));
+        QCOMPARE(rig.listener.events.at(1), QStringLiteral("connected"));
+        QVERIFY2(rig.keys.linesAtKey > 0 && rig.keys.linesAtKey < burst.size(),
+                 qPrintable(QString::number(rig.keys.linesAtKey)));
+    }
+
+    void theEndOfTheStreamComesAfterItsLastLine_data() {
+        QTest::addColumn<bool>("abort");
+        QTest::addColumn<QStringList>("notices");
+        QTest::newRow("closed") << false
+                                << QStringList{QStringLiteral("notice:[Disconnected] Connection closed.")};
+        QTest::newRow("dropped") << true
+                                 << QStringList{
+                                        QStringLiteral("notice:[Connection error] Network timeout. Check "
+                                                       "your connection or try switching servers."),
+                                        QStringLiteral("notice:[Disconnected] Connection closed.")};
+    }
+    void theEndOfTheStreamComesAfterItsLastLine() {
+        QFETCH(bool, abort);
+        QFETCH(QStringList, notices);
+        Rig rig;
+        QVERIFY(rig.open());
+        const QStringList burst = burstLines(QStringLiteral("last words"));
+        rig.sendBurst(burst);
+        // The whole burst is on its way before the connection goes.
+        QVERIFY(rig.server.lastClient()->flush());
+        if (abort)
+            rig.server.abortLast();
+        else
+            rig.server.closeLast();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.listener.events.contains(QStringLiteral("disconnected")), 30000);
+        QTest::qWait(100);
+        QCOMPARE(rig.listener.lines, burst);
+        const QStringList& events = rig.listener.events;
+        const qsizetype lastLine = events.indexOf(QStringLiteral("line:") + burst.constLast());
+        QCOMPARE(events.mid(lastLine + 1), QStringList{QStringLiteral("disconnected")} << notices);
+        QVERIFY(!rig.session.connected());
+    }
+
+    void aReconnectDropsWhatTheOldConnectionLeftWaiting() {
+        Rig rig;
+        QVERIFY(rig.open());
+        // The player picks another server between two slices of the flood.
+        rig.keys.onKey = [&rig] { rig.session.setupChannel(); };
+        rig.pressKeyAtFirstLines();
+        rig.sendBurst(burstLines(QStringLiteral("old")));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.server.connectionCount(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.server.received().size(), 2, 10000);
+        QCOMPARE(rig.server.received().last(), QString::fromLatin1(GameSession::kHello));
+        rig.server.sendToLast(QStringLiteral("fresh\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.listener.lines.contains(QStringLiteral("fresh")), 10000);
+        QTest::qWait(100);
+
+        const QStringList& events = rig.listener.events;
+        const qsizetype reset = events.lastIndexOf(QStringLiteral("reset"));
+        QVERIFY(reset > 0);
+        QCOMPARE(events.mid(reset), (QStringList{QStringLiteral("reset"), QStringLiteral("connected"),
+                                                 QStringLiteral("line:fresh")}));
+        QVERIFY(rig.keys.linesAtKey < kBurst);
+        QCOMPARE(rig.listener.lines.size(), rig.keys.linesAtKey + 1);
+        QVERIFY(rig.session.connected());
+    }
+};
+
+QTEST_GUILESS_MAIN(GameSessionTest)
+#include "game_session_flood_test.moc"
