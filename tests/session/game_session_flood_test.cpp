@@ -216,5 +216,5 @@ class GameSessionFloodTest : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(GameSessionTest)
+QTEST_GUILESS_MAIN(GameSessionFloodTest)
 #include "game_session_flood_test.moc"
