@@ -30,8 +30,12 @@ void LogLayoutCache::setWidth(qreal width) {
 }
 
 void LogLayoutCache::setImageFileResolver(ImageFileResolver resolver) {
-    m_resolver = std::move(resolver);
+    m_pictures->setResolver(std::move(resolver));
     m_rows.clear();
+}
+
+void LogLayoutCache::dropImageRows() {
+    std::erase_if(m_rows, [](const auto& entry) { return entry.second.image != nullptr; });
 }
 
 QString LogLayoutCache::shownText(const OutputLine& line) {
@@ -46,7 +50,7 @@ LogRow LogLayoutCache::buildRow(const OutputLine& line) {
     LogRow row;
     row.line = &line;
     if (line.isImage) {
-        row.image = std::make_unique<LogImageRow>(line, m_style, m_width, m_resolver);
+        row.image = std::make_unique<LogImageRow>(line, m_style, m_width, *m_pictures);
         row.height = row.image->height();
         return row;
     }

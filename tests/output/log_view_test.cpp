@@ -1,4 +1,3 @@
-#include "support/test_env.h"
 #include "output/item_link_hover.h"
 #include "output/log_image_row.h"
 #include "output/log_layout_cache.h"
@@ -6,6 +5,7 @@
 #include "output/output_buffer.h"
 #include "output/output_line_maker.h"
 #include "session/command_sender.h"
+#include "support/test_env.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -97,6 +97,18 @@ class EchoHost : public CommandSenderHost {
   private:
     OutputBuffer& m_buffer;
 };
+
+// Whether some pixel of the image is within `tolerance` of the colour in each channel.
+bool showsColour(const QImage& shot, QColor want, int tolerance) {
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (qAbs(c.red() - want.red()) <= tolerance && qAbs(c.green() - want.green()) <= tolerance &&
+                qAbs(c.blue() - want.blue()) <= tolerance)
+                return true;
+        }
+    return false;
+}
 
 QString writePng(const QTemporaryDir& dir, const QString& name, QSize size, QColor colour) {
     QImage image(size, QImage::Format_ARGB32);
@@ -620,6 +632,8 @@ class LogViewTest : public QObject {
                 break;
         }
         QCOMPARE(m_view->cursor().shape(), Qt::PointingHandCursor);
+        // The picture comes from its worker and is drawn once decoded.
+        QTRY_VERIFY_WITH_TIMEOUT(showsColour(m_host->grab().toImage(), QColor(0xE0, 0xB0, 0x40), 4), 10000);
         const QImage shot = m_host->grab().toImage();
         QVERIFY(test::keepSnapshot(shot, QStringLiteral("log_view_rich.png")));
 
@@ -707,13 +721,23 @@ class LogViewTest : public QObject {
         style.device = &device;
         const auto line = makeOutputLine("__IMAGE__ " + payload);
         QVERIFY(line->isImage);
-        const LogImageRow row(*line, style, 300, resolver);
-        QCOMPARE(row.notice(), notice);
-        QCOMPARE(row.pictureRect().size(), picture);
+        LogPictureCache pictures;
+        pictures.setResolver(resolver);
+        auto row = std::make_unique<LogImageRow>(*line, style, 300, pictures);
+        if (row->isLoading()) {
+            QVERIFY(row->notice().isEmpty());
+            QVERIFY(row->pictureRect().isEmpty());
+            QSignalSpy ready(&pictures, &LogPictureCache::pictureReady);
+            QVERIFY(ready.wait(10000));
+            row = std::make_unique<LogImageRow>(*line, style, 300, pictures);
+        }
+        QVERIFY(!row->isLoading());
+        QCOMPARE(row->notice(), notice);
+        QCOMPARE(row->pictureRect().size(), picture);
         if (!isSafeImageAssetPath(*line->imagePath))
             QVERIFY(asked.isEmpty());
         // Room above and below the picture or notice.
-        QVERIFY(row.height() >= 16 + (picture.isEmpty() ? 10 : picture.height()));
+        QVERIFY(row->height() >= 16 + (picture.isEmpty() ? 10 : picture.height()));
     }
 
     void drawsPicturesAndTitles() {
@@ -725,7 +749,7 @@ class LogViewTest : public QObject {
         m_view->setImageFileResolver(
             [&](const QString& path) { return path.endsWith("boss.png") ? good : QString(); });
         m_view->setTitle("Combat");
-        m_view->repaint();
+        QTRY_VERIFY_WITH_TIMEOUT(showsColour(m_view->grab().toImage(), QColor(0, 200, 0), 20), 10000);
         const QImage shot = m_view->grab().toImage();
         test::keepSnapshot(shot, QStringLiteral("log_view_images.png"));
         // Somewhere a green picture pixel and a red notice pixel are drawn.
