@@ -57,10 +57,16 @@ LogRow LogLayoutCache::buildRow(const OutputLine& line) {
     // A critical hit makes the line's own text bold at the base size; link labels keep their look.
     const bool crit = line.combatOutcome && *line.combatOutcome == QLatin1String("crit");
     QList<QTextLayout::FormatRange> formats;
-    formats.reserve(line.spans.size());
+    formats.reserve(std::min<qsizetype>(line.spans.size(), kMaxLaidOutChars + 1));
+    qsizetype total = 0;
+    for (const MessageSpan& span : line.spans)
+        total += span.text.size();
+    const bool cut = total > kMaxLaidOutChars;
     int start = 0;
     for (const MessageSpan& span : line.spans) {
-        const int length = static_cast<int>(span.text.size());
+        if (start >= kMaxLaidOutChars)
+            break;
+        const int length = static_cast<int>(std::min<qsizetype>(span.text.size(), kMaxLaidOutChars - start));
         if (span.link && !row.links.isEmpty() && row.links.last().link == span.link) {
             row.links.last().length += length;
         } else if (span.link) {
@@ -83,6 +89,15 @@ LogRow LogLayoutCache::buildRow(const OutputLine& line) {
         start += length;
     }
     row.shownText = shownText(line);
+    if (cut) {
+        row.shownText.truncate(kMaxLaidOutChars);
+        row.shownText += QChar(0x2026);
+        QTextLayout::FormatRange range;
+        range.start = kMaxLaidOutChars;
+        range.length = 1;
+        range.format.setForeground(kBaseTextColor);
+        formats.append(range);
+    }
     row.layout = layoutParagraph(row.shownText, m_style.font(m_style.textPx()), formats, m_width,
                                  m_style.device, &row.height);
     for (LogLinkArea& area : row.links)
@@ -163,6 +178,7 @@ qreal LogLayoutCache::estimatedHeight(quint64 abs, const OutputLine& line) const
     qsizetype chars = 0;
     for (const MessageSpan& span : line.spans)
         chars += span.text.size();
+    chars = std::min<qsizetype>(chars, kMaxLaidOutChars + 1);
     const qreal perLine = m_width > 0 ? m_width : 1;
     const qreal lines = std::max<qreal>(1, std::ceil(chars * m_averageCharWidth / perLine));
     return lines * lineHeight;

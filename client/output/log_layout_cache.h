@@ -38,6 +38,11 @@ struct LogRow {
 // lines on screen and dropped when width, style or image lookup change, or when their lines leave.
 class LogLayoutCache {
   public:
+    // A line longer than this is drawn up to here and ends in an ellipsis: laying out megabytes of
+    // one line holds the screen for seconds and its layout takes hundreds of megabytes, for text
+    // nobody reads. Selecting and copying reach as far as the drawn text.
+    static constexpr int kMaxLaidOutChars = 32768;
+
     // Each setter drops every row when the value differs.
     void setStyle(const LogStyle& style);
     void setWidth(qreal width);

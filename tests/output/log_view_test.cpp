@@ -435,6 +435,58 @@ class LogViewTest : public QObject {
         QCOMPARE(formats[4].format.foreground().color(), QColor(0x7DADE1));
     }
 
+    // A line past the cap is laid out up to it and ends in an ellipsis; its spans and links past the
+    // cap are left out; a line at the cap is laid out whole.
+    void longLinesAreCutAtTheCap_data() {
+        const int cap = LogLayoutCache::kMaxLaidOutChars;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("shown"); // characters laid out, ellipsis included
+        QTest::addColumn<int>("links");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("at the cap") << QString(cap, u'a') << cap << 0 << false;
+        QTest::newRow("one past the cap") << QString(cap + 1, u'a') << cap + 1 << 0 << true;
+        QTest::newRow("a megabyte") << QString(1 << 20, u'a') << cap + 1 << 0 << true;
+        QTest::newRow("link across the cap")
+            << QString(cap - 2, u'a') + "<cmd cmd=\"go\">north</cmd>" + QString(10, u'b') << cap + 1 << 1
+            << true;
+        QTest::newRow("links past the cap")
+            << QString(cap, u'a') + QString("<cmd cmd=\"go\">n</cmd><red>r</red>").repeated(1000) << cap + 1
+            << 0 << true;
+        QTest::newRow("storm of coloured spans")
+            << QString("<red>a</red><blue>b").repeated(100000) << cap + 1 << 0 << true;
+    }
+    void longLinesAreCutAtTheCap() {
+        QFETCH(QString, text);
+        QFETCH(int, shown);
+        QFETCH(int, links);
+        QFETCH(bool, cut);
+        QWidget device;
+        LogLayoutCache cache;
+        LogStyle style;
+        style.family = kFamily;
+        style.device = &device;
+        cache.setStyle(style);
+        cache.setWidth(400);
+        const auto line = makeOutputLine(text);
+        const LogRow* row = cache.row(1, *line);
+        QCOMPARE(row->shownText.size(), qsizetype(shown));
+        QCOMPARE(row->layout->text().size(), qsizetype(shown));
+        QCOMPARE(row->shownText.endsWith(QChar(0x2026)), cut);
+        QCOMPARE(row->links.size(), qsizetype(links));
+        for (const LogLinkArea& area : row->links) {
+            QVERIFY(area.start + area.length <= LogLayoutCache::kMaxLaidOutChars);
+            QVERIFY(!area.boxes.isEmpty());
+        }
+        int covered = 0;
+        for (const auto& range : row->layout->formats()) {
+            QVERIFY(range.start + range.length <= shown);
+            covered += range.length;
+        }
+        QCOMPARE(covered, shown);
+        // The estimate for the scroll bar knows the cut as well.
+        QVERIFY(cache.estimatedHeight(2, *line) < row->height * 2);
+    }
+
     void commandLinkClickSendsWithEcho() {
         m_buffer.appendTexts({"You are in a hall.",
                               "Exits: <cmd cmd=\"go north\">north</cmd>, <cmd cmd=\"\">nowhere</cmd>",
