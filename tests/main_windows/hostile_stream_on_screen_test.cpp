@@ -99,6 +99,13 @@ class HostileStreamOnScreenTest : public QObject {
                            repeated(QStringLiteral("9"), 20000) + QStringLiteral("mhuge code\n")}
             << 2;
 
+        QTest::newRow("picture with an absurd box")
+            << QStringList{QStringLiteral(R"(__IMAGE__ {"file":"assets/icon.png","w":1e300,"h":1e300})"
+                                          "\n"
+                                          R"(__IMAGE__ {"file":"assets/icon.png","h":1e300})"
+                                          "\n")}
+            << 2;
+
         QTest::newRow("colour tag storm")
             << QStringList{repeated(QStringLiteral("<red>"), 1 << 19) + QStringLiteral("x") +
                                repeated(QStringLiteral("</blue>"), 1 << 19) + u'\n',
