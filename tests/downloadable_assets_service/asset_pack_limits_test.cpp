@@ -147,6 +147,7 @@ class AssetPackLimitsTest : public QObject {
         QVERIFY(!result.ok);
         QCOMPARE(result.error, error);
         QCOMPARE(quenlor::test::filesBelow(out.path()), QStringList());
+        QCOMPARE(quenlor::test::foldersBelow(out.path()), QStringList());
         // The same archive under the default caps unpacks.
         QTemporaryDir fine;
         QVERIFY(AssetPackExtractor::extract(pack, fine.path()).ok);
@@ -157,9 +158,9 @@ class AssetPackLimitsTest : public QObject {
     void forgedSizesAreCaughtWhileUnpacking() {
         QString made;
         const QByteArray honest =
-            quenlor::test::pythonPack(QStringLiteral("z.writestr('assets/a.bin', b'\\1' * 400000)\n"
+            quenlor::test::pythonPack(QStringLiteral("z.writestr('assets/deep/a.bin', b'\\1' * 400000)\n"
                                                      "z.writestr('assets/b.bin', b'\\2' * 400000)\n"
-                                                     "z.writestr('assets/c.bin', b'\\3' * 400000)\n"),
+                                                     "z.writestr('assets/deep/er/c.bin', b'\\3' * 400000)\n"),
                                       &made);
         QVERIFY2(!honest.isEmpty(), qPrintable(made));
         // Rewrite the uncompressed size in every central directory record to 10 bytes.
@@ -174,6 +175,18 @@ class AssetPackLimitsTest : public QObject {
         QVERIFY(!result.ok);
         QVERIFY2(!result.error.isEmpty(), "a failure carries a text");
         QCOMPARE(quenlor::test::filesBelow(out.path()), QStringList());
+        QCOMPARE(quenlor::test::foldersBelow(out.path()), QStringList());
+
+        // What was there before stays.
+        QTemporaryDir used;
+        QVERIFY(QDir(used.path()).mkpath(QStringLiteral("assets/deep")));
+        QFile own(used.filePath(QStringLiteral("assets/deep/own.txt")));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.close();
+        QVERIFY(!AssetPackExtractor::extract(forged, used.path(), {}, {}, {1024 * 1024, 1000}).ok);
+        QCOMPARE(quenlor::test::filesBelow(used.path()), QStringList{QStringLiteral("assets/deep/own.txt")});
+        QCOMPARE(quenlor::test::foldersBelow(used.path()),
+                 (QStringList{QStringLiteral("assets"), QStringLiteral("assets/deep")}));
     }
 };
 
