@@ -38,7 +38,8 @@ bool isRegularFileEntry(zip_t* archive, zip_uint64_t index) {
 }
 
 QString tooLarge(const AssetPackExtractor::Limits& limits) {
-    return QStringLiteral("Asset pack refused: it unpacks to more than %1 MB").arg(limits.maxTotalBytes / (1024 * 1024));
+    return QStringLiteral("Asset pack refused: it unpacks to more than %1 MB")
+        .arg(limits.maxTotalBytes / (1024 * 1024));
 }
 
 AssetPackExtraction failure(const QString& error, const AssetPackExtraction& sofar) {
@@ -54,18 +55,24 @@ AssetPackExtraction AssetPackExtractor::extract(const QByteArray& archive, const
                                                 const Progress& progress, const Cancelled& cancelled,
                                                 const Limits& limits) {
     QStringList written;
-    AssetPackExtraction result = extractInto(archive, targetFolder, progress, cancelled, limits, written);
+    QStringList folders;
+    AssetPackExtraction result =
+        extractInto(archive, targetFolder, progress, cancelled, limits, written, folders);
     if (!result.ok) {
-        // A failed unpacking leaves nothing of itself behind.
+        // A failed unpacking leaves nothing of itself behind: its files, then the folders it made,
+        // deepest first (a folder that holds anything else stays).
         for (const QString& file : written)
             QFile::remove(file);
+        for (qsizetype i = folders.size(); i-- > 0;)
+            QDir().rmdir(folders[i]);
     }
     return result;
 }
 
 AssetPackExtraction AssetPackExtractor::extractInto(const QByteArray& archive, const QString& targetFolder,
                                                     const Progress& progress, const Cancelled& cancelled,
-                                                    const Limits& limits, QStringList& written) {
+                                                    const Limits& limits, QStringList& written,
+                                                    QStringList& folders) {
     AssetPackExtraction result;
     const QString root = QDir::cleanPath(QFileInfo(targetFolder).absoluteFilePath());
 
@@ -89,14 +96,16 @@ AssetPackExtraction AssetPackExtractor::extractInto(const QByteArray& archive, c
 
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     if (count > limits.maxEntries)
-        return failure(QStringLiteral("Asset pack refused: %1 entries (limit %2)").arg(count).arg(limits.maxEntries),
-                       result);
+        return failure(
+            QStringLiteral("Asset pack refused: %1 entries (limit %2)").arg(count).arg(limits.maxEntries),
+            result);
     // The sizes the archive declares, before anything is written...
     qint64 declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+        if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 &&
+            (st.valid & ZIP_STAT_SIZE))
             declared += qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(limits.maxTotalBytes) + 1));
         if (declared > limits.maxTotalBytes)
             return failure(tooLarge(limits), result);
@@ -127,8 +136,15 @@ AssetPackExtraction AssetPackExtractor::extractInto(const QByteArray& archive, c
         }
 
         const QString parent = QFileInfo(target).absolutePath();
+        // The folders this entry needs that are not there yet, outermost first.
+        QStringList missing;
+        for (QString folder = parent;
+             folder.startsWith(root + QLatin1Char('/')) && !QFileInfo::exists(folder);
+             folder = QFileInfo(folder).absolutePath())
+            missing.prepend(folder);
         if (!QDir().mkpath(parent))
             return failure(QStringLiteral("Cannot create folder %1").arg(parent), result);
+        folders << missing;
         std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(zip.get(), index, 0));
         if (!entry) {
             return failure(QStringLiteral("Cannot read archive entry %1: %2")

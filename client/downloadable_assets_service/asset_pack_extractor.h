@@ -40,7 +40,7 @@ class AssetPackExtractor {
   private:
     static AssetPackExtraction extractInto(const QByteArray& archive, const QString& targetFolder,
                                            const Progress& progress, const Cancelled& cancelled,
-                                           const Limits& limits, QStringList& written);
+                                           const Limits& limits, QStringList& written, QStringList& folders);
 };
 
 } // namespace quenlor

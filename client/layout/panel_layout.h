@@ -49,6 +49,10 @@ class PanelLayout {
     const std::optional<PanelFractions>& savedFracs(PanelId id) const { return m_savedFracs[panelIndex(id)]; }
     const std::optional<SavedPanelPx>& savedPx(PanelId id) const { return m_savedPx[panelIndex(id)]; }
     void clearSaved();
+    void clearSaved(PanelId id) {
+        m_savedFracs[panelIndex(id)].reset();
+        m_savedPx[panelIndex(id)].reset();
+    }
 
     bool isRestored(PanelId id) const { return m_restored[panelIndex(id)]; }
     bool isRestoredFromPx(PanelId id) const { return m_restoredFromPx[panelIndex(id)]; }

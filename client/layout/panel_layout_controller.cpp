@@ -38,7 +38,7 @@ const PerPanel<PanelRect>& PanelLayoutController::layoutHost(QSizeF host) {
         // Keep what was drawn, so the next gesture and the next save start from it.
         m_clampWritePending = true;
         const PerPanel<PanelRect> clamped = m_frameRects;
-        QTimer::singleShot(0, this, [this, clamped] {
+        afterFrame([this, clamped] {
             m_clampWritePending = false;
             if (!m_shown)
                 return;
@@ -122,10 +122,22 @@ void PanelLayoutController::persistAllPanelLayout() {
 }
 
 void PanelLayoutController::persistAllPanelLayoutAfterFrame() {
-    QTimer::singleShot(0, this, [this] {
+    if (m_savePending)
+        return;
+    m_savePending = true;
+    afterFrame([this] {
+        m_savePending = false;
         if (m_shown)
             persistAllPanelLayout();
     });
+}
+
+void PanelLayoutController::afterFrame(std::function<void()> task) {
+    if (m_afterFrame) {
+        m_afterFrame(std::move(task));
+        return;
+    }
+    QTimer::singleShot(0, this, std::move(task));
 }
 
 } // namespace quenlor

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QSizeF>
+#include <functional>
 #include <optional>
 
 namespace quenlor {
@@ -22,6 +23,11 @@ class PanelLayoutController : public QObject {
     Q_OBJECT
   public:
     explicit PanelLayoutController(platform::PreferenceStore& store, QObject* parent = nullptr);
+
+    // Runs a task after the current frame, on the next turn of the event loop; tests replace it to
+    // run the tasks themselves.
+    using AfterFrame = std::function<void(std::function<void()> task)>;
+    void setAfterFrameScheduler(AfterFrame schedule) { m_afterFrame = std::move(schedule); }
 
     PanelLayout& layout() { return m_layout; }
     const PanelLayout& layout() const { return m_layout; }
@@ -65,12 +71,16 @@ class PanelLayoutController : public QObject {
     void persistPanelRect(PanelId id, const PanelRect& r);
     void persistPanelLock(PanelId id, bool locked);
     void persistAllPanelLayout();
+    // At most one such save is pending: however many changes ask for it in one frame, the layout is
+    // written once after it.
     void persistAllPanelLayoutAfterFrame();
 
   signals:
     void rebuildRequested();
 
   private:
+    void afterFrame(std::function<void()> task);
+
     PanelLayout m_layout;
     PanelLayoutPrefs m_prefs;
     double m_uiScale = 1.0;
@@ -79,6 +89,8 @@ class PanelLayoutController : public QObject {
     bool m_persistAfterLayout = false;
     PerPanel<PanelRect> m_frameRects{};
     bool m_clampWritePending = false;
+    bool m_savePending = false;
+    AfterFrame m_afterFrame;
 
     std::optional<PanelId> m_activePanelId;
     PanelHandle m_activeHandle = PanelHandle::Drag;

@@ -12,15 +12,34 @@ namespace quenlor {
 
 namespace {
 
-// A member that is present and a finite number.
+// Stored pixel values past this lie far outside any screen; host fractions past this are as far out.
+constexpr double kMaxStoredPx = 100000;
+constexpr double kMaxStoredFraction = 100;
+
+// A member that is present and a number.
 std::optional<double> numberMember(const boost::json::object& o, std::string_view key) {
     const boost::json::value* v = o.if_contains(key);
     if (!v || !v->is_number())
         return std::nullopt;
-    const double d = v->to_number<double>();
-    if (!std::isfinite(d))
-        return std::nullopt;
-    return d;
+    return v->to_number<double>();
+}
+
+bool within(const std::optional<double>& v, double lo, double hi) {
+    return std::isfinite(*v) && *v >= lo && *v <= hi;
+}
+
+// A record no screen could have produced: a damaged store, not a layout to restore. Fractions out of
+// 0..1 by a little are clamped as usual; these are the values that clamping would turn into
+// rectangles of no size, of no finite size, or nowhere.
+bool isAbsurd(const PanelFractions& f) {
+    const double m = kMaxStoredFraction;
+    return !within(f.l, -m, m) || !within(f.t, -m, m) || !within(f.w, -m, m) || !within(f.h, -m, m);
+}
+
+bool isAbsurd(const SavedPanelPx& px) {
+    const double m = kMaxStoredPx;
+    return !within(px.l, -m, m) || !within(px.t, -m, m) || !within(px.w, 0, m) || !within(px.h, 0, m) ||
+           !(*px.w > 0) || !(*px.h > 0) || !within(px.hw, 1, m) || !within(px.hh, 1, m);
 }
 
 struct ReadFailure {};
@@ -45,6 +64,8 @@ void PanelLayoutPrefs::load(PanelLayout& layout) {
                 layout.setLocked(id, true);
                 continue;
             }
+            // An absurd record of either kind gives this panel its default place; the reading goes on.
+            bool absurd = false;
             if (const auto text = m_store.getString(panelRectKey(id)); text && !text->isEmpty()) {
                 const auto obj = json::parseObject(*text);
                 if (!obj)
@@ -53,7 +74,9 @@ void PanelLayoutPrefs::load(PanelLayout& layout) {
                                  numberMember(*obj, "h")};
                 if (!f.l || !f.t || !f.w || !f.h)
                     throw ReadFailure{};
-                layout.setSavedFracs(id, f);
+                absurd = isAbsurd(f);
+                if (!absurd)
+                    layout.setSavedFracs(id, f);
             }
             if (const auto text = m_store.getString(panelRectPxKey(id)); text && !text->isEmpty()) {
                 const auto obj = json::parseObject(*text);
@@ -63,7 +86,12 @@ void PanelLayoutPrefs::load(PanelLayout& layout) {
                                 numberMember(*obj, "h"), numberMember(*obj, "hw"), numberMember(*obj, "hh")};
                 if (!px.l || !px.t || !px.w || !px.h || !px.hw || !px.hh)
                     throw ReadFailure{};
-                layout.setSavedPx(id, px);
+                if (isAbsurd(px)) {
+                    absurd = true;
+                    layout.clearSaved(id);
+                } else if (!absurd) {
+                    layout.setSavedPx(id, px);
+                }
             }
             if (m_store.contains(panelLockKey(id))) {
                 const auto locked = m_store.getBool(panelLockKey(id));

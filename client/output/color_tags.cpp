@@ -4,6 +4,7 @@
 #include "output/color_palette.h"
 #include "output/text_scan.h"
 
+#include <QHash>
 #include <QVarLengthArray>
 
 namespace quenlor {
@@ -35,14 +36,43 @@ qsizetype tagEnd(const QChar* data, qsizetype at, qsizetype to, bool& closing, q
     return -1;
 }
 
+// The colours opened and not yet closed. A closing tag ends the most recent open tag of its colour,
+// wherever it stands; entries ended below the top are only marked, and dropped once they surface, so
+// a line of thousands of unmatched tags costs no more than one pass.
+class ColourStack {
+  public:
+    std::optional<QRgb> top() const {
+        return m_entries.isEmpty() ? std::nullopt : std::optional<QRgb>(m_entries.last().colour);
+    }
+    void open(QRgb colour) {
+        m_open[colour].append(m_entries.size());
+        m_entries.append({colour, true});
+    }
+    void close(QRgb colour) {
+        const auto it = m_open.find(colour);
+        if (it == m_open.end() || it->isEmpty())
+            return;
+        m_entries[it->last()].open = false;
+        it->removeLast();
+        while (!m_entries.isEmpty() && !m_entries.last().open)
+            m_entries.removeLast();
+    }
+
+  private:
+    struct Entry {
+        QRgb colour;
+        bool open;
+    };
+    QVarLengthArray<Entry, 8> m_entries;
+    // Per colour, where its open entries stand, oldest first.
+    QHash<QRgb, QVarLengthArray<qsizetype, 4>> m_open;
+};
+
 // Walks the colour tags of text[from, to) and calls `segment(start, end, colour)` for every stretch of
 // text (unknown tags included, as their literal text) with the colour then in force.
 template <class Segment>
 void forEachSegment(const QString& text, qsizetype from, qsizetype to, Segment&& segment) {
-    QVarLengthArray<QRgb, 8> stack;
-    const auto top = [&]() -> std::optional<QRgb> {
-        return stack.isEmpty() ? std::nullopt : std::optional<QRgb>(stack.last());
-    };
+    ColourStack stack;
     const QChar* data = text.constData();
     qsizetype cursor = from;
     qsizetype at = from;
@@ -58,25 +88,19 @@ void forEachSegment(const QString& text, qsizetype from, qsizetype to, Segment&&
             continue;
         }
         if (cursor < start)
-            segment(cursor, start, top());
+            segment(cursor, start, stack.top());
         const auto colour = colorRgbForTagName(QStringView(data + nameStart, end - 1 - nameStart));
-        if (!colour) {
-            segment(start, end, top());
-        } else if (!closing) {
-            stack.append(*colour);
-        } else {
-            for (qsizetype k = stack.size(); k-- > 0;) {
-                if (stack[k] == *colour) {
-                    stack.remove(k);
-                    break;
-                }
-            }
-        }
+        if (!colour)
+            segment(start, end, stack.top());
+        else if (!closing)
+            stack.open(*colour);
+        else
+            stack.close(*colour);
         cursor = end;
         at = end;
     }
     if (cursor < to)
-        segment(cursor, to, top());
+        segment(cursor, to, stack.top());
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 
 #include "output/output_line_maker.h"
 
-#include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace quenlor {
@@ -43,7 +44,7 @@ QSizeF fittedSize(QSizeF natural, std::optional<qreal> boxWidth, std::optional<q
 } // namespace
 
 LogImageRow::LogImageRow(const OutputLine& line, const LogStyle& style, qreal width,
-                         const ImageFileResolver& resolver) {
+                         LogPictureCache& pictures) {
     const qreal scale = style.uiScale;
     qreal y = 8 * scale;
 
@@ -56,8 +57,16 @@ LogImageRow::LogImageRow(const OutputLine& line, const LogStyle& style, qreal wi
     }
 
     const QString path = line.imagePath.value_or(QString());
-    m_picture = loadPicture(path, resolver);
-    if (!m_picture.isNull()) {
+    const QSize declared(line.imageWidth ? int(std::lround(std::min(*line.imageWidth, 1e6))) : 0,
+                         line.imageHeight ? int(std::lround(std::min(*line.imageHeight, 1e6))) : 0);
+    const LogPictureCache::Picture& picture = pictures.picture(path, declared);
+    if (picture.state == LogPictureCache::Picture::State::Loading) {
+        // Room for the picture to come: its declared height, or a few lines.
+        m_loading = true;
+        const qreal lineHeight = QFontMetricsF(style.font(style.textPx())).height();
+        y += line.imageHeight ? *line.imageHeight * scale : 4 * lineHeight;
+    } else if (picture.state == LogPictureCache::Picture::State::Ready) {
+        m_picture = picture.image;
         std::optional<qreal> boxW, boxH;
         if (line.imageWidth)
             boxW = *line.imageWidth * scale;
@@ -70,6 +79,7 @@ LogImageRow::LogImageRow(const OutputLine& line, const LogStyle& style, qreal wi
             QPointF((box.width() - drawn.width()) / 2, y + (box.height() - drawn.height()) / 2), drawn);
         y += box.height();
     } else {
+        m_noticeText = picture.notice;
         qreal h = 0;
         m_notice = colouredParagraph(m_noticeText, style.font(style.textPx()), kNoticeColor, width,
                                      style.device, &h);
@@ -77,26 +87,6 @@ LogImageRow::LogImageRow(const OutputLine& line, const LogStyle& style, qreal wi
         y += h;
     }
     m_height = y + 8 * scale;
-}
-
-QImage LogImageRow::loadPicture(const QString& path, const ImageFileResolver& resolver) {
-    // A path from the server that reaches outside the asset folders is never read.
-    if (!isSafeImageAssetPath(path)) {
-        m_noticeText = QStringLiteral("[Missing image asset: ") + path + u']';
-        return {};
-    }
-    QImage image(QStringLiteral(":/") + path);
-    if (!image.isNull())
-        return image;
-    const QString file = resolver ? resolver(path) : QString();
-    if (file.isEmpty()) {
-        m_noticeText = QStringLiteral("[Missing image asset: ") + path + u']';
-        return {};
-    }
-    image = QImage(file);
-    if (image.isNull())
-        m_noticeText = QStringLiteral("[Missing image file: ") + path + u']';
-    return image;
 }
 
 void LogImageRow::paint(QPainter& painter, const QPointF& topLeft) const {

@@ -1,27 +1,23 @@
 #pragma once
 
+#include "output/log_picture_cache.h"
 #include "output/log_style.h"
 #include "output/output_line.h"
 
 #include <QImage>
 #include <QRectF>
-#include <functional>
 #include <memory>
 
 class QPainter;
 
 namespace quenlor {
 
-// Finds the file of an asset path outside the built-in assets (the downloaded pack, next to the
-// program); an empty result means there is none.
-using ImageFileResolver = std::function<QString(const QString& assetPath)>;
-
 // The drawn form of one image line: optional title, then the picture fitted into its box, or a red
-// notice when the picture cannot be had.
+// notice when the picture cannot be had. While the picture is still being decoded the row keeps room
+// for it and draws only the title; the view lays the row out again once the picture is there.
 class LogImageRow {
   public:
-    LogImageRow(const OutputLine& line, const LogStyle& style, qreal width,
-                const ImageFileResolver& resolver);
+    LogImageRow(const OutputLine& line, const LogStyle& style, qreal width, LogPictureCache& pictures);
 
     qreal height() const { return m_height; }
     void paint(QPainter& painter, const QPointF& topLeft) const;
@@ -29,10 +25,9 @@ class LogImageRow {
     // What the row shows in place of the picture; empty when the picture is shown.
     const QString& notice() const { return m_noticeText; }
     const QRectF& pictureRect() const { return m_pictureRect; }
+    bool isLoading() const { return m_loading; }
 
   private:
-    QImage loadPicture(const QString& path, const ImageFileResolver& resolver);
-
     std::unique_ptr<QTextLayout> m_title;
     std::unique_ptr<QTextLayout> m_notice;
     QString m_noticeText;
@@ -41,6 +36,7 @@ class LogImageRow {
     QImage m_picture;
     QRectF m_pictureRect;
     qreal m_height = 0;
+    bool m_loading = false;
 };
 
 } // namespace quenlor

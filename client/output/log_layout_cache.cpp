@@ -30,8 +30,12 @@ void LogLayoutCache::setWidth(qreal width) {
 }
 
 void LogLayoutCache::setImageFileResolver(ImageFileResolver resolver) {
-    m_resolver = std::move(resolver);
+    m_pictures->setResolver(std::move(resolver));
     m_rows.clear();
+}
+
+void LogLayoutCache::dropImageRows() {
+    std::erase_if(m_rows, [](const auto& entry) { return entry.second.image != nullptr; });
 }
 
 QString LogLayoutCache::shownText(const OutputLine& line) {
@@ -46,17 +50,23 @@ LogRow LogLayoutCache::buildRow(const OutputLine& line) {
     LogRow row;
     row.line = &line;
     if (line.isImage) {
-        row.image = std::make_unique<LogImageRow>(line, m_style, m_width, m_resolver);
+        row.image = std::make_unique<LogImageRow>(line, m_style, m_width, *m_pictures);
         row.height = row.image->height();
         return row;
     }
     // A critical hit makes the line's own text bold at the base size; link labels keep their look.
     const bool crit = line.combatOutcome && *line.combatOutcome == QLatin1String("crit");
     QList<QTextLayout::FormatRange> formats;
-    formats.reserve(line.spans.size());
+    formats.reserve(std::min<qsizetype>(line.spans.size(), kMaxLaidOutChars + 1));
+    qsizetype total = 0;
+    for (const MessageSpan& span : line.spans)
+        total += span.text.size();
+    const bool cut = total > kMaxLaidOutChars;
     int start = 0;
     for (const MessageSpan& span : line.spans) {
-        const int length = static_cast<int>(span.text.size());
+        if (start >= kMaxLaidOutChars)
+            break;
+        const int length = static_cast<int>(std::min<qsizetype>(span.text.size(), kMaxLaidOutChars - start));
         if (span.link && !row.links.isEmpty() && row.links.last().link == span.link) {
             row.links.last().length += length;
         } else if (span.link) {
@@ -79,6 +89,15 @@ LogRow LogLayoutCache::buildRow(const OutputLine& line) {
         start += length;
     }
     row.shownText = shownText(line);
+    if (cut) {
+        row.shownText.truncate(kMaxLaidOutChars);
+        row.shownText += QChar(0x2026);
+        QTextLayout::FormatRange range;
+        range.start = kMaxLaidOutChars;
+        range.length = 1;
+        range.format.setForeground(kBaseTextColor);
+        formats.append(range);
+    }
     row.layout = layoutParagraph(row.shownText, m_style.font(m_style.textPx()), formats, m_width,
                                  m_style.device, &row.height);
     for (LogLinkArea& area : row.links)
@@ -159,6 +178,7 @@ qreal LogLayoutCache::estimatedHeight(quint64 abs, const OutputLine& line) const
     qsizetype chars = 0;
     for (const MessageSpan& span : line.spans)
         chars += span.text.size();
+    chars = std::min<qsizetype>(chars, kMaxLaidOutChars + 1);
     const qreal perLine = m_width > 0 ? m_width : 1;
     const qreal lines = std::max<qreal>(1, std::ceil(chars * m_averageCharWidth / perLine));
     return lines * lineHeight;

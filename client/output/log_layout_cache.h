@@ -38,10 +38,21 @@ struct LogRow {
 // lines on screen and dropped when width, style or image lookup change, or when their lines leave.
 class LogLayoutCache {
   public:
+    // A line longer than this is drawn up to here and ends in an ellipsis: laying out megabytes of
+    // one line holds the screen for seconds and its layout takes hundreds of megabytes, for text
+    // nobody reads. Selecting and copying reach as far as the drawn text.
+    static constexpr int kMaxLaidOutChars = 32768;
+
     // Each setter drops every row when the value differs.
     void setStyle(const LogStyle& style);
     void setWidth(qreal width);
+    // Where pictures not among the built-in assets are looked for; every picture is looked up anew.
     void setImageFileResolver(ImageFileResolver resolver);
+    // The pictures of the image rows; its pictureReady() says when to lay them out again.
+    LogPictureCache& pictures() { return *m_pictures; }
+    const LogPictureCache& pictures() const { return *m_pictures; }
+    // Drops the image rows, so they are laid out again with the pictures decoded since.
+    void dropImageRows();
 
     const LogStyle& style() const { return m_style; }
     qreal width() const { return m_width; }
@@ -72,7 +83,7 @@ class LogLayoutCache {
 
     LogStyle m_style;
     qreal m_width = 0;
-    ImageFileResolver m_resolver;
+    std::unique_ptr<LogPictureCache> m_pictures = std::make_unique<LogPictureCache>();
     qreal m_lineHeight = 16;
     qreal m_averageCharWidth = 8;
     std::map<quint64, LogRow> m_rows;

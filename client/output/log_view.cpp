@@ -46,6 +46,13 @@ LogView::LogView(QWidget* parent) : QWidget(parent) {
     m_scrollBar->hide();
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &LogView::onScrollBarMoved);
 
+    // A picture decoded on its worker: its rows take their real size and are drawn.
+    connect(&m_cache.pictures(), &LogPictureCache::pictureReady, this, [this] {
+        m_cache.dropImageRows();
+        updateRows();
+        update();
+    });
+
     m_autoScroll.setInterval(kAutoScrollIntervalMs);
     connect(&m_autoScroll, &QTimer::timeout, this, &LogView::autoScrollTick);
 }

@@ -58,6 +58,8 @@ class LogView : public QWidget {
 
     // Rows laid out so far.
     int layoutsBuiltForTest() const { return m_cache.rowsBuilt(); }
+    // Pictures decoded so far.
+    int pictureDecodesForTest() const { return m_cache.pictures().decodesStarted(); }
 
     QSize sizeHint() const override;
 

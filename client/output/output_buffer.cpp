@@ -2,13 +2,24 @@
 
 #include "output/output_line_maker.h"
 
+#include <algorithm>
+
 namespace quenlor {
+
+namespace {
+// Of a batch larger than the buffer, the entries the trim would drop at once are never made.
+qsizetype firstKept(qsizetype batchSize) {
+    return std::max<qsizetype>(0, batchSize - OutputBuffer::kMaxLines);
+}
+} // namespace
 
 void OutputBuffer::appendBatch(const Batch& batch) {
     if (batch.isEmpty())
         return;
-    for (const BatchEntry& entry : batch)
-        m_lines.push_back(makeOutputLine(entry.text, entry.outcome));
+    const qsizetype first = firstKept(batch.size());
+    for (qsizetype i = first; i < batch.size(); ++i)
+        m_lines.push_back(makeOutputLine(batch[i].text, batch[i].outcome));
+    m_removedFromFront += quint64(first);
     trim();
     ++m_revision;
 }
@@ -16,8 +27,10 @@ void OutputBuffer::appendBatch(const Batch& batch) {
 void OutputBuffer::appendTexts(const QStringList& texts) {
     if (texts.isEmpty())
         return;
-    for (const QString& text : texts)
-        m_lines.push_back(makeOutputLine(text));
+    const qsizetype first = firstKept(texts.size());
+    for (qsizetype i = first; i < texts.size(); ++i)
+        m_lines.push_back(makeOutputLine(texts[i]));
+    m_removedFromFront += quint64(first);
     trim();
     ++m_revision;
 }

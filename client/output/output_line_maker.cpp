@@ -1,9 +1,10 @@
 #include "output/output_line_maker.h"
 
-#include "session/map_text.h"
 #include "output/message_spans.h"
 #include "platform/json_text.h"
+#include "session/map_text.h"
 
+#include <algorithm>
 #include <boost/json/object.hpp>
 #include <cmath>
 
@@ -34,10 +35,14 @@ const boost::json::value* fieldOr(const boost::json::object& o, std::string_view
     return json::field(o, fallback);
 }
 
+// A picture box side past this (logical pixels) is far beyond any screen; it is held there, so that
+// row heights and the scroll range stay ordinary numbers.
+constexpr double kMaxPictureSide = 10000;
+
 std::optional<double> positiveDimension(const boost::json::value* v) {
     const double d = toD(v);
     if (d > 0)
-        return d;
+        return std::min(d, kMaxPictureSide);
     return std::nullopt;
 }
 

@@ -157,13 +157,16 @@ void IncomingDispatcher::handleIncomingData(const QString& message) {
     if (!m_host.isConnected())
         m_host.startOnConnected();
 
-    QString data = std::exchange(m_partialLine, QString());
-    data += message;
-    const qsizetype lastBreak = data.lastIndexOf(u'\n');
-    if (lastBreak < 0) {
-        m_partialLine = std::move(data);
+    // Only the new text is searched for a break: a long line that arrives in many pieces is appended
+    // piece by piece, not copied and searched again with every piece.
+    const qsizetype breakInMessage = message.lastIndexOf(u'\n');
+    if (breakInMessage < 0) {
+        m_partialLine += message;
         return;
     }
+    QString data = std::exchange(m_partialLine, QString());
+    const qsizetype lastBreak = data.size() + breakInMessage;
+    data += message;
     m_partialLine = data.sliced(lastBreak + 1);
 
     Batches batches;

@@ -104,6 +104,16 @@ inline QStringList filesBelow(const QString& folder) {
     return found;
 }
 
+// Every folder below a folder, as paths relative to it.
+inline QStringList foldersBelow(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(folder).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
 inline QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 using namespace quenlor;
 using platform::PreferenceStore;
@@ -180,6 +181,101 @@ class PanelLayoutPrefsTest : public QObject {
         PanelLayoutPrefs(*m_store).load(layout);
         layout.initFloatingPanelsIfNeeded(QSizeF(1920, 1000), 1.0);
         COMPARE_RECT(layout.rect(PanelId::Main), (PanelRect{1900.8, 0, 1920, 500}));
+    }
+
+    // Records no screen could have written give that panel its default place, and the reading goes
+    // on to the next panels. Drawn that way, the frame matches the layout, so nothing keeps asking
+    // to be written again frame after frame.
+    void absurdRecordGivesTheDefaultPlace_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        const QString comm = rectKey(PanelId::Communication);
+        const QString commPx = pxKey(PanelId::Communication);
+        QTest::newRow("fraction far out")
+            << comm << QStringLiteral("{\"l\":1e306,\"t\":0,\"w\":0.5,\"h\":0.5}");
+        QTest::newRow("fraction size far out")
+            << comm << QStringLiteral("{\"l\":0,\"t\":0,\"w\":0.5,\"h\":-1e300}");
+        QTest::newRow("pixel left far out")
+            << commPx << QStringLiteral("{\"l\":1e306,\"t\":0,\"w\":300,\"h\":200,\"hw\":1920,\"hh\":1000}");
+        QTest::newRow("pixel width zero")
+            << commPx << QStringLiteral("{\"l\":10,\"t\":0,\"w\":0,\"h\":200,\"hw\":1920,\"hh\":1000}");
+        QTest::newRow("pixel height negative")
+            << commPx << QStringLiteral("{\"l\":10,\"t\":0,\"w\":300,\"h\":-200,\"hw\":1920,\"hh\":1000}");
+        QTest::newRow("pixel host zero")
+            << commPx << QStringLiteral("{\"l\":10,\"t\":0,\"w\":300,\"h\":200,\"hw\":0,\"hh\":1000}");
+        // Scaled from a host of almost nothing, a left edge at 0 would become 0 times infinity.
+        QTest::newRow("pixel host tiny")
+            << commPx << QStringLiteral("{\"l\":0,\"t\":0,\"w\":300,\"h\":200,\"hw\":1e-310,\"hh\":1e-310}");
+        QTest::newRow("pixel edges past the largest number")
+            << commPx
+            << QStringLiteral("{\"l\":1e308,\"t\":1e308,\"w\":1e308,\"h\":1e308,\"hw\":1920,\"hh\":1000}");
+        QTest::newRow("pixel host huge")
+            << commPx << QStringLiteral("{\"l\":10,\"t\":0,\"w\":300,\"h\":200,\"hw\":1e308,\"hh\":1000}");
+    }
+    void absurdRecordGivesTheDefaultPlace() {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        const QSizeF host(1920, 1000);
+        QList<std::function<void()>> tasks;
+        const auto runTasks = [&] {
+            const auto now = std::exchange(tasks, {});
+            for (const auto& task : now)
+                task();
+            return now.size();
+        };
+        const auto layoutWith = [&](PreferenceStore& store) {
+            auto controller = std::make_unique<PanelLayoutController>(store);
+            controller->setAfterFrameScheduler(
+                [&](std::function<void()> task) { tasks.append(std::move(task)); });
+            controller->setSettings(1.0, 12, false);
+            controller->loadPanelLayoutPrefs();
+            controller->layoutHost(host);
+            return controller;
+        };
+
+        // The same store without the bad record gives the expected screen.
+        seedCurrent();
+        m_store->setBool(lockKey(PanelId::Targets), false);
+        const auto reference = layoutWith(*m_store);
+        const PerPanel<PanelRect> expected = reference->frameRects();
+        runTasks();
+
+        m_store->setString(key, text);
+        const auto controller = layoutWith(*m_store);
+        runTasks();
+        for (int frame = 0; frame < 5; ++frame) {
+            controller->layoutHost(host);
+            QCOMPARE(runTasks(), 0);
+        }
+        for (PanelId id : kPanelOrder)
+            COMPARE_RECT(controller->frameRect(id), expected[panelIndex(id)]);
+        COMPARE_RECT(controller->layout().rect(PanelId::Communication),
+                     expected[panelIndex(PanelId::Communication)]);
+        QVERIFY(!controller->layout().savedFracs(PanelId::Communication));
+        QVERIFY(!controller->layout().savedPx(PanelId::Communication));
+        QVERIFY2(!controller->layout().isLocked(PanelId::Targets), "the panels after it are still read");
+    }
+
+    // Every panel asking for the save in one frame: one write of the layout after it.
+    void oneSaveAfterTheFrame() {
+        QList<std::function<void()>> tasks;
+        PanelLayoutController controller(*m_store);
+        controller.setAfterFrameScheduler([&](std::function<void()> task) { tasks.append(std::move(task)); });
+        controller.setSettings(1.0, 12, true);
+        controller.layoutHost(QSizeF(1920, 1000));
+        QVERIFY(tasks.isEmpty());
+        for (PanelId id : kPanelOrder) {
+            controller.toggleLock(id); // unlocked
+            controller.toggleLock(id); // locked again: asks for the whole layout after the frame
+        }
+        QCOMPARE(tasks.size(), 1);
+        QCOMPARE(panelKeysOnDisk(m_path).size(), 18); // each toggle wrote its own panel at once
+        m_store->remove(pxKey(PanelId::Main));
+        tasks.takeFirst()();
+        QVERIFY(m_store->getString(pxKey(PanelId::Main)));
+        // Once written, the next frame may ask again.
+        controller.persistAllPanelLayoutAfterFrame();
+        QCOMPARE(tasks.size(), 1);
     }
 
     void storedFormat() {

@@ -1,8 +1,8 @@
 #include "markup_reference.h"
 #include "output/ansi_parser.h"
-#include "session/ansi_strip.h"
 #include "output/color_palette.h"
 #include "output/color_tags.h"
+#include "session/ansi_strip.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -287,6 +287,17 @@ class ColorMarkupTest : public QObject {
         QTest::newRow("angle inside") << "<<red>x>" << QString("[<|none][x>|%1]").arg(red);
         QTest::newRow("codes stay in the segment")
             << "<red>" + ESC + "[1mx" << QString("[%1[1mx|%2]").arg(ESC, red);
+        QTest::newRow("closing below the top, then the top")
+            << "<red>a<blue>b<red>c</blue>d</red>e</red>f"
+            << QString("[a|%1][b|%2][c|%1][d|%1][e|%1][f|none]").arg(red, blue);
+        // Storms of tags: the answer of nesting rules, in one pass over the line.
+        QTest::newRow("storm of unmatched closings")
+            << QString("<red>").repeated(50000) + "x" + QString("</blue>").repeated(50000) + "y"
+            << QString("[x|%1][y|%1]").arg(red);
+        QTest::newRow("storm closed from below")
+            << QString("<red><blue>").repeated(50000) + "x" + QString("</red>").repeated(50000) + "y" +
+                   QString("</blue>").repeated(50000) + "z"
+            << QString("[x|%1][y|%1][z|none]").arg(blue);
     }
 
     void splitsByColorTags() {

@@ -1,4 +1,3 @@
-#include "support/test_env.h"
 #include "output/item_link_hover.h"
 #include "output/log_image_row.h"
 #include "output/log_layout_cache.h"
@@ -6,6 +5,7 @@
 #include "output/output_buffer.h"
 #include "output/output_line_maker.h"
 #include "session/command_sender.h"
+#include "support/test_env.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -97,6 +97,18 @@ class EchoHost : public CommandSenderHost {
   private:
     OutputBuffer& m_buffer;
 };
+
+// Whether some pixel of the image is within `tolerance` of the colour in each channel.
+bool showsColour(const QImage& shot, QColor want, int tolerance) {
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (qAbs(c.red() - want.red()) <= tolerance && qAbs(c.green() - want.green()) <= tolerance &&
+                qAbs(c.blue() - want.blue()) <= tolerance)
+                return true;
+        }
+    return false;
+}
 
 QString writePng(const QTemporaryDir& dir, const QString& name, QSize size, QColor colour) {
     QImage image(size, QImage::Format_ARGB32);
@@ -423,6 +435,58 @@ class LogViewTest : public QObject {
         QCOMPARE(formats[4].format.foreground().color(), QColor(0x7DADE1));
     }
 
+    // A line past the cap is laid out up to it and ends in an ellipsis; its spans and links past the
+    // cap are left out; a line at the cap is laid out whole.
+    void longLinesAreCutAtTheCap_data() {
+        const int cap = LogLayoutCache::kMaxLaidOutChars;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("shown"); // characters laid out, ellipsis included
+        QTest::addColumn<int>("links");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("at the cap") << QString(cap, u'a') << cap << 0 << false;
+        QTest::newRow("one past the cap") << QString(cap + 1, u'a') << cap + 1 << 0 << true;
+        QTest::newRow("a megabyte") << QString(1 << 20, u'a') << cap + 1 << 0 << true;
+        QTest::newRow("link across the cap")
+            << QString(cap - 2, u'a') + "<cmd cmd=\"go\">north</cmd>" + QString(10, u'b') << cap + 1 << 1
+            << true;
+        QTest::newRow("links past the cap")
+            << QString(cap, u'a') + QString("<cmd cmd=\"go\">n</cmd><red>r</red>").repeated(1000) << cap + 1
+            << 0 << true;
+        QTest::newRow("storm of coloured spans")
+            << QString("<red>a</red><blue>b").repeated(100000) << cap + 1 << 0 << true;
+    }
+    void longLinesAreCutAtTheCap() {
+        QFETCH(QString, text);
+        QFETCH(int, shown);
+        QFETCH(int, links);
+        QFETCH(bool, cut);
+        QWidget device;
+        LogLayoutCache cache;
+        LogStyle style;
+        style.family = kFamily;
+        style.device = &device;
+        cache.setStyle(style);
+        cache.setWidth(400);
+        const auto line = makeOutputLine(text);
+        const LogRow* row = cache.row(1, *line);
+        QCOMPARE(row->shownText.size(), qsizetype(shown));
+        QCOMPARE(row->layout->text().size(), qsizetype(shown));
+        QCOMPARE(row->shownText.endsWith(QChar(0x2026)), cut);
+        QCOMPARE(row->links.size(), qsizetype(links));
+        for (const LogLinkArea& area : row->links) {
+            QVERIFY(area.start + area.length <= LogLayoutCache::kMaxLaidOutChars);
+            QVERIFY(!area.boxes.isEmpty());
+        }
+        int covered = 0;
+        for (const auto& range : row->layout->formats()) {
+            QVERIFY(range.start + range.length <= shown);
+            covered += range.length;
+        }
+        QCOMPARE(covered, shown);
+        // The estimate for the scroll bar knows the cut as well.
+        QVERIFY(cache.estimatedHeight(2, *line) < row->height * 2);
+    }
+
     void commandLinkClickSendsWithEcho() {
         m_buffer.appendTexts({"You are in a hall.",
                               "Exits: <cmd cmd=\"go north\">north</cmd>, <cmd cmd=\"\">nowhere</cmd>",
@@ -620,6 +684,8 @@ class LogViewTest : public QObject {
                 break;
         }
         QCOMPARE(m_view->cursor().shape(), Qt::PointingHandCursor);
+        // The picture comes from its worker and is drawn once decoded.
+        QTRY_VERIFY_WITH_TIMEOUT(showsColour(m_host->grab().toImage(), QColor(0xE0, 0xB0, 0x40), 4), 10000);
         const QImage shot = m_host->grab().toImage();
         QVERIFY(test::keepSnapshot(shot, QStringLiteral("log_view_rich.png")));
 
@@ -707,13 +773,23 @@ class LogViewTest : public QObject {
         style.device = &device;
         const auto line = makeOutputLine("__IMAGE__ " + payload);
         QVERIFY(line->isImage);
-        const LogImageRow row(*line, style, 300, resolver);
-        QCOMPARE(row.notice(), notice);
-        QCOMPARE(row.pictureRect().size(), picture);
+        LogPictureCache pictures;
+        pictures.setResolver(resolver);
+        auto row = std::make_unique<LogImageRow>(*line, style, 300, pictures);
+        if (row->isLoading()) {
+            QVERIFY(row->notice().isEmpty());
+            QVERIFY(row->pictureRect().isEmpty());
+            QSignalSpy ready(&pictures, &LogPictureCache::pictureReady);
+            QVERIFY(ready.wait(10000));
+            row = std::make_unique<LogImageRow>(*line, style, 300, pictures);
+        }
+        QVERIFY(!row->isLoading());
+        QCOMPARE(row->notice(), notice);
+        QCOMPARE(row->pictureRect().size(), picture);
         if (!isSafeImageAssetPath(*line->imagePath))
             QVERIFY(asked.isEmpty());
         // Room above and below the picture or notice.
-        QVERIFY(row.height() >= 16 + (picture.isEmpty() ? 10 : picture.height()));
+        QVERIFY(row->height() >= 16 + (picture.isEmpty() ? 10 : picture.height()));
     }
 
     void drawsPicturesAndTitles() {
@@ -725,7 +801,7 @@ class LogViewTest : public QObject {
         m_view->setImageFileResolver(
             [&](const QString& path) { return path.endsWith("boss.png") ? good : QString(); });
         m_view->setTitle("Combat");
-        m_view->repaint();
+        QTRY_VERIFY_WITH_TIMEOUT(showsColour(m_view->grab().toImage(), QColor(0, 200, 0), 20), 10000);
         const QImage shot = m_view->grab().toImage();
         test::keepSnapshot(shot, QStringLiteral("log_view_images.png"));
         // Somewhere a green picture pixel and a red notice pixel are drawn.

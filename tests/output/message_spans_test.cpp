@@ -144,6 +144,9 @@ class MessageSpansTest : public QObject {
                                                << "[<item name=\"x\">sword|#ffffff]";
         QTest::newRow("item without name") << "<item uid=\"5\">thing</item>"
                                            << "{thing|#ffffff@0} <item:|uid=5|-| uid=\"5\">";
+        QTest::newRow("unfinished command openings before a link")
+            << "<cmd cmd=\"a<cmd cmd=\"b\" <cmd cmd=\"go\">north</cmd>"
+            << "[<cmd cmd=\"a<cmd cmd=\"b\" |#ffffff]{north|#ffffff@0} <cmd:go>";
         QTest::newRow("colour open before a link continues after it? no: each stretch starts afresh")
             << "<red>a<cmd cmd=\"x\">b</cmd>c"
             << "[a|#f4453b]{b|#ffffff@0}[c|#ffffff] <cmd:x>";

@@ -30,16 +30,37 @@ class OutputBufferTest : public QObject {
         QCOMPARE(buffer.removedFromFront(), 1u);
     }
 
+    void bigBatchKeepsItsLastLines_data() {
+        QTest::addColumn<int>("before"); // lines already in the buffer
+        QTest::addColumn<int>("count");  // lines in the batch
+        QTest::addColumn<bool>("asTexts");
+        QTest::newRow("2000 into an empty buffer") << 0 << 2000 << false;
+        QTest::newRow("2000 after ten lines") << 10 << 2000 << false;
+        QTest::newRow("100,000 in one batch") << 1490 << 100000 << false;
+        QTest::newRow("2000 texts after ten lines") << 10 << 2000 << true;
+        QTest::newRow("exactly the cap after ten lines") << 10 << int(OutputBuffer::kMaxLines) << true;
+    }
     void bigBatchKeepsItsLastLines() {
+        QFETCH(int, before);
+        QFETCH(int, count);
+        QFETCH(bool, asTexts);
         OutputBuffer buffer;
-        Batch batch;
-        for (const QString& t : numbered(0, 2000))
-            batch.append(BatchEntry::plain(t));
-        buffer.appendBatch(batch);
-        QCOMPARE(buffer.size(), OutputBuffer::kMaxLines);
-        QCOMPARE(buffer.lines().front()->text, QStringLiteral("Line 500"));
-        QCOMPARE(buffer.lines().back()->text, QStringLiteral("Line 1999"));
-        QCOMPARE(buffer.removedFromFront(), 500u);
+        buffer.appendTexts(numbered(-before, before));
+        const QStringList texts = numbered(0, count);
+        if (asTexts) {
+            buffer.appendTexts(texts);
+        } else {
+            Batch batch;
+            for (const QString& t : texts)
+                batch.append(BatchEntry::plain(t));
+            buffer.appendBatch(batch);
+        }
+        const int kept = OutputBuffer::kMaxLines;
+        QCOMPARE(buffer.size(), qsizetype(kept));
+        QCOMPARE(buffer.lines().front()->text, QStringLiteral("Line %1").arg(count - kept));
+        QCOMPARE(buffer.lines().back()->text, QStringLiteral("Line %1").arg(count - 1));
+        // Every line that left counts, also those of the batch that never made it in.
+        QCOMPARE(buffer.removedFromFront(), quint64(before + count - kept));
     }
 
     void emptyBatchChangesNothing() {

@@ -143,6 +143,11 @@ class OutputLineMakerTest : public QObject {
                                             << "assets/portraits/p.png" << -1.0 << 12.5 << QString();
         QTest::newRow("negative and junk sizes absent") << R"({"file":"a.png","width":-4,"height":"tall"})"
                                                         << "assets/images/a.png" << -1.0 << -1.0 << QString();
+        QTest::newRow("sizes past any screen held at 10000")
+            << R"({"file":"a.png","w":1e300,"h":10001})"
+            << "assets/images/a.png" << 10000.0 << 10000.0 << QString();
+        QTest::newRow("infinite size absent") << R"({"file":"a.png","w":"inf"})"
+                                              << "assets/images/a.png" << -1.0 << -1.0 << QString();
         QTest::newRow("title kept untrimmed") << R"({"file":"a.png","title":" Boss "})"
                                               << "assets/images/a.png" << -1.0 << -1.0 << " Boss ";
         QTest::newRow("numeric title and file") << R"({"file":7,"title":12})"

@@ -119,6 +119,20 @@ class IncomingDispatcherTest : public QObject {
             << "" << 1;
         QTest::newRow("broken json is stream text")
             << QStringList{"{not json\n"} << QStringList{"{not json"} << "" << 1;
+        QTest::newRow("pieces without a break, then the break and more")
+            << QStringList{"a", "b", "c", "", "d\ne", "f", "\n"} << QStringList{"abcd", "ef"} << "" << 2;
+        QTest::newRow("break at the very start of a message")
+            << QStringList{"abc", "\ndef"} << QStringList{"abc"} << "def" << 1;
+        // A long line in many pieces: every piece is kept, in order, and only the last carries a break.
+        QStringList pieces;
+        QString whole;
+        for (int i = 0; i < 2000; ++i) {
+            pieces << QStringLiteral("piece %1 of a long line; ").arg(i);
+            whole += pieces.last();
+        }
+        pieces << QStringLiteral("end\nnext");
+        QTest::newRow("a long line in two thousand pieces")
+            << pieces << QStringList{whole + QStringLiteral("end")} << "next" << 1;
     }
     void assemblesLinesAcrossMessages() {
         QFETCH(QStringList, messages);

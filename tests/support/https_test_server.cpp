@@ -145,7 +145,9 @@ void HttpsTestServer::answer(QSslSocket* socket, const QString& path) {
         "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
     head += "Content-Type: application/zip\r\n";
     if (response.sendContentLength)
-        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        head += "Content-Length: " + QByteArray::number(m_declaredLengths.value(path, response.body.size())) +
+                "\r\n";
+    head += m_extraHeaders.value(path);
     if (!response.location.isEmpty())
         head += "Location: " + response.location + "\r\n";
     head += "Connection: close\r\n\r\n";

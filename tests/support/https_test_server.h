@@ -56,6 +56,12 @@ class HttpsTestServer : public QTcpServer {
 
     bool start();
     void setResponse(const QString& path, const HttpTestResponse& response);
+    // A server that lies or adds: the Content-Length it sends for a path instead of the body's size,
+    // and more header lines (each ending in CRLF).
+    void setDeclaredLength(const QString& path, qint64 length) { m_declaredLengths.insert(path, length); }
+    void setExtraHeaders(const QString& path, const QByteArray& headers) {
+        m_extraHeaders.insert(path, headers);
+    }
     QString url(const QString& path, const QString& host = QStringLiteral("127.0.0.1")) const;
     QStringList requestedPaths() const { return m_requested; }
 
@@ -67,6 +73,8 @@ class HttpsTestServer : public QTcpServer {
 
     Mode m_mode;
     QHash<QString, HttpTestResponse> m_responses;
+    QHash<QString, qint64> m_declaredLengths;
+    QHash<QString, QByteArray> m_extraHeaders;
     QStringList m_requested;
 };
 
