@@ -12,8 +12,7 @@
 namespace quenlor {
 
 namespace {
-template <typename F>
-void swallow(F&& f) {
+template <typename F> void swallow(F&& f) {
     try {
         f();
     } catch (...) {
