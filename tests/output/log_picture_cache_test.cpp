@@ -61,6 +61,9 @@ class LogPictureCacheTest : public QObject {
         QTemporaryDir dir;
         const QString pipe = dir.filePath(QStringLiteral("slow.png"));
         QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        // Made before the worker starts: while it waits for the pipe's bytes inside the image reader,
+        // it holds the lock of the image plugins, which encoding would need too.
+        const QByteArray bytes = pngBytes(QSize(40, 20), Qt::green);
         LogPictureCache pictures;
         pictures.setResolver([&](const QString&) { return pipe; });
         QSignalSpy ready(&pictures, &LogPictureCache::pictureReady);
@@ -73,7 +76,6 @@ class LogPictureCacheTest : public QObject {
 
         QFile writer(pipe);
         QVERIFY(writer.open(QIODevice::WriteOnly)); // returns once the worker has opened its end
-        const QByteArray bytes = pngBytes(QSize(40, 20), Qt::green);
         QCOMPARE(writer.write(bytes), bytes.size());
         writer.close();
 
