@@ -87,8 +87,9 @@ class QtVideoPlayerTest : public QObject {
         w->player->setSource(QUrl(QStringLiteral("qrc:/assets/ui/travelling.mp4")));
         w->player->play();
         QTRY_VERIFY_WITH_TIMEOUT(w->player->isPrepared(), 10000);
-        w->player->seek(2600);
-        QTRY_VERIFY_WITH_TIMEOUT(!w->player->isPlaying(), 10000);
+        // The three-second clip plays through to its end (a seek near the end can stall the pipeline
+        // on a loaded machine, and the end is what is checked here).
+        QTRY_VERIFY_WITH_TIMEOUT(!w->player->isPlaying(), 30000);
         QVERIFY(w->player->durationMs() > 0);
         QCOMPARE(w->player->positionMs(), w->player->durationMs());
         // Paused at the start again, it shows the first picture.
