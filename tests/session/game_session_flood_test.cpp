@@ -4,6 +4,7 @@
 #include "platform/debug_log.h"
 #include "session/game_session.h"
 #include "support/loopback_server.h"
+#include "support/null_session_listener.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -24,7 +25,7 @@ class ManualClock final : public platform::ElapsedClock {
 };
 
 // Records what reaches the screen, in order; every message's lines cost a millisecond on the clock.
-class RecordingListener final : public SessionListener {
+class RecordingListener final : public test::NullSessionListener {
   public:
     ManualClock& clock;
     explicit RecordingListener(ManualClock& c) : clock(c) {}
@@ -39,14 +40,6 @@ class RecordingListener final : public SessionListener {
     void sessionConnected() override { events << QStringLiteral("connected"); }
     void sessionDisconnected() override { events << QStringLiteral("disconnected"); }
     void appendNotice(const QString& line) override { events << QStringLiteral("notice:") + line; }
-    void applyVoiceConfig(bool, const QString&, bool) override {}
-    bool combineMainCombat() const override { return false; }
-    bool mainOutputEndsWithSpacer() const override { return false; }
-    void setItemCard(const ItemCard&) override {}
-    void handleSfxEvent(const boost::json::object&) override {}
-    void handleMusicEvent(const boost::json::object&) override {}
-    void handleBossVideoEvent(const boost::json::object&) override {}
-    void toggleMapOverlay() override {}
     void appendBatches(const Batch& mainBatch, const QStringList&, const Batch&) override {
         if (lines.isEmpty())
             connectedAtFirstLine = isConnected && isConnected();
@@ -58,18 +51,6 @@ class RecordingListener final : public SessionListener {
         if (onFirstLines)
             std::exchange(onFirstLines, nullptr)();
     }
-    void captureMap() override {}
-    void evaluateCombatState(const boost::json::object&) override {}
-    void maybeRefreshMap(const boost::json::object&) override {}
-    void updateAmbientSfxFromStats() override {}
-    void syncTravelVideoController(const std::optional<QString>&) override {}
-    bool mapOverlayOpen() const override { return false; }
-    void closeMapOverlay() override {}
-    void clearCommandLine() override {}
-    void setCommandLineText(const QString&) override {}
-    void focusCommandLine() override {}
-    void setCommandLinePasswordMode(bool) override {}
-    void markNeedsRebuild() override {}
 };
 
 // Stands for the command line: notes how many lines were on screen when a key press reached it, and

@@ -6,6 +6,7 @@
 #include "session/game_connection.h"
 #include "session/game_session.h"
 #include "support/loopback_server.h"
+#include "support/null_session_listener.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -23,7 +24,7 @@ const QString kConnectionError =
     QStringLiteral("[Connection error] Network timeout. Check your connection or try switching servers.");
 
 // Everything the session hands to the screen, in order, as short words.
-class RecordingListener final : public SessionListener {
+class RecordingListener final : public test::NullSessionListener {
   public:
     QStringList events;
 
@@ -51,14 +52,7 @@ class RecordingListener final : public SessionListener {
     void sessionConnected() override { events << QStringLiteral("connected"); }
     void sessionDisconnected() override { events << QStringLiteral("disconnected"); }
     void appendNotice(const QString& line) override { events << QStringLiteral("notice:") + line; }
-    void applyVoiceConfig(bool, const QString&, bool) override {}
     bool combineMainCombat() const override { return true; }
-    bool mainOutputEndsWithSpacer() const override { return false; }
-    void setItemCard(const ItemCard&) override {}
-    void handleSfxEvent(const boost::json::object&) override {}
-    void handleMusicEvent(const boost::json::object&) override {}
-    void handleBossVideoEvent(const boost::json::object&) override {}
-    void toggleMapOverlay() override {}
     void appendBatches(const Batch& mainBatch, const QStringList& commBatch,
                        const Batch& combatBatch) override {
         for (const BatchEntry& e : mainBatch)
@@ -68,18 +62,6 @@ class RecordingListener final : public SessionListener {
         for (const BatchEntry& e : combatBatch)
             events << QStringLiteral("combat:") + e.text;
     }
-    void captureMap() override {}
-    void evaluateCombatState(const boost::json::object&) override {}
-    void maybeRefreshMap(const boost::json::object&) override {}
-    void updateAmbientSfxFromStats() override {}
-    void syncTravelVideoController(const std::optional<QString>&) override {}
-    bool mapOverlayOpen() const override { return false; }
-    void closeMapOverlay() override {}
-    void clearCommandLine() override {}
-    void setCommandLineText(const QString&) override {}
-    void focusCommandLine() override {}
-    void setCommandLinePasswordMode(bool) override {}
-    void markNeedsRebuild() override {}
 };
 
 void dial(const QUrl& url) {
