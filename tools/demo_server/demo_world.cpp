@@ -194,11 +194,13 @@ QList<DemoRoom> buildRooms() {
     gate.creatures.last().level = 7;
     gate.creatures.last().levelForm = QStringLiteral("text");
     gate.creatures.last().auras = {QStringLiteral("berserk"), QStringLiteral("warcry")};
+    // Health enough to outlast a slash and a firebolt that both hit critically (at most 56), so the
+    // spider is still there to show both wounds.
     gate.creatures << creature(QStringLiteral("a giant spider"),
                                    QStringLiteral("giant spider"),
                                    {QStringLiteral("spider"), QStringLiteral("giant")},
-                                   48,
-                                   48,
+                                   60,
+                                   60,
                                    2,
                                    5,
                                    0,
