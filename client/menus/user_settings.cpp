@@ -69,40 +69,40 @@ double SettingRange::valueAt(int step) const {
     return std::round(v * 1e6) / 1e6;
 }
 
-const QList<SettingSpec>& UserSettings::specs() {
-    static const QList<SettingSpec> table = [] {
-        QList<SettingSpec> out;
+const QList<SettingEntry>& UserSettings::entries() {
+    static const QList<SettingEntry> table = [] {
+        QList<SettingEntry> out;
         const UserSettings defaults;
         for (const Field& f : fields()) {
-            SettingSpec spec;
-            spec.key = QString::fromLatin1(f.key);
-            spec.range = f.range;
+            SettingEntry entry;
+            entry.key = QString::fromLatin1(f.key);
+            entry.range = f.range;
             std::visit(
                 [&](auto member) {
                     using T = std::decay_t<decltype(defaults.*member)>;
                     if constexpr (std::is_same_v<T, bool>) {
-                        spec.type = SettingSpec::Type::Bool;
-                        spec.defaultValue = defaults.*member;
+                        entry.type = SettingEntry::Type::Bool;
+                        entry.defaultValue = defaults.*member;
                     } else if constexpr (std::is_same_v<T, double>) {
-                        spec.type = SettingSpec::Type::Double;
-                        spec.defaultValue = defaults.*member;
+                        entry.type = SettingEntry::Type::Double;
+                        entry.defaultValue = defaults.*member;
                     } else if constexpr (std::is_same_v<T, QString>) {
-                        spec.type = SettingSpec::Type::String;
-                        spec.defaultValue = defaults.*member;
+                        entry.type = SettingEntry::Type::String;
+                        entry.defaultValue = defaults.*member;
                     } else {
-                        spec.type = SettingSpec::Type::String;
+                        entry.type = SettingEntry::Type::String;
                     }
                 },
                 f.member);
-            out.append(spec);
+            out.append(entry);
         }
         return out;
     }();
     return table;
 }
 
-const SettingSpec* UserSettings::spec(const QString& key) {
-    for (const SettingSpec& s : specs())
+const SettingEntry* UserSettings::entry(const QString& key) {
+    for (const SettingEntry& s : entries())
         if (s.key == key)
             return &s;
     return nullptr;

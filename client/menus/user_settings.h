@@ -29,7 +29,7 @@ inline constexpr SettingRange kVolumeRange{0.0, 1.0, 20};    // 0.05 a step
 inline constexpr SettingRange kMapSizeRange{6.0, 24.0, 0};   // tile size base; no control
 
 // One stored setting as the preference store holds it.
-struct SettingSpec {
+struct SettingEntry {
     enum class Type { Bool, Double, String };
     QString key;
     Type type = Type::Bool;
@@ -59,8 +59,8 @@ struct UserSettings {
     bool voiceAlwaysListen = false;
 
     // Every stored setting in store order, with its default and range.
-    static const QList<SettingSpec>& specs();
-    static const SettingSpec* spec(const QString& key);
+    static const QList<SettingEntry>& entries();
+    static const SettingEntry* entry(const QString& key);
 
     static UserSettings load(const platform::PreferenceStore& store);
     // Reads "ui_fullscreen" back (its switch stores it itself), then writes every other key but

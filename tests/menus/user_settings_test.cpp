@@ -13,7 +13,7 @@
 using namespace quenlor;
 using platform::PreferenceStore;
 
-Q_DECLARE_METATYPE(quenlor::SettingSpec::Type)
+Q_DECLARE_METATYPE(quenlor::SettingEntry::Type)
 
 namespace {
 
@@ -37,11 +37,11 @@ class UserSettingsTest : public QObject {
 
     void everyKeyWithItsDefaultAndRange_data() {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<SettingSpec::Type>("type");
+        QTest::addColumn<SettingEntry::Type>("type");
         QTest::addColumn<QVariant>("defaultValue");
         QTest::addColumn<double>("min");
         QTest::addColumn<double>("max");
-        using T = SettingSpec::Type;
+        using T = SettingEntry::Type;
         const double none = std::numeric_limits<double>::quiet_NaN();
         QTest::newRow("ui_fullscreen") << "ui_fullscreen" << T::Bool << QVariant(true) << none << none;
         QTest::newRow("ui_combine_main_combat")
@@ -68,18 +68,18 @@ class UserSettingsTest : public QObject {
     }
     void everyKeyWithItsDefaultAndRange() {
         QFETCH(QString, key);
-        QFETCH(SettingSpec::Type, type);
+        QFETCH(SettingEntry::Type, type);
         QFETCH(QVariant, defaultValue);
         QFETCH(double, min);
         QFETCH(double, max);
-        const SettingSpec* spec = UserSettings::spec(key);
-        QVERIFY(spec);
-        QCOMPARE(spec->type, type);
-        QCOMPARE(spec->defaultValue, defaultValue);
-        QCOMPARE(spec->range.has_value(), !std::isnan(min));
-        if (spec->range) {
-            QCOMPARE(spec->range->min, min);
-            QCOMPARE(spec->range->max, max);
+        const SettingEntry* entry = UserSettings::entry(key);
+        QVERIFY(entry);
+        QCOMPARE(entry->type, type);
+        QCOMPARE(entry->defaultValue, defaultValue);
+        QCOMPARE(entry->range.has_value(), !std::isnan(min));
+        if (entry->range) {
+            QCOMPARE(entry->range->min, min);
+            QCOMPARE(entry->range->max, max);
         }
         // An empty store gives the default.
         PreferenceStore store(path());
@@ -88,7 +88,7 @@ class UserSettingsTest : public QObject {
 
     void theTableHoldsExactlyTheStoredKeys() {
         QStringList keys;
-        for (const SettingSpec& s : UserSettings::specs())
+        for (const SettingEntry& s : UserSettings::entries())
             keys << s.key;
         QCOMPARE(keys,
                  (QStringList{"ui_fullscreen", "ui_combine_main_combat", "selectedEnvironment",
