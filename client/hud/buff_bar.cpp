@@ -1,6 +1,7 @@
 #include "hud/buff_bar.h"
 
 #include "hud/effect_icons.h"
+#include "hud/hud_controls.h"
 #include "hud/orb_hud_model.h"
 
 #include <QHelpEvent>
@@ -113,15 +114,8 @@ void BuffBar::paintEvent(QPaintEvent*) {
 }
 
 bool BuffBar::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QString tip = tooltipAt(help->pos());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, this);
+    if (answerToolTip(this, event, [this](const QPoint& pos) { return tooltipAt(pos); }))
         return true;
-    }
     return QWidget::event(event);
 }
 

@@ -1,9 +1,11 @@
 #include "hud/hud_controls.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QToolTip>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <algorithm>
@@ -285,6 +287,18 @@ bool PressCanceller::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool answerToolTip(QWidget* host, QEvent* event, const std::function<QString(const QPoint&)>& tipAt) {
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = tipAt(help->pos());
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, host);
+    return true;
 }
 
 } // namespace quenlor

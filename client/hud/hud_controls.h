@@ -201,4 +201,8 @@ class PressCanceller : public QObject {
     std::function<void()> m_cancel;
 };
 
+// Answers a tooltip event with the text tipAt gives for its position (an empty text hides the tip);
+// true when the event was one, so the widget's event() returns at once.
+bool answerToolTip(QWidget* host, QEvent* event, const std::function<QString(const QPoint&)>& tipAt);
+
 } // namespace quenlor

@@ -418,15 +418,8 @@ void TargetsStrip::leaveEvent(QEvent* event) {
 }
 
 bool TargetsStrip::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QString tip = tooltipAt(help->pos());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, this);
+    if (answerToolTip(this, event, [this](const QPoint& pos) { return tooltipAt(pos); }))
         return true;
-    }
     return QWidget::event(event);
 }
 
