@@ -62,7 +62,22 @@ void GameConnection::open(const QUrl& url) {
                 reportEnd();
         });
     });
+    QTimer::singleShot(m_openTimeout, this, [this, generation] { failUnanswered(generation); });
     socket->open(url);
+}
+
+void GameConnection::failUnanswered(quint64 generation) {
+    if (generation != m_generation || m_endReported || !m_socket ||
+        m_socket->state() == QAbstractSocket::ConnectedState)
+        return;
+    QWebSocket* socket = m_socket;
+    // Quiet the socket first: the abort below must not report a second error or end.
+    socket->disconnect(this);
+    debugLog(QStringLiteral("[SOCKET] No answer to the opening handshake within %1 ms")
+                 .arg(m_openTimeout.count()));
+    emit errorOccurred(QStringLiteral("The server did not answer the connection"));
+    socket->abort();
+    reportEnd();
 }
 
 void GameConnection::reportEnd() {

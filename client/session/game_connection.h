@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QWebSocket>
+#include <chrono>
 
 namespace quenlor {
 
@@ -13,12 +14,17 @@ namespace quenlor {
 // then the end of the stream; a dropped or closed connection reports the end of the stream, after an
 // error where the socket reports one. Reopening drops the old socket's listeners first, so nothing of
 // an old connection arrives afterwards. Binary messages are not part of the game's stream: they are
-// logged and dropped.
+// logged and dropped. An attempt whose opening handshake has not completed within the open timeout
+// (a server that takes the connection and never answers it) fails like any other attempt.
 class GameConnection : public QObject {
     Q_OBJECT
   public:
+    static constexpr std::chrono::milliseconds kOpenTimeout{20000};
+
     explicit GameConnection(QObject* parent = nullptr);
     ~GameConnection() override;
+
+    void setOpenTimeout(std::chrono::milliseconds timeout) { m_openTimeout = timeout; }
 
     void open(const QUrl& url);
     // Cancels the listeners and closes the outgoing side; no further signals for this socket.
@@ -35,12 +41,14 @@ class GameConnection : public QObject {
 
   private:
     void reportEnd();
+    void failUnanswered(quint64 generation);
 
     QPointer<QWebSocket> m_socket;
     // Counts opens and closes; handlers of an older count are ignored.
     quint64 m_generation = 0;
     QStringList m_pending;
     bool m_endReported = false;
+    std::chrono::milliseconds m_openTimeout = kOpenTimeout;
 };
 
 } // namespace quenlor

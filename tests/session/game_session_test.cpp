@@ -291,8 +291,10 @@ class GameSessionTest : public QObject {
                                                  QString::fromLatin1(GameSession::kHello)}));
     }
 
-    // A server that takes the connection and then says nothing: the session waits, quietly, and a
-    // reconnect to a working server is clean.
+    // A server that takes the connection and then says nothing. Without a completed handshake the
+    // attempt fails after the open timeout, as a refused one does; after the handshake the session
+    // waits quietly, since a server may take its time to greet. Either way a reconnect to a working
+    // server is clean.
     void aServerThatNeverAnswers_data() {
         QTest::addColumn<bool>("handshake");
         QTest::newRow("accepts, no handshake") << false;
@@ -308,6 +310,7 @@ class GameSessionTest : public QObject {
 
         RecordingListener listener;
         GameSession session(listener, m_clock);
+        session.connection().setOpenTimeout(std::chrono::milliseconds(800));
         session.setupChannel();
         QPointer<QTcpSocket> stuck;
         QPointer<QWebSocket> silentPeer;
@@ -320,11 +323,23 @@ class GameSessionTest : public QObject {
         }
         session.sendCommand(QStringLiteral("look"));
 
-        // Waiting: no session, no notice, and the socket still there for the player to reconnect.
-        QTest::qWait(500);
+        if (handshake) {
+            // Well past the open timeout: no session, no notice, the socket kept.
+            QTest::qWait(1600);
+            QCOMPARE(listener.noticesSinceReset(), QStringList{QStringLiteral("> look")});
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(
+                listener.noticesSinceReset(),
+                (QStringList{
+                    QStringLiteral("> look"),
+                    QStringLiteral("[Connection error] Network timeout. Check your connection or try "
+                                   "switching servers."),
+                    QStringLiteral("[Disconnected] Connection closed.")}),
+                20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!stuck || stuck->state() == QAbstractSocket::UnconnectedState, 20000);
+        }
         QVERIFY(!session.connected());
         QVERIFY(session.hasSocket());
-        QCOMPARE(listener.noticesSinceReset(), QStringList{QStringLiteral("> look")});
         QVERIFY(!listener.sinceReset().contains(QStringLiteral("connected")));
 
         dial(working.url());
@@ -340,8 +355,6 @@ class GameSessionTest : public QObject {
         if (handshake)
             QTRY_VERIFY_WITH_TIMEOUT(!silentPeer || silentPeer->state() == QAbstractSocket::UnconnectedState,
                                      20000);
-        else
-            QTRY_VERIFY_WITH_TIMEOUT(!stuck || stuck->state() == QAbstractSocket::UnconnectedState, 20000);
         QCOMPARE(working.received(),
                  (QStringList{QString::fromLatin1(GameSession::kHello), QStringLiteral("north\n")}));
     }
