@@ -21,8 +21,7 @@ class GameRootTest : public QObject {
 
   private slots:
     void initTestCase() {
-        test::isolateUserFolders();
-        qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:9/");
+        test::isolateOffline();
     }
 
     void curves_data() {

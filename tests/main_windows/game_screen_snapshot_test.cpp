@@ -67,8 +67,7 @@ class GameScreenSnapshotTest : public QObject {
 
   private slots:
     void initTestCase() {
-        test::isolateUserFolders();
-        qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:9/");
+        test::isolateOffline();
     }
 
     void screen_data() {

@@ -60,8 +60,7 @@ class HostileStreamOnScreenTest : public QObject {
 
   private slots:
     void initTestCase() {
-        test::isolateUserFolders();
-        qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:9/");
+        test::isolateOffline();
     }
 
     void screenSurvives_data() {

@@ -85,8 +85,7 @@ class MinimumWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        test::isolateUserFolders();
-        qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:9/");
+        test::isolateOffline();
     }
 
     void usableDownToTheMinimumAndNoFurther_data() {

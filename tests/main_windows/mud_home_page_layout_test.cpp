@@ -74,8 +74,7 @@ class MudHomePageLayoutTest : public QObject {
 
   private slots:
     void initTestCase() {
-        test::isolateUserFolders();
-        qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:9/");
+        test::isolateOffline();
     }
     void init() {
         m_path = m_dir.filePath(QStringLiteral("preferences.json"));

@@ -13,8 +13,7 @@ class StartWithoutPackTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        test::isolateUserFolders();
-        qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:1/");
+        test::isolateOffline();
     }
 
     void theGateStandsAndNoGameScreenStarts() {

@@ -136,8 +136,7 @@ class MapViewsTest : public QObject {
 
   private slots:
     void initTestCase() {
-        test::isolateUserFolders();
-        qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:9/");
+        test::isolateOffline();
         test::seedInstalledAssetPack();
         QFile pack(test::binDir() + QStringLiteral("/demo-pack/assets.zip"));
         QVERIFY2(pack.open(QIODevice::ReadOnly), "the demo pack is built with the project");

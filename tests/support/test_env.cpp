@@ -23,6 +23,11 @@ void isolateUserFolders() {
     QStandardPaths::setTestModeEnabled(true);
 }
 
+void isolateOffline() {
+    isolateUserFolders();
+    qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:9/");
+}
+
 QString binDir() { return QStringLiteral(QUENLOR_BIN_DIR); }
 
 void seedInstalledAssetPack() {

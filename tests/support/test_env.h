@@ -14,6 +14,9 @@ namespace quenlor::test {
 
 // Points the per-user folders at a fresh temporary place for this test process.
 void isolateUserFolders();
+// Isolated user folders, and a game server address where nothing listens: for screens tested without
+// a server, whose connection attempt fails at once.
+void isolateOffline();
 
 QString binDir();
 
