@@ -1,0 +1,81 @@
+#include "platform/frame_stats.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace quenlor::platform {
+
+namespace {
+
+std::int64_t steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+FrameStats* FrameStats::installFromEnvironment(QObject* parent) {
+    const QString path = qEnvironmentVariable("QUENLOR_FRAME_STATS");
+    if (path.isEmpty())
+        return nullptr;
+    auto* stats = new FrameStats(path, parent);
+    if (!stats->isOpen()) {
+        delete stats;
+        return nullptr;
+    }
+    return stats;
+}
+
+FrameStats::FrameStats(const QString& path, QObject* parent, int periodMs) : QObject(parent) {
+    m_file = std::fopen(QFile::encodeName(path).constData(), "a");
+    if (!m_file)
+        return;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+    connect(&m_period, &QTimer::timeout, this, &FrameStats::writeRecord);
+    m_period.start(periodMs);
+}
+
+FrameStats::~FrameStats() {
+    if (!m_file)
+        return;
+    writeRecord();
+    std::fclose(m_file);
+}
+
+void FrameStats::writeRecord() {
+    if (!m_file)
+        return;
+    std::fprintf(m_file, "frames=%d longest_us=%lld total=%lld at_ms=%lld\n", m_frames,
+                 static_cast<long long>(m_longestNs / 1000), static_cast<long long>(m_total),
+                 static_cast<long long>(steadyNs() / 1'000'000));
+    std::fflush(m_file);
+    m_frames = 0;
+    m_longestNs = 0;
+}
+
+bool FrameStats::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::UpdateRequest && type != QEvent::Expose) || m_inFrame || !watched->isWindowType())
+        return false;
+    if (static_cast<QWindow*>(watched)->parent())
+        return false;
+    // The window handles the event here, inside the measurement, and the filter reports it handled.
+    m_inFrame = true;
+    const std::int64_t start = steadyNs();
+    watched->event(event);
+    const std::int64_t took = steadyNs() - start;
+    m_inFrame = false;
+    ++m_frames;
+    ++m_total;
+    m_longestNs = std::max(m_longestNs, took);
+    return true;
+}
+
+} // namespace quenlor::platform

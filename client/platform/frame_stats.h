@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+
+namespace quenlor::platform {
+
+// An opt-in frame probe for measuring the client from outside. It times how long each top-level
+// window takes to handle its repaint (an update request or an expose: the widgets' paint and the
+// flush to the screen) and appends one record per period to a file:
+//   frames=<painted in the period> longest_us=<longest of them> total=<painted so far> at_ms=<steady ms>
+// at_ms is the monotonic clock in milliseconds, the same one other processes on the machine read.
+// A last record is written when the probe goes (and so at the end of the message loop).
+// Off unless QUENLOR_FRAME_STATS names the file; when off nothing is installed and nothing runs.
+class FrameStats final : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int kDefaultPeriodMs = 250;
+
+    // The probe named by QUENLOR_FRAME_STATS, owned by `parent`; null when the variable is unset or
+    // empty, or when the file cannot be opened.
+    static FrameStats* installFromEnvironment(QObject* parent);
+
+    // Appends to `path`; check isOpen().
+    explicit FrameStats(const QString& path, QObject* parent = nullptr, int periodMs = kDefaultPeriodMs);
+    ~FrameStats() override;
+
+    bool isOpen() const { return m_file != nullptr; }
+    // Appends the record of the frames since the last one.
+    void writeRecord();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    std::FILE* m_file = nullptr;
+    QTimer m_period;
+    int m_frames = 0;
+    std::int64_t m_longestNs = 0;
+    std::int64_t m_total = 0;
+    bool m_inFrame = false;
+};
+
+} // namespace quenlor::platform
