@@ -202,7 +202,7 @@ class Bench {
     bool setUp(const QString& appPath, bool withPeer);
     ClientFigures runClient(const Rate& rate, int id, int seconds);
     bool startPeer();
-    PeerFigures runPeer(const Rate& rate, int id, int seconds);
+    PeerFigures runPeer(const Rate& rate, int id, int seconds, qint64 maxLines);
     void tearDown();
 
     QString windowSize;
@@ -212,6 +212,8 @@ class Bench {
         QMetaObject::invokeMethod(m_server, std::forward<F>(f), Qt::BlockingQueuedConnection);
     }
     bool startXvfb();
+    bool startKeys();
+    bool keys(const QString& command, int timeoutMs = 5000);
     bool typeProbe(int probe, std::int64_t* returnNs, double* toolMs);
     std::optional<std::int64_t> arrivalOf(int probe) const;
     void stopClient(QProcess& client);
@@ -224,6 +226,7 @@ class Bench {
     QThread m_serverThread;
     FloodServer* m_server = nullptr;
     QProcess m_xvfb;
+    QProcess m_keys;
     QString m_display;
     QString m_tmuxSocket;
     pid_t m_tmuxPid = 0;
@@ -267,7 +270,7 @@ bool Bench::setUp(const QString& appPath, bool withPeer) {
         say(QStringLiteral("ERROR: the bench server cannot listen on loopback"));
         return false;
     }
-    return startXvfb();
+    return startXvfb() && startKeys();
 }
 
 bool Bench::startXvfb() {
@@ -295,11 +298,13 @@ bool Bench::startXvfb() {
         return false;
     }
     m_display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+    // The key tool talks to the same display.
+    qputenv("DISPLAY", m_display.toLatin1());
     return true;
 }
 
 std::optional<std::int64_t> Bench::arrivalOf(int probe) const {
-    const QString text = QStringLiteral("flood probe %1").arg(probe);
+    const QString text = QStringLiteral("floodprobe%1").arg(probe);
     for (const Arrival& a : m_server->clientArrivals()) {
         if (a.text.trimmed() == text)
             return a.atNs;
@@ -307,16 +312,44 @@ std::optional<std::int64_t> Bench::arrivalOf(int probe) const {
     return std::nullopt;
 }
 
-// Types the probe command into whatever has the keyboard, then presses Return: the time just before
-// the key tool starts is the press.
+bool Bench::startKeys() {
+    // One key tool for the whole run, reading its commands line by line: no program start between
+    // the moment taken and the key press.
+    m_keys.setProgram(m_xdotool);
+    m_keys.setArguments({QStringLiteral("-")});
+    m_keys.setStandardErrorFile(QProcess::nullDevice());
+    m_keys.start();
+    if (!m_keys.waitForStarted(5000)) {
+        say(QStringLiteral("ERROR: xdotool does not start"));
+        return false;
+    }
+    registerChild(pid_t(m_keys.processId()));
+    return keys(QStringLiteral("sleep 0"));
+}
+
+// Hands the key tool one command and waits until it is done: the tool answers the mouse position
+// query that follows only after the command.
+bool Bench::keys(const QString& command, int timeoutMs) {
+    if (m_keys.state() != QProcess::Running)
+        return false;
+    m_keys.readAllStandardOutput();
+    m_keys.write((command + QStringLiteral("\ngetmouselocation\n")).toUtf8());
+    QByteArray answer;
+    const std::int64_t start = steadyNs();
+    while (!answer.contains('\n') && msSince(start) < timeoutMs && m_keys.state() == QProcess::Running) {
+        m_keys.waitForReadyRead(20);
+        answer += m_keys.readAllStandardOutput();
+    }
+    return answer.contains('\n');
+}
+
+// Types the probe command into whatever has the keyboard, then presses Return: the moment just before
+// the key tool is told to press it is the press.
 bool Bench::typeProbe(int probe, std::int64_t* returnNs, double* toolMs) {
-    if (runTool(m_xdotool,
-                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"),
-                 QStringLiteral("flood probe %1").arg(probe)},
-                5000) != 0)
+    if (!keys(QStringLiteral("type --delay 2 floodprobe%1").arg(probe)))
         return false;
     const std::int64_t at = steadyNs();
-    const bool pressed = runTool(m_xdotool, {QStringLiteral("key"), QStringLiteral("Return")}, 5000) == 0;
+    const bool pressed = keys(QStringLiteral("key Return"));
     if (returnNs)
         *returnNs = at;
     if (toolMs)
@@ -396,6 +429,11 @@ ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
             20000, &windows);
     const QString window = windows.split(u'\n', Qt::SkipEmptyParts).value(0);
     if (!window.isEmpty()) {
+        // The whole screen, as the client's own full-screen mode gives it under a window manager.
+        runTool(m_xdotool,
+                {QStringLiteral("windowsize"), window, QStringLiteral("1920"), QStringLiteral("1080"),
+                 QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")},
+                5000);
         runTool(m_xdotool, {QStringLiteral("windowfocus"), window}, 5000);
         QString geometry;
         runTool(m_xdotool, {QStringLiteral("getwindowgeometry"), window}, 5000, &geometry);
@@ -496,11 +534,8 @@ bool Bench::startPeer() {
     const QString script = m_dir.filePath(QStringLiteral("peer.tin"));
     QFile s(script);
     if (s.open(QIODevice::WriteOnly))
-        s.write(QStringLiteral("#action {FLOOD-END %1} {#send {flood done %1}}\n"
-                               "#session flood 127.0.0.1 %2\n")
-                    .arg(QStringLiteral("%1"))
-                    .arg(m_server->peerPort())
-                    .toUtf8());
+        s.write("#action {FLOOD-END %1} {#send {flood done %1}}\n#session flood 127.0.0.1 " +
+                QByteArray::number(m_server->peerPort()) + "\n");
     s.close();
     if (runTool(m_tmux,
                 {QStringLiteral("-L"), m_tmuxSocket, QStringLiteral("-f"), conf,
@@ -529,7 +564,7 @@ bool Bench::startPeer() {
     return true;
 }
 
-PeerFigures Bench::runPeer(const Rate& rate, int id, int seconds) {
+PeerFigures Bench::runPeer(const Rate& rate, int id, int seconds, qint64 maxLines) {
     PeerFigures fig;
     auto cpu = [this] {
         return quenlor::bench::cpuSeconds(m_ttppPid) + quenlor::bench::cpuSeconds(m_tmuxPid);
@@ -537,8 +572,8 @@ PeerFigures Bench::runPeer(const Rate& rate, int id, int seconds) {
     const double before = cpu();
     const std::int64_t start = steadyNs();
     const int durationMs = seconds * 1000;
-    QMetaObject::invokeMethod(m_server, [this, rate, durationMs, id] {
-        m_server->startPour(int(FloodServer::Target::Peer), rate.linesPerSecond, durationMs, id);
+    QMetaObject::invokeMethod(m_server, [this, rate, durationMs, id, maxLines] {
+        m_server->startPour(int(FloodServer::Target::Peer), rate.linesPerSecond, durationMs, id, maxLines);
     });
     const QString done = QStringLiteral("flood done %1").arg(id);
     const bool finished = waitFor(
@@ -574,6 +609,12 @@ void Bench::tearDown() {
         m_serverThread.quit();
         m_serverThread.wait(5000);
         m_server = nullptr;
+    }
+    if (m_keys.state() != QProcess::NotRunning) {
+        m_keys.closeWriteChannel();
+        if (!m_keys.waitForFinished(3000))
+            m_keys.kill();
+        m_keys.waitForFinished(2000);
     }
     if (m_xvfb.state() != QProcess::NotRunning) {
         m_xvfb.terminate();
@@ -657,8 +698,8 @@ void report(const QList<Rate>& rates, const QList<ClientFigures>& clients, const
                      at20k ? QStringLiteral("target <= 60") : QStringLiteral("no target"),
                      c.longestFrameMs ? number(*c.longestFrameMs) : QStringLiteral("n/a"),
                      at20k ? QStringLiteral("target <= 16 ms") : QStringLiteral("no target")));
-        say(QStringLiteral(
-                "Return to the server at %1: %2 (%3, baseline %4); the key tool itself ran %5 ms median")
+        say(QStringLiteral("Return to the server at %1: %2 (%3, baseline %4); the key tool took %5 ms median "
+                           "to confirm the press")
                 .arg(rate.name, keyFigure(c),
                      overload ? QStringLiteral("target <= 50 ms") : QStringLiteral("no target at this rate"),
                      baselineKey.value(i), number(median(c.keyToolMs), 1)));
@@ -707,7 +748,10 @@ int main(int argc, char** argv) {
     if (withPeer && bench.startPeer()) {
         for (qsizetype i = 0; i < rates.size(); ++i) {
             say(QStringLiteral("peer at %1 ...").arg(rates.at(i).name));
-            peers << bench.runPeer(rates.at(i), int(i) + 11, seconds);
+            // The terminal takes in far more than it shows at once: in the race it gets the lines the
+            // client got, so that both spend their CPU on the same stream.
+            const qint64 cap = rates.at(i).linesPerSecond == 0 ? clients.at(i).pour.lines : 0;
+            peers << bench.runPeer(rates.at(i), int(i) + 11, seconds, cap);
         }
     }
     bench.tearDown();

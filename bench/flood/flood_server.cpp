@@ -228,7 +228,8 @@ void FloodServer::sendWelcome() {
           QStringLiteral("<lgrn>The stream starts soon.</lgrn>\n"));
 }
 
-void FloodServer::startPour(int target, int linesPerSecond, int durationMs, int id) {
+void FloodServer::startPour(int target, int linesPerSecond, int durationMs, int id, qint64 maxLines) {
+    m_maxLines = maxLines;
     m_target = target == int(Target::Peer) ? Target::Peer : Target::Client;
     m_rate = linesPerSecond;
     m_durationMs = durationMs;
@@ -268,7 +269,8 @@ void FloodServer::tick() {
         return;
     const std::int64_t now = steadyNs();
     const std::int64_t elapsedNs = now - m_startNs;
-    if (elapsedNs >= std::int64_t(m_durationMs) * 1'000'000) {
+    if (elapsedNs >= std::int64_t(m_durationMs) * 1'000'000 ||
+        (m_maxLines > 0 && m_running.lines >= m_maxLines)) {
         finishPour();
         return;
     }
@@ -284,7 +286,9 @@ void FloodServer::tick() {
         }
     } else {
         // A bounded burst per call, so that what the other side sends is read in between.
-        for (int i = 0; i < 64 && pendingBytes() < kRaceBacklogBytes; ++i) {
+        for (int i = 0; i < 64 && pendingBytes() < kRaceBacklogBytes &&
+                        (m_maxLines <= 0 || m_running.lines < m_maxLines);
+             ++i) {
             sendOne(statusPending);
             statusPending = false;
         }

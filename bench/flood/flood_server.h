@@ -60,8 +60,9 @@ class FloodServer : public QObject {
     // Call on the server's thread.
     Q_INVOKABLE bool listen();
     Q_INVOKABLE void stop();
-    // linesPerSecond 0: as fast as the socket takes them.
-    Q_INVOKABLE void startPour(int target, int linesPerSecond, int durationMs, int id);
+    // linesPerSecond 0: as fast as the socket takes them. The pour ends after durationMs, or once
+    // maxLines are out when that is above 0.
+    Q_INVOKABLE void startPour(int target, int linesPerSecond, int durationMs, int id, qint64 maxLines = 0);
     // One message: a greeting, a status report and a few lines, as a session's start would bring.
     Q_INVOKABLE void sendWelcome();
 
@@ -105,6 +106,7 @@ class FloodServer : public QObject {
     int m_rate = 0;
     int m_durationMs = 0;
     int m_id = 0;
+    qint64 m_maxLines = 0;
     std::int64_t m_startNs = 0;
     std::int64_t m_lastStatusNs = 0;
     std::int64_t m_messagesSent = 0;

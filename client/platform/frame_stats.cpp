@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -62,11 +63,16 @@ void FrameStats::writeRecord() {
 
 bool FrameStats::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::UpdateRequest && type != QEvent::Expose) || m_inFrame || !watched->isWindowType())
+    if ((type != QEvent::UpdateRequest && type != QEvent::Expose) || m_inFrame)
         return false;
-    if (static_cast<QWindow*>(watched)->parent())
+    // The widgets' repaint runs on the top-level widget's update request; an expose, and an update
+    // requested from the window itself, run on its native window.
+    const bool topLevelWindow = watched->isWindowType() && !static_cast<QWindow*>(watched)->parent();
+    const bool topLevelWidget = type == QEvent::UpdateRequest && watched->isWidgetType() &&
+                                static_cast<QWidget*>(watched)->isWindow();
+    if (!topLevelWindow && !topLevelWidget)
         return false;
-    // The window handles the event here, inside the measurement, and the filter reports it handled.
+    // The receiver handles the event here, inside the measurement, and the filter reports it handled.
     m_inFrame = true;
     const std::int64_t start = steadyNs();
     watched->event(event);
