@@ -34,6 +34,7 @@ namespace {
 
 constexpr int kProbesPerRate = 4;
 constexpr int kFramePeriodMs = 250;
+constexpr int kDrainLimitMs = 30000;
 
 struct Rate {
     QString name;       // as printed
@@ -486,7 +487,8 @@ ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
 
     // The end marker in the log: the client handled the whole pour.
     const QString marker = FloodServer::endMarker(id);
-    const int drainLimitMs = durationMs + 60000;
+    // A client far behind is given a while, not forever: the bench keeps to a few minutes.
+    const int drainLimitMs = durationMs + kDrainLimitMs;
     fig.drained = waitFor(
         [&] {
             log.read();
@@ -647,14 +649,23 @@ QString keyFigure(const ClientFigures& c) {
     return s;
 }
 
+// "target <= 15 %: met" and the like; a figure that could not be measured meets nothing.
+QString target(double value, double limit, bool atMost, const QString& shown) {
+    const bool met = !std::isnan(value) && (atMost ? value <= limit : value >= limit);
+    return QStringLiteral("target %1 %2: %3")
+        .arg(atMost ? QStringLiteral("<=") : QStringLiteral(">="), shown,
+             met ? QStringLiteral("met") : QStringLiteral("MISSED"));
+}
+
 void report(const QList<Rate>& rates, const QList<ClientFigures>& clients, const QList<PeerFigures>& peers,
             const QString& windowSize) {
-    // The figures measured before this bench existed, for comparison.
+    // What the client measured before this bench existed, for comparison.
     const QStringList baselineCpu{QStringLiteral("37 %"), QStringLiteral("74 %"), QStringLiteral("100 %")};
     const QStringList baselineKey{QStringLiteral("11 ms"), QStringLiteral("27 ms"),
                                   QStringLiteral("1,400 ms")};
     say(QString());
-    say(QStringLiteral("client window %1 under Xvfb; debug log to a file")
+    say(QStringLiteral(
+            "client window %1 under Xvfb, debug log to a file; peer tt++ in a detached 200x50 tmux pane")
             .arg(windowSize.isEmpty() ? QStringLiteral("of unknown size") : windowSize));
     for (qsizetype i = 0; i < rates.size(); ++i) {
         const Rate& rate = rates.at(i);
@@ -671,37 +682,45 @@ void report(const QList<Rate>& rates, const QList<ClientFigures>& clients, const
                          thousands(double(c.pour.lines) / pourSeconds),
                          number(double(c.pour.bytes) / pourSeconds / 1e6, 1))
                     .arg(c.pour.statusReports));
-        if (c.seconds > 0)
+        if (c.seconds > 0) {
             say(QStringLiteral("client lines handled: %1 in %2 s = %3 lines/s%4")
                     .arg(thousands(double(c.handled)), number(c.seconds, 2),
                          thousands(double(c.handled) / c.seconds),
-                         c.drained ? QString() : QStringLiteral(" (end marker not reached)")));
-        if (c.seconds > 0)
+                         c.drained ? QString() : QStringLiteral(" (stopped waiting before the end marker)")));
+            const double cpuPercent = 100.0 * c.cpuSeconds / c.seconds;
             say(QStringLiteral("client CPU at %1: %2 % of one core (%3)")
-                    .arg(rate.name, number(100.0 * c.cpuSeconds / c.seconds),
-                         at20k ? QStringLiteral("target <= 15 %, baseline %1").arg(baselineCpu.at(i))
-                               : QStringLiteral("baseline %1, no target").arg(baselineCpu.value(i))));
+                    .arg(rate.name, number(cpuPercent),
+                         at20k ? target(cpuPercent, 15, true, QStringLiteral("15 %")) +
+                                     QStringLiteral(", baseline ") + baselineCpu.at(i)
+                               : QStringLiteral("no target, baseline ") + baselineCpu.value(i)));
+        }
         const double clientUs = c.handled > 0 ? 1e6 * c.cpuSeconds / double(c.handled) : NAN;
         const PeerFigures* p = i < peers.size() && peers.at(i).ran ? &peers.at(i) : nullptr;
         const double peerUs = p && p->pour.lines > 0 ? 1e6 * p->cpuSeconds / double(p->pour.lines) : NAN;
         say(QStringLiteral("CPU per line at %1: client %2 us, peer (tt++ + tmux) %3 us, peer/client %4x "
-                           "(target >= 5x, baseline 1.5x to 3.8x)")
-                .arg(rate.name, number(clientUs, 2), number(peerUs, 2), number(peerUs / clientUs, 2)));
+                           "(%5, baseline 1.5x to 3.8x)")
+                .arg(rate.name, number(clientUs, 2), number(peerUs, 2), number(peerUs / clientUs, 2),
+                     target(peerUs / clientUs, 5, false, QStringLiteral("5x"))));
         if (p)
             say(QStringLiteral("peer: %1 lines in %2 s = %3 lines/s, %4 s of CPU")
                     .arg(thousands(double(p->pour.lines)), number(p->seconds, 2),
                          thousands(double(p->pour.lines) / p->seconds), number(p->cpuSeconds, 2)));
         else if (i < peers.size() && !peers.at(i).error.isEmpty())
             say(QStringLiteral("peer: %1").arg(peers.at(i).error));
+        const double fps = c.framesPerSecond.value_or(NAN);
+        const double longest = c.longestFrameMs.value_or(NAN);
         say(QStringLiteral("frames at %1: %2 per second (%3), longest %4 ms (%5)")
-                .arg(rate.name, c.framesPerSecond ? number(*c.framesPerSecond) : QStringLiteral("n/a"),
-                     at20k ? QStringLiteral("target <= 60") : QStringLiteral("no target"),
-                     c.longestFrameMs ? number(*c.longestFrameMs) : QStringLiteral("n/a"),
-                     at20k ? QStringLiteral("target <= 16 ms") : QStringLiteral("no target")));
+                .arg(rate.name, number(fps),
+                     at20k ? target(fps, 60, true, QStringLiteral("60")) : QStringLiteral("no target"),
+                     number(longest),
+                     at20k ? target(longest, 16, true, QStringLiteral("16 ms"))
+                           : QStringLiteral("no target")));
+        const double worstKey = c.keyMs.isEmpty() ? NAN : *std::max_element(c.keyMs.begin(), c.keyMs.end());
         say(QStringLiteral("Return to the server at %1: %2 (%3, baseline %4); the key tool took %5 ms median "
                            "to confirm the press")
                 .arg(rate.name, keyFigure(c),
-                     overload ? QStringLiteral("target <= 50 ms") : QStringLiteral("no target at this rate"),
+                     overload ? target(worstKey, 50, true, QStringLiteral("50 ms for every press"))
+                              : QStringLiteral("no target at this rate"),
                      baselineKey.value(i), number(median(c.keyToolMs), 1)));
         say(QStringLiteral("peak memory at %1: %2 MB (VmHWM, no target)")
                 .arg(rate.name, c.peakKb > 0 ? number(double(c.peakKb) / 1024.0, 0) : QStringLiteral("n/a")));
@@ -713,6 +732,7 @@ void report(const QList<Rate>& rates, const QList<ClientFigures>& clients, const
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     installCleanupHandlers();
+    const std::int64_t benchStart = steadyNs();
     QString appPath =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/quenlor_app"));
     int seconds = 5;
@@ -748,15 +768,17 @@ int main(int argc, char** argv) {
     if (withPeer && bench.startPeer()) {
         for (qsizetype i = 0; i < rates.size(); ++i) {
             say(QStringLiteral("peer at %1 ...").arg(rates.at(i).name));
-            // The terminal takes in far more than it shows at once: in the race it gets the lines the
-            // client got, so that both spend their CPU on the same stream.
-            const qint64 cap = rates.at(i).linesPerSecond == 0 ? clients.at(i).pour.lines : 0;
+            // The race gives the terminal what the client handled in its race, so that both spend their
+            // CPU on the same stream and the bench keeps to a few minutes.
+            const qint64 cap =
+                rates.at(i).linesPerSecond == 0 ? std::max<qint64>(clients.at(i).handled, 1) : 0;
             peers << bench.runPeer(rates.at(i), int(i) + 11, seconds, cap);
         }
     }
     bench.tearDown();
     report(rates, clients, peers, bench.windowSize);
-    say(QStringLiteral("load average at the end: %1").arg(loadAverage()));
+    say(QStringLiteral("load average at the end: %1; the flood bench took %2 s")
+            .arg(loadAverage(), number(msSince(benchStart) / 1000.0, 0)));
     const bool allRan =
         std::all_of(clients.begin(), clients.end(), [](const ClientFigures& c) { return c.ran; });
     return allRan ? 0 : 1;
