@@ -51,6 +51,7 @@ struct ClientFigures {
     double cpuSeconds = 0;
     std::optional<double> framesPerSecond;
     std::optional<double> longestFrameMs;
+    std::optional<double> longestFrameCpuMs;
     QList<double> keyMs; // Return to arrival, per probe that arrived
     int probesLost = 0;
     QList<double> keyToolMs; // how long the key tool itself ran
@@ -153,6 +154,7 @@ class LogFollower {
 struct FrameRecord {
     std::int64_t frames = 0;
     std::int64_t longestUs = 0;
+    std::int64_t longestCpuUs = 0;
     std::int64_t atMs = 0;
 };
 
@@ -162,12 +164,12 @@ QList<FrameRecord> readFrameRecords(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return records;
     static const QRegularExpression shape(
-        QStringLiteral("^frames=(\\d+) longest_us=(\\d+) total=(\\d+) at_ms=(\\d+)$"));
+        QStringLiteral("^frames=(\\d+) longest_us=(\\d+) longest_cpu_us=(\\d+) total=(\\d+) at_ms=(\\d+)$"));
     for (const QByteArray& line : f.readAll().split('\n')) {
         const QRegularExpressionMatch m = shape.match(QString::fromUtf8(line));
         if (m.hasMatch())
-            records.append(
-                {m.captured(1).toLongLong(), m.captured(2).toLongLong(), m.captured(4).toLongLong()});
+            records.append({m.captured(1).toLongLong(), m.captured(2).toLongLong(),
+                            m.captured(3).toLongLong(), m.captured(5).toLongLong()});
     }
     return records;
 }
@@ -179,6 +181,7 @@ void frameFigures(const QString& path, std::int64_t fromNs, std::int64_t toNs, C
     const std::int64_t toMs = toNs / 1'000'000;
     std::int64_t frames = 0;
     std::int64_t longestUs = 0;
+    std::int64_t longestCpuUs = 0;
     std::int64_t firstMs = -1;
     std::int64_t lastMs = -1;
     for (qsizetype i = 1; i < records.size(); ++i) {
@@ -191,11 +194,13 @@ void frameFigures(const QString& path, std::int64_t fromNs, std::int64_t toNs, C
         lastMs = r.atMs;
         frames += r.frames;
         longestUs = std::max(longestUs, r.longestUs);
+        longestCpuUs = std::max(longestCpuUs, r.longestCpuUs);
     }
     if (firstMs < 0 || lastMs <= firstMs)
         return;
     out.framesPerSecond = double(frames) * 1000.0 / double(lastMs - firstMs);
     out.longestFrameMs = double(longestUs) / 1000.0;
+    out.longestFrameCpuMs = double(longestCpuUs) / 1000.0;
 }
 
 class Bench {

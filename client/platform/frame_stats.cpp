@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#if defined(Q_OS_UNIX)
+#include <ctime>
+#endif
 
 namespace quenlor::platform {
 
@@ -17,6 +20,16 @@ std::int64_t steadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The CPU time of the calling thread; 0 where the platform does not tell it.
+std::int64_t threadCpuNs() {
+#if defined(Q_OS_UNIX)
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0)
+        return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+#endif
+    return 0;
 }
 
 } // namespace
@@ -53,12 +66,13 @@ FrameStats::~FrameStats() {
 void FrameStats::writeRecord() {
     if (!m_file)
         return;
-    std::fprintf(m_file, "frames=%d longest_us=%lld total=%lld at_ms=%lld\n", m_frames,
-                 static_cast<long long>(m_longestNs / 1000), static_cast<long long>(m_total),
-                 static_cast<long long>(steadyNs() / 1'000'000));
+    std::fprintf(m_file, "frames=%d longest_us=%lld longest_cpu_us=%lld total=%lld at_ms=%lld\n", m_frames,
+                 static_cast<long long>(m_longestNs / 1000), static_cast<long long>(m_longestCpuNs / 1000),
+                 static_cast<long long>(m_total), static_cast<long long>(steadyNs() / 1'000'000));
     std::fflush(m_file);
     m_frames = 0;
     m_longestNs = 0;
+    m_longestCpuNs = 0;
 }
 
 bool FrameStats::eventFilter(QObject* watched, QEvent* event) {
@@ -75,8 +89,10 @@ bool FrameStats::eventFilter(QObject* watched, QEvent* event) {
     // The receiver handles the event here, inside the measurement, and the filter reports it handled.
     m_inFrame = true;
     const std::int64_t start = steadyNs();
+    const std::int64_t startCpu = threadCpuNs();
     watched->event(event);
     const std::int64_t took = steadyNs() - start;
+    m_longestCpuNs = std::max(m_longestCpuNs, threadCpuNs() - startCpu);
     m_inFrame = false;
     ++m_frames;
     ++m_total;

@@ -24,6 +24,7 @@ class CountingWidget final : public QWidget {
 struct Record {
     int frames = 0;
     qint64 longestUs = 0;
+    qint64 longestCpuUs = 0;
     qint64 total = 0;
     qint64 atMs = 0;
 };
@@ -34,7 +35,7 @@ QList<Record> readRecords(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     static const QRegularExpression shape(
-        QStringLiteral("^frames=(\\d+) longest_us=(\\d+) total=(\\d+) at_ms=(\\d+)$"));
+        QStringLiteral("^frames=(\\d+) longest_us=(\\d+) longest_cpu_us=(\\d+) total=(\\d+) at_ms=(\\d+)$"));
     QList<Record> records;
     for (const QByteArray& line : f.readAll().split('\n')) {
         if (line.isEmpty())
@@ -45,7 +46,7 @@ QList<Record> readRecords(const QString& path) {
             return {};
         }
         records.append({m.captured(1).toInt(), m.captured(2).toLongLong(), m.captured(3).toLongLong(),
-                        m.captured(4).toLongLong()});
+                        m.captured(4).toLongLong(), m.captured(5).toLongLong()});
     }
     return records;
 }
@@ -105,6 +106,9 @@ class FrameStatsTest : public QObject {
         QVERIFY(records.last().atMs > 0);
         for (qsizetype i = 1; i < records.size(); ++i)
             QVERIFY(records.at(i).atMs >= records.at(i - 1).atMs);
+        // A frame's own CPU time never runs past its wall time (a little slack for two clocks).
+        for (const Record& r : records)
+            QVERIFY(r.longestCpuUs <= r.longestUs + 1000);
         // Going, the probe writes one last record, with nothing more counted.
         delete stats;
         const QList<Record> after = readRecords(path);
