@@ -714,12 +714,13 @@ void report(const QList<Rate>& rates, const QList<ClientFigures>& clients, const
             say(QStringLiteral("peer: %1").arg(peers.at(i).error));
         const double fps = c.framesPerSecond.value_or(NAN);
         const double longest = c.longestFrameMs.value_or(NAN);
-        say(QStringLiteral("frames at %1: %2 per second (%3), longest %4 ms (%5)")
+        say(QStringLiteral("frames at %1: %2 per second (%3), longest %4 ms (%5); the most UI-thread CPU one "
+                           "frame took: %6 ms")
                 .arg(rate.name, number(fps),
                      at20k ? target(fps, 60, true, QStringLiteral("60")) : QStringLiteral("no target"),
                      number(longest),
-                     at20k ? target(longest, 16, true, QStringLiteral("16 ms"))
-                           : QStringLiteral("no target")));
+                     at20k ? target(longest, 16, true, QStringLiteral("16 ms")) : QStringLiteral("no target"),
+                     number(c.longestFrameCpuMs.value_or(NAN))));
         const double worstKey = c.keyMs.isEmpty() ? NAN : *std::max_element(c.keyMs.begin(), c.keyMs.end());
         say(QStringLiteral("Return to the server at %1: %2 (%3, baseline %4); the key tool took %5 ms median "
                            "to confirm the press")
