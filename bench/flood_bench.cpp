@@ -33,6 +33,8 @@ using namespace quenlor::bench;
 namespace {
 
 constexpr int kProbesPerRate = 4;
+// At most this many more while the client works off a backlog after the pour.
+constexpr int kBacklogProbes = 4;
 constexpr int kFramePeriodMs = 250;
 constexpr int kDrainLimitMs = 30000;
 
@@ -54,6 +56,7 @@ struct ClientFigures {
     std::optional<double> longestFrameCpuMs;
     QList<double> keyMs; // Return to arrival, per probe that arrived
     int probesLost = 0;
+    int probesInBacklog = 0;
     QList<double> keyToolMs; // how long the key tool itself ran
     long long peakKb = -1;
 };
@@ -494,10 +497,26 @@ ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
     const QString marker = FloodServer::endMarker(id);
     // A client far behind is given a while, not forever: the bench keeps to a few minutes.
     const int drainLimitMs = durationMs + kDrainLimitMs;
+    // While a backlog is still being handled after the pour, the probes go on at the same pace.
+    const std::int64_t probeGapNs = std::int64_t(durationMs) / (kProbesPerRate + 1) * 1'000'000;
+    std::int64_t nextProbe = start + std::int64_t(durationMs) * 1'000'000 + probeGapNs;
     fig.drained = waitFor(
         [&] {
             log.read();
-            return log.marker() == marker || client.state() != QProcess::Running;
+            if (log.marker() == marker || client.state() != QProcess::Running)
+                return true;
+            if (reached && fig.probesInBacklog < kBacklogProbes && steadyNs() >= nextProbe) {
+                std::int64_t at = 0;
+                double toolMs = 0;
+                const int probe = warmUp + 50 + fig.probesInBacklog;
+                if (typeProbe(probe, &at, &toolMs)) {
+                    pressed.append({probe, at});
+                    fig.keyToolMs << toolMs;
+                }
+                ++fig.probesInBacklog;
+                nextProbe = steadyNs() + probeGapNs;
+            }
+            return false;
         },
         drainLimitMs, 10);
     fig.drained = fig.drained && log.marker() == marker;
@@ -649,6 +668,9 @@ QString keyFigure(const ClientFigures& c) {
         QStringLiteral("median %1 ms, max %2 ms over %3 presses")
             .arg(number(median(c.keyMs), 0), number(*std::max_element(c.keyMs.begin(), c.keyMs.end()), 0))
             .arg(c.keyMs.size());
+    if (c.probesInBacklog)
+        s += QStringLiteral(" (%1 of them while the client worked off its backlog after the pour)")
+                 .arg(c.probesInBacklog);
     if (c.probesLost)
         s += QStringLiteral(", %1 never arrived").arg(c.probesLost);
     return s;
