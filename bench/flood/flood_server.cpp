@@ -302,11 +302,14 @@ void FloodServer::tick() {
 void FloodServer::finishPour() {
     m_pouring = false;
     m_pump->stop();
-    write(endMarker(m_id) + u'\n');
     m_running.ended = true;
     m_running.endNs = steadyNs();
-    const QMutexLocker lock(&m_mutex);
-    m_result = m_running;
+    {
+        // Ready before the marker goes out, so whoever sees the marker finds the figures.
+        const QMutexLocker lock(&m_mutex);
+        m_result = m_running;
+    }
+    write(endMarker(m_id) + u'\n');
 }
 
 } // namespace quenlor::bench
