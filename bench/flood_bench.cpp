@@ -783,7 +783,7 @@ int main(int argc, char** argv) {
                             {QStringLiteral("100k lines/s"), 100000},
                             {QStringLiteral("as fast as the socket takes them"), 0}};
     Bench bench;
-    if (!bench.setUp(QFileInfo(appPath).absoluteFilePath(), withPeer)) {
+    if (!bench.setUp(QDir::cleanPath(QFileInfo(appPath).absoluteFilePath()), withPeer)) {
         bench.tearDown();
         return 1;
     }
