@@ -7,15 +7,16 @@
 // tmux pane) is fed the same stream over raw TCP for its CPU per line in the same run.
 //
 //   flood_bench [--app <quenlor_app>] [--seconds <per rate>] [--no-peer]
-
+#include "flood/client_records.h"
+#include "flood/figures.h"
 #include "flood/flood_server.h"
 #include "flood/proc_probe.h"
+#include "flood/report.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -23,7 +24,6 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <unistd.h>
@@ -37,42 +37,6 @@ constexpr int kProbesPerRate = 4;
 constexpr int kBacklogProbes = 4;
 constexpr int kFramePeriodMs = 250;
 constexpr int kDrainLimitMs = 30000;
-
-struct Rate {
-    QString name;       // as printed
-    int linesPerSecond; // 0: as fast as the socket takes them
-};
-
-struct ClientFigures {
-    bool ran = false;
-    QString error;
-    PourResult pour;
-    std::int64_t handled = 0;
-    double seconds = 0; // from the first line poured to the end marker in the client's log
-    bool drained = false;
-    double cpuSeconds = 0;
-    std::optional<double> framesPerSecond;
-    std::optional<double> longestFrameMs;
-    std::optional<double> longestFrameCpuMs;
-    QList<double> keyMs; // Return to arrival, per probe that arrived
-    int probesLost = 0;
-    int probesInBacklog = 0;
-    QList<double> keyToolMs; // how long the key tool itself ran
-    long long peakKb = -1;
-};
-
-struct PeerFigures {
-    bool ran = false;
-    QString error;
-    PourResult pour;
-    double seconds = 0;
-    double cpuSeconds = 0;
-};
-
-void say(const QString& line) {
-    std::fprintf(stdout, "[flood] %s\n", qPrintable(line));
-    std::fflush(stdout);
-}
 
 double msSince(std::int64_t startNs) {
     return double(steadyNs() - startNs) / 1e6;
@@ -92,118 +56,6 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs, int stepMs = 20) 
 
 void sleepMs(int ms) {
     waitFor([] { return false; }, ms, std::min(ms, 20));
-}
-
-double median(QList<double> values) {
-    if (values.isEmpty())
-        return NAN;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
-}
-
-QString number(double value, int decimals = 1) {
-    if (std::isnan(value))
-        return QStringLiteral("n/a");
-    return QLocale(QLocale::English).toString(value, 'f', decimals);
-}
-
-QString thousands(double value) {
-    return QLocale(QLocale::English).toString(qint64(std::llround(value)));
-}
-
-// Follows the client's debug log: counts the stream lines it handled and spots an end marker.
-class LogFollower {
-  public:
-    explicit LogFollower(QString path) : m_file(std::move(path)) {}
-
-    // Forgets what was read so far: counting starts at the current end.
-    void skipToEnd() {
-        read();
-        m_lines = 0;
-        m_marker.clear();
-    }
-
-    void read() {
-        if (!m_file.isOpen() && !m_file.open(QIODevice::ReadOnly))
-            return;
-        m_partial += m_file.readAll();
-        qsizetype from = 0;
-        qsizetype nl;
-        while ((nl = m_partial.indexOf('\n', from)) >= 0) {
-            const QByteArrayView line(m_partial.constData() + from, nl - from);
-            from = nl + 1;
-            if (!line.startsWith("[LINE] "))
-                continue;
-            const QByteArrayView text = line.sliced(7);
-            if (text.startsWith("FLOOD-END "))
-                m_marker = QString::fromUtf8(text);
-            else if (!text.startsWith("__"))
-                ++m_lines;
-        }
-        m_partial.remove(0, from);
-    }
-
-    std::int64_t lines() const { return m_lines; }
-    QString marker() const { return m_marker; }
-
-  private:
-    QFile m_file;
-    QByteArray m_partial;
-    std::int64_t m_lines = 0;
-    QString m_marker;
-};
-
-struct FrameRecord {
-    std::int64_t frames = 0;
-    std::int64_t longestUs = 0;
-    std::int64_t longestCpuUs = 0;
-    std::int64_t atMs = 0;
-};
-
-QList<FrameRecord> readFrameRecords(const QString& path) {
-    QFile f(path);
-    QList<FrameRecord> records;
-    if (!f.open(QIODevice::ReadOnly))
-        return records;
-    static const QRegularExpression shape(
-        QStringLiteral("^frames=(\\d+) longest_us=(\\d+) longest_cpu_us=(\\d+) total=(\\d+) at_ms=(\\d+)$"));
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const QRegularExpressionMatch m = shape.match(QString::fromUtf8(line));
-        if (m.hasMatch())
-            records.append({m.captured(1).toLongLong(), m.captured(2).toLongLong(),
-                            m.captured(3).toLongLong(), m.captured(5).toLongLong()});
-    }
-    return records;
-}
-
-// The frames painted between two moments: the records whose periods lie inside them.
-void frameFigures(const QString& path, std::int64_t fromNs, std::int64_t toNs, ClientFigures& out) {
-    const QList<FrameRecord> records = readFrameRecords(path);
-    const std::int64_t fromMs = fromNs / 1'000'000;
-    const std::int64_t toMs = toNs / 1'000'000;
-    std::int64_t frames = 0;
-    std::int64_t longestUs = 0;
-    std::int64_t longestCpuUs = 0;
-    std::int64_t firstMs = -1;
-    std::int64_t lastMs = -1;
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        const FrameRecord& r = records.at(i);
-        // A record covers the time since the one before it.
-        if (records.at(i - 1).atMs < fromMs || r.atMs > toMs)
-            continue;
-        if (firstMs < 0)
-            firstMs = records.at(i - 1).atMs;
-        lastMs = r.atMs;
-        frames += r.frames;
-        longestUs = std::max(longestUs, r.longestUs);
-        longestCpuUs = std::max(longestCpuUs, r.longestCpuUs);
-    }
-    if (firstMs < 0 || lastMs <= firstMs)
-        return;
-    out.framesPerSecond = double(frames) * 1000.0 / double(lastMs - firstMs);
-    out.longestFrameMs = double(longestUs) / 1000.0;
-    out.longestFrameCpuMs = double(longestCpuUs) / 1000.0;
 }
 
 class Bench {
@@ -649,110 +501,6 @@ void Bench::tearDown() {
         m_xvfb.waitForFinished(2000);
     }
     killChildren();
-}
-
-QString loadAverage() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return QStringLiteral("%1 %2 %3")
-        .arg(QString::fromLatin1(parts.value(0)), QString::fromLatin1(parts.value(1)),
-             QString::fromLatin1(parts.value(2)));
-}
-
-QString keyFigure(const ClientFigures& c) {
-    if (c.keyMs.isEmpty())
-        return QStringLiteral("n/a (no probe arrived)");
-    QString s =
-        QStringLiteral("median %1 ms, max %2 ms over %3 presses")
-            .arg(number(median(c.keyMs), 0), number(*std::max_element(c.keyMs.begin(), c.keyMs.end()), 0))
-            .arg(c.keyMs.size());
-    if (c.probesInBacklog)
-        s += QStringLiteral(" (%1 of them while the client worked off its backlog after the pour)")
-                 .arg(c.probesInBacklog);
-    if (c.probesLost)
-        s += QStringLiteral(", %1 never arrived").arg(c.probesLost);
-    return s;
-}
-
-// "target <= 15 %: met" and the like; a figure that could not be measured meets nothing.
-QString target(double value, double limit, bool atMost, const QString& shown) {
-    const bool met = !std::isnan(value) && (atMost ? value <= limit : value >= limit);
-    return QStringLiteral("target %1 %2: %3")
-        .arg(atMost ? QStringLiteral("<=") : QStringLiteral(">="), shown,
-             met ? QStringLiteral("met") : QStringLiteral("MISSED"));
-}
-
-void report(const QList<Rate>& rates, const QList<ClientFigures>& clients, const QList<PeerFigures>& peers,
-            const QString& windowSize) {
-    // What the client measured before this bench existed, for comparison.
-    const QStringList baselineCpu{QStringLiteral("37 %"), QStringLiteral("74 %"), QStringLiteral("100 %")};
-    const QStringList baselineKey{QStringLiteral("11 ms"), QStringLiteral("27 ms"),
-                                  QStringLiteral("1,400 ms")};
-    say(QString());
-    say(QStringLiteral(
-            "client window %1 under Xvfb, debug log to a file; peer tt++ in a detached 200x50 tmux pane")
-            .arg(windowSize.isEmpty() ? QStringLiteral("of unknown size") : windowSize));
-    for (qsizetype i = 0; i < rates.size(); ++i) {
-        const Rate& rate = rates.at(i);
-        const ClientFigures& c = clients.at(i);
-        const bool overload = rate.linesPerSecond == 0;
-        const bool at20k = rate.linesPerSecond == 20000;
-        say(QStringLiteral("--- %1 ---").arg(rate.name));
-        if (!c.error.isEmpty())
-            say(QStringLiteral("client: %1").arg(c.error));
-        const double pourSeconds = double(c.pour.endNs - c.pour.startNs) / 1e9;
-        if (c.pour.ended && pourSeconds > 0)
-            say(QStringLiteral("offered: %1 lines in %2 s = %3 lines/s (%4 MB/s), %5 status reports")
-                    .arg(thousands(double(c.pour.lines)), number(pourSeconds, 2),
-                         thousands(double(c.pour.lines) / pourSeconds),
-                         number(double(c.pour.bytes) / pourSeconds / 1e6, 1))
-                    .arg(c.pour.statusReports));
-        if (c.seconds > 0) {
-            say(QStringLiteral("client lines handled: %1 in %2 s = %3 lines/s%4")
-                    .arg(thousands(double(c.handled)), number(c.seconds, 2),
-                         thousands(double(c.handled) / c.seconds),
-                         c.drained ? QString() : QStringLiteral(" (stopped waiting before the end marker)")));
-            const double cpuPercent = 100.0 * c.cpuSeconds / c.seconds;
-            say(QStringLiteral("client CPU at %1: %2 % of one core (%3)")
-                    .arg(rate.name, number(cpuPercent),
-                         at20k ? target(cpuPercent, 15, true, QStringLiteral("15 %")) +
-                                     QStringLiteral(", baseline ") + baselineCpu.at(i)
-                               : QStringLiteral("no target, baseline ") + baselineCpu.value(i)));
-        }
-        const double clientUs = c.handled > 0 ? 1e6 * c.cpuSeconds / double(c.handled) : NAN;
-        const PeerFigures* p = i < peers.size() && peers.at(i).ran ? &peers.at(i) : nullptr;
-        const double peerUs = p && p->pour.lines > 0 ? 1e6 * p->cpuSeconds / double(p->pour.lines) : NAN;
-        say(QStringLiteral("CPU per line at %1: client %2 us, peer (tt++ + tmux) %3 us, peer/client %4x "
-                           "(%5, baseline 1.5x to 3.8x)")
-                .arg(rate.name, number(clientUs, 2), number(peerUs, 2), number(peerUs / clientUs, 2),
-                     target(peerUs / clientUs, 5, false, QStringLiteral("5x"))));
-        if (p)
-            say(QStringLiteral("peer: %1 lines in %2 s = %3 lines/s, %4 s of CPU")
-                    .arg(thousands(double(p->pour.lines)), number(p->seconds, 2),
-                         thousands(double(p->pour.lines) / p->seconds), number(p->cpuSeconds, 2)));
-        else if (i < peers.size() && !peers.at(i).error.isEmpty())
-            say(QStringLiteral("peer: %1").arg(peers.at(i).error));
-        const double fps = c.framesPerSecond.value_or(NAN);
-        const double longest = c.longestFrameMs.value_or(NAN);
-        say(QStringLiteral("frames at %1: %2 per second (%3), longest %4 ms (%5); the most UI-thread CPU one "
-                           "frame took: %6 ms")
-                .arg(rate.name, number(fps),
-                     at20k ? target(fps, 60, true, QStringLiteral("60")) : QStringLiteral("no target"),
-                     number(longest),
-                     at20k ? target(longest, 16, true, QStringLiteral("16 ms")) : QStringLiteral("no target"),
-                     number(c.longestFrameCpuMs.value_or(NAN))));
-        const double worstKey = c.keyMs.isEmpty() ? NAN : *std::max_element(c.keyMs.begin(), c.keyMs.end());
-        say(QStringLiteral("Return to the server at %1: %2 (%3, baseline %4); the key tool took %5 ms median "
-                           "to confirm the press")
-                .arg(rate.name, keyFigure(c),
-                     overload ? target(worstKey, 50, true, QStringLiteral("50 ms for every press"))
-                              : QStringLiteral("no target at this rate"),
-                     baselineKey.value(i), number(median(c.keyToolMs), 1)));
-        say(QStringLiteral("peak memory at %1: %2 MB (VmHWM, no target)")
-                .arg(rate.name, c.peakKb > 0 ? number(double(c.peakKb) / 1024.0, 0) : QStringLiteral("n/a")));
-    }
 }
 
 } // namespace
