@@ -37,6 +37,7 @@ constexpr int kProbesPerRate = 4;
 constexpr int kBacklogProbes = 4;
 constexpr int kFramePeriodMs = 250;
 constexpr int kDrainLimitMs = 30000;
+constexpr qint64 kPeerRaceMaxLines = 500000;
 
 double msSince(std::int64_t startNs) {
     return double(steadyNs() - startNs) / 1e6;
@@ -544,10 +545,12 @@ int main(int argc, char** argv) {
     if (withPeer && bench.startPeer()) {
         for (qsizetype i = 0; i < rates.size(); ++i) {
             say(QStringLiteral("peer at %1 ...").arg(rates.at(i).name));
-            // The race gives the terminal what the client handled in its race, so that both spend their
-            // CPU on the same stream and the bench keeps to a few minutes.
-            const qint64 cap =
-                rates.at(i).linesPerSecond == 0 ? std::max<qint64>(clients.at(i).handled, 1) : 0;
+            // In the race the terminal takes in far more than it can show; it gets at most what the
+            // client handled in its race, and no more than the 100k pour, so that the bench keeps to a
+            // few minutes (its CPU per line hardly depends on the count).
+            const qint64 cap = rates.at(i).linesPerSecond == 0
+                                   ? std::clamp<qint64>(clients.at(i).handled, 1, kPeerRaceMaxLines)
+                                   : 0;
             peers << bench.runPeer(rates.at(i), int(i) + 11, seconds, cap);
         }
     }

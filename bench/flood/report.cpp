@@ -113,10 +113,12 @@ void report(const QList<Rate>& rates, const QList<ClientFigures>& clients, const
         const double clientUs = c.handled > 0 ? 1e6 * c.cpuSeconds / double(c.handled) : NAN;
         const PeerFigures* p = i < peers.size() && peers.at(i).ran ? &peers.at(i) : nullptr;
         const double peerUs = p && p->pour.lines > 0 ? 1e6 * p->cpuSeconds / double(p->pour.lines) : NAN;
-        say(QStringLiteral("CPU per line at %1: client %2 us, peer (tt++ + tmux) %3 us, peer/client %4x "
+        const double ratio = peerUs / clientUs;
+        say(QStringLiteral("CPU per line at %1: client %2 us, peer (tt++ + tmux) %3 us, peer/client %4 "
                            "(%5, baseline 1.5x to 3.8x)")
-                .arg(rate.name, number(clientUs, 2), number(peerUs, 2), number(peerUs / clientUs, 2),
-                     target(peerUs / clientUs, 5, false, QStringLiteral("5x"))));
+                .arg(rate.name, number(clientUs, 2), number(peerUs, 2),
+                     std::isnan(ratio) ? number(ratio) : number(ratio, 2) + u'x',
+                     target(ratio, 5, false, QStringLiteral("5x"))));
         if (p)
             say(QStringLiteral("peer: %1 lines in %2 s = %3 lines/s, %4 s of CPU")
                     .arg(thousands(double(p->pour.lines)), number(p->seconds, 2),
