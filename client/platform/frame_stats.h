@@ -17,6 +17,8 @@ namespace quenlor::platform {
 // longest_cpu_us is the UI thread's own CPU time (0 where the platform does not tell it). at_ms is the
 // monotonic clock in milliseconds, the same one other processes on the machine read.
 // A last record is written when the probe goes (and so at the end of the message loop).
+// While it runs, the probe hands those two events to their receiver itself, so event filters set on
+// a top-level window or widget do not see them.
 // Off unless QUENLOR_FRAME_STATS names the file; when off nothing is installed and nothing runs.
 class FrameStats final : public QObject {
     Q_OBJECT
