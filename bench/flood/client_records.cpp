@@ -37,13 +37,14 @@ QList<FrameRecord> readFrameRecords(const QString& path) {
     QList<FrameRecord> records;
     if (!f.open(QIODevice::ReadOnly))
         return records;
-    static const QRegularExpression shape(
-        QStringLiteral("^frames=(\\d+) longest_us=(\\d+) longest_cpu_us=(\\d+) total=(\\d+) at_ms=(\\d+)$"));
+    static const QRegularExpression shape(QStringLiteral(
+        "^frames=(\\d+) longest_us=(\\d+) longest_cpu_us=(\\d+) cpu_us=(\\d+) total=(\\d+) at_ms=(\\d+)$"));
     for (const QByteArray& line : f.readAll().split('\n')) {
         const QRegularExpressionMatch m = shape.match(QString::fromUtf8(line));
         if (m.hasMatch())
             records.append({m.captured(1).toLongLong(), m.captured(2).toLongLong(),
-                            m.captured(3).toLongLong(), m.captured(5).toLongLong()});
+                            m.captured(3).toLongLong(), m.captured(4).toLongLong(),
+                            m.captured(6).toLongLong()});
     }
     return records;
 }
@@ -55,6 +56,7 @@ void frameFigures(const QString& path, std::int64_t fromNs, std::int64_t toNs, C
     std::int64_t frames = 0;
     std::int64_t longestUs = 0;
     std::int64_t longestCpuUs = 0;
+    std::int64_t cpuUs = 0;
     std::int64_t firstMs = -1;
     std::int64_t lastMs = -1;
     for (qsizetype i = 1; i < records.size(); ++i) {
@@ -68,12 +70,14 @@ void frameFigures(const QString& path, std::int64_t fromNs, std::int64_t toNs, C
         frames += r.frames;
         longestUs = std::max(longestUs, r.longestUs);
         longestCpuUs = std::max(longestCpuUs, r.longestCpuUs);
+        cpuUs += r.cpuUs;
     }
     if (firstMs < 0 || lastMs <= firstMs)
         return;
     out.framesPerSecond = double(frames) * 1000.0 / double(lastMs - firstMs);
     out.longestFrameMs = double(longestUs) / 1000.0;
     out.longestFrameCpuMs = double(longestCpuUs) / 1000.0;
+    out.frameCpuShare = double(cpuUs) / 1000.0 / double(lastMs - firstMs);
 }
 
 } // namespace quenlor::bench

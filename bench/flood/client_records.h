@@ -34,6 +34,7 @@ struct FrameRecord {
     std::int64_t frames = 0;
     std::int64_t longestUs = 0;
     std::int64_t longestCpuUs = 0;
+    std::int64_t cpuUs = 0;
     std::int64_t atMs = 0;
 };
 

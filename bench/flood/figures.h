@@ -25,7 +25,8 @@ struct ClientFigures {
     std::optional<double> framesPerSecond;
     std::optional<double> longestFrameMs;
     std::optional<double> longestFrameCpuMs;
-    QList<double> keyMs; // Return to arrival, per probe that arrived
+    std::optional<double> frameCpuShare; // of one core, spent in frames
+    QList<double> keyMs;                 // Return to arrival, per probe that arrived
     int probesLost = 0;
     int probesInBacklog = 0;
     QList<double> keyToolMs; // how long the key tool itself ran

@@ -134,6 +134,10 @@ void report(const QList<Rate>& rates, const QList<ClientFigures>& clients, const
                      number(longest),
                      at20k ? target(longest, 16, true, QStringLiteral("16 ms")) : QStringLiteral("no target"),
                      number(c.longestFrameCpuMs.value_or(NAN))));
+        if (c.frameCpuShare && c.seconds > 0)
+            say(QStringLiteral("painting at %1: %2 % of one core went into frames, of the client's %3 %")
+                    .arg(rate.name, number(100.0 * *c.frameCpuShare),
+                         number(100.0 * c.cpuSeconds / c.seconds)));
         const double worstKey = c.keyMs.isEmpty() ? NAN : *std::max_element(c.keyMs.begin(), c.keyMs.end());
         say(QStringLiteral("Return to the server at %1: %2 (%3, baseline %4); the key tool took %5 ms median "
                            "to confirm the press")

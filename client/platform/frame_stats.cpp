@@ -66,13 +66,15 @@ FrameStats::~FrameStats() {
 void FrameStats::writeRecord() {
     if (!m_file)
         return;
-    std::fprintf(m_file, "frames=%d longest_us=%lld longest_cpu_us=%lld total=%lld at_ms=%lld\n", m_frames,
-                 static_cast<long long>(m_longestNs / 1000), static_cast<long long>(m_longestCpuNs / 1000),
+    std::fprintf(m_file, "frames=%d longest_us=%lld longest_cpu_us=%lld cpu_us=%lld total=%lld at_ms=%lld\n",
+                 m_frames, static_cast<long long>(m_longestNs / 1000),
+                 static_cast<long long>(m_longestCpuNs / 1000), static_cast<long long>(m_cpuNs / 1000),
                  static_cast<long long>(m_total), static_cast<long long>(steadyNs() / 1'000'000));
     std::fflush(m_file);
     m_frames = 0;
     m_longestNs = 0;
     m_longestCpuNs = 0;
+    m_cpuNs = 0;
 }
 
 bool FrameStats::eventFilter(QObject* watched, QEvent* event) {
@@ -92,7 +94,9 @@ bool FrameStats::eventFilter(QObject* watched, QEvent* event) {
     const std::int64_t startCpu = threadCpuNs();
     watched->event(event);
     const std::int64_t took = steadyNs() - start;
-    m_longestCpuNs = std::max(m_longestCpuNs, threadCpuNs() - startCpu);
+    const std::int64_t cpu = threadCpuNs() - startCpu;
+    m_longestCpuNs = std::max(m_longestCpuNs, cpu);
+    m_cpuNs += cpu;
     m_inFrame = false;
     ++m_frames;
     ++m_total;

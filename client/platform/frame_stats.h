@@ -12,13 +12,12 @@ namespace quenlor::platform {
 // window takes to handle its repaint (an update request or an expose: the widgets' paint and the
 // flush to the screen) and appends one record per period to a file:
 //   frames=<painted in the period> longest_us=<longest of them> longest_cpu_us=<most CPU one of them took>
-//   total=<painted so far> at_ms=<steady ms>
+//   cpu_us=<CPU all of them took> total=<painted so far> at_ms=<steady ms>
 // longest_us is wall time, what the player waits, including any time the machine gave to others;
-// longest_cpu_us is the UI thread's own CPU time (0 where the platform does not tell it). at_ms is the
-// monotonic clock in milliseconds, the same one other processes on the machine read.
-// A last record is written when the probe goes (and so at the end of the message loop).
-// While it runs, the probe hands those two events to their receiver itself, so event filters set on
-// a top-level window or widget do not see them.
+// longest_cpu_us and cpu_us are the UI thread's own CPU time (0 where the platform does not tell it). at_ms
+// is the monotonic clock in milliseconds, the same one other processes on the machine read. A last record is
+// written when the probe goes (and so at the end of the message loop). While it runs, the probe hands those
+// two events to their receiver itself, so event filters set on a top-level window or widget do not see them.
 // Off unless QUENLOR_FRAME_STATS names the file; when off nothing is installed and nothing runs.
 class FrameStats final : public QObject {
     Q_OBJECT
@@ -46,6 +45,7 @@ class FrameStats final : public QObject {
     int m_frames = 0;
     std::int64_t m_longestNs = 0;
     std::int64_t m_longestCpuNs = 0;
+    std::int64_t m_cpuNs = 0;
     std::int64_t m_total = 0;
     bool m_inFrame = false;
 };

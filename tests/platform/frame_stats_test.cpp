@@ -25,6 +25,7 @@ struct Record {
     int frames = 0;
     qint64 longestUs = 0;
     qint64 longestCpuUs = 0;
+    qint64 cpuUs = 0;
     qint64 total = 0;
     qint64 atMs = 0;
 };
@@ -34,8 +35,8 @@ QList<Record> readRecords(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    static const QRegularExpression shape(
-        QStringLiteral("^frames=(\\d+) longest_us=(\\d+) longest_cpu_us=(\\d+) total=(\\d+) at_ms=(\\d+)$"));
+    static const QRegularExpression shape(QStringLiteral(
+        "^frames=(\\d+) longest_us=(\\d+) longest_cpu_us=(\\d+) cpu_us=(\\d+) total=(\\d+) at_ms=(\\d+)$"));
     QList<Record> records;
     for (const QByteArray& line : f.readAll().split('\n')) {
         if (line.isEmpty())
@@ -46,7 +47,7 @@ QList<Record> readRecords(const QString& path) {
             return {};
         }
         records.append({m.captured(1).toInt(), m.captured(2).toLongLong(), m.captured(3).toLongLong(),
-                        m.captured(4).toLongLong(), m.captured(5).toLongLong()});
+                        m.captured(4).toLongLong(), m.captured(5).toLongLong(), m.captured(6).toLongLong()});
     }
     return records;
 }
@@ -106,9 +107,12 @@ class FrameStatsTest : public QObject {
         QVERIFY(records.last().atMs > 0);
         for (qsizetype i = 1; i < records.size(); ++i)
             QVERIFY(records.at(i).atMs >= records.at(i - 1).atMs);
-        // A frame's own CPU time never runs past its wall time (a little slack for two clocks).
-        for (const Record& r : records)
+        // A frame's own CPU time never runs past its wall time (a little slack for two clocks), and all
+        // frames together took at least what the costliest of them took.
+        for (const Record& r : records) {
             QVERIFY(r.longestCpuUs <= r.longestUs + 1000);
+            QVERIFY(r.cpuUs >= r.longestCpuUs);
+        }
         // Going, the probe writes one last record, with nothing more counted.
         delete stats;
         const QList<Record> after = readRecords(path);
