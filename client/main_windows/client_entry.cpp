@@ -3,6 +3,7 @@
 #include "main_windows/quenlor_mud_app.h"
 #include "platform/builtin_fonts.h"
 #include "platform/debug_log.h"
+#include "platform/frame_stats.h"
 #include "platform/preference_store.h"
 #include "platform/window_manager.h"
 
@@ -29,6 +30,8 @@ bool ClientEntry::start() {
         return false;
     // The end of the message loop writes out what the log still gathers, before the teardown.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [] { flushDebugLog(); });
+    // Frame timing for measurements from outside, when asked for.
+    platform::FrameStats::installFromEnvironment(this);
     QuenlorMudApp::applyDarkScheme();
     // The game's own faces resolve by name from here on, installed on the machine or not.
     registerBuiltinFonts();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "flood/flood_server.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace quenlor::bench {
+
+struct Rate {
+    QString name;       // as printed
+    int linesPerSecond; // 0: as fast as the socket takes them
+};
+
+struct ClientFigures {
+    bool ran = false;
+    QString error;
+    PourResult pour;
+    std::int64_t handled = 0;
+    double seconds = 0; // from the first line poured to the end marker in the client's log
+    bool drained = false;
+    double cpuSeconds = 0;
+    std::optional<double> framesPerSecond;
+    std::optional<double> longestFrameMs;
+    std::optional<double> longestFrameCpuMs;
+    std::optional<double> frameCpuShare; // of one core, spent in frames
+    QList<double> keyMs;                 // Return to arrival, per probe that arrived
+    int probesLost = 0;
+    int probesInBacklog = 0;
+    QList<double> keyToolMs; // how long the key tool itself ran
+    long long peakKb = -1;
+};
+
+struct PeerFigures {
+    bool ran = false;
+    QString error;
+    PourResult pour;
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
+} // namespace quenlor::bench

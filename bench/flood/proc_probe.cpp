@@ -1,0 +1,115 @@
+#include "proc_probe.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace quenlor::bench {
+
+namespace {
+
+constexpr int kMaxChildren = 32;
+std::atomic<pid_t> g_children[kMaxChildren];
+
+void onSignal(int sig) {
+    killChildren();
+    std::_Exit(128 + sig);
+}
+
+} // namespace
+
+double cpuSeconds(pid_t pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = f.readAll();
+    // The command name may hold spaces; the fields after it do not.
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0)
+        return -1;
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    // Fields 14 and 15 of the file (utime, stime) are 11 and 12 after the name.
+    if (fields.size() < 13)
+        return -1;
+    const double ticks = double(fields.at(11).toLongLong() + fields.at(12).toLongLong());
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+long long peakMemoryKb(pid_t pid) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+void registerChild(pid_t pid) {
+    for (auto& slot : g_children) {
+        pid_t empty = 0;
+        if (slot.compare_exchange_strong(empty, pid))
+            return;
+    }
+}
+
+void unregisterChild(pid_t pid) {
+    for (auto& slot : g_children) {
+        pid_t mine = pid;
+        slot.compare_exchange_strong(mine, 0);
+    }
+}
+
+void killChildren() {
+    for (auto& slot : g_children) {
+        const pid_t pid = slot.exchange(0);
+        if (pid > 0)
+            ::kill(pid, SIGKILL);
+    }
+}
+
+void installCleanupHandlers() {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        std::signal(sig, onSignal);
+    std::atexit(killChildren);
+}
+
+QString findProgram(const QString& name) {
+    const QString found = QStandardPaths::findExecutable(name);
+    if (!found.isEmpty())
+        return found;
+    return QStandardPaths::findExecutable(name,
+                                          {QStringLiteral("/usr/games"), QStringLiteral("/usr/local/games"),
+                                           QStringLiteral("/usr/bin"), QStringLiteral("/usr/sbin")});
+}
+
+int runTool(const QString& program, const QStringList& arguments, int timeoutMs, QString* out) {
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(arguments);
+    if (!out)
+        p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start();
+    if (!p.waitForStarted(timeoutMs))
+        return -1;
+    const pid_t pid = pid_t(p.processId());
+    registerChild(pid);
+    const bool finished = p.waitForFinished(timeoutMs);
+    unregisterChild(pid);
+    if (!finished) {
+        p.kill();
+        p.waitForFinished(2000);
+        return -1;
+    }
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace quenlor::bench

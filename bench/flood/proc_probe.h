@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <sys/types.h>
+
+namespace quenlor::bench {
+
+// CPU time (user + system) a process has used so far, in seconds; negative when it is gone.
+double cpuSeconds(pid_t pid);
+// Peak resident memory (VmHWM) in kB; negative when unknown.
+long long peakMemoryKb(pid_t pid);
+
+// Children that must not outlive the bench, even when it is interrupted: killed from the signal
+// handler and at exit.
+void registerChild(pid_t pid);
+void unregisterChild(pid_t pid);
+void killChildren();
+void installCleanupHandlers();
+
+// The full path of a program found in PATH or the usual system folders; empty when there is none.
+QString findProgram(const QString& name);
+
+// Runs a program to its end or kills it after the timeout; its exit code, -1 on timeout or failure.
+// Standard output goes into *out when given.
+int runTool(const QString& program, const QStringList& arguments, int timeoutMs, QString* out = nullptr);
+
+} // namespace quenlor::bench

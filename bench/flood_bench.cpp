@@ -1,0 +1,564 @@
+// The flood bench: the real client program (release build, under Xvfb) against a bench server on
+// loopback that pours the coloured stream at 20,000 lines/s, 100,000 lines/s and as fast as the socket
+// takes it. Per rate it prints the lines the client handled per second (counted in its debug log,
+// which goes to a file as a player's console would take it), its CPU per line, the frames it painted
+// per second and the longest of them (its frame probe), how long a typed command takes from its Return
+// key (pressed with xdotool) to the server, and its peak memory. A terminal client (tt++ in a detached
+// tmux pane) is fed the same stream over raw TCP for its CPU per line in the same run.
+//
+//   flood_bench [--app <quenlor_app>] [--seconds <per rate>] [--no-peer]
+#include "flood/client_records.h"
+#include "flood/figures.h"
+#include "flood/flood_server.h"
+#include "flood/proc_probe.h"
+#include "flood/report.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <unistd.h>
+
+using namespace quenlor::bench;
+
+namespace {
+
+constexpr int kProbesPerRate = 4;
+// At most this many more while the client works off a backlog after the pour.
+constexpr int kBacklogProbes = 4;
+constexpr int kFramePeriodMs = 250;
+constexpr int kDrainLimitMs = 30000;
+constexpr qint64 kPeerRaceMaxLines = 500000;
+
+double msSince(std::int64_t startNs) {
+    return double(steadyNs() - startNs) / 1e6;
+}
+
+// Waits, keeping the calling thread's events flowing, until the test holds or the time is up.
+bool waitFor(const std::function<bool()>& done, int timeoutMs, int stepMs = 20) {
+    const std::int64_t start = steadyNs();
+    while (!done()) {
+        if (msSince(start) > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, stepMs);
+        QThread::msleep(stepMs);
+    }
+    return true;
+}
+
+void sleepMs(int ms) {
+    waitFor([] { return false; }, ms, std::min(ms, 20));
+}
+
+class Bench {
+  public:
+    bool setUp(const QString& appPath, bool withPeer);
+    ClientFigures runClient(const Rate& rate, int id, int seconds);
+    bool startPeer();
+    PeerFigures runPeer(const Rate& rate, int id, int seconds, qint64 maxLines);
+    void tearDown();
+
+    QString windowSize;
+
+  private:
+    template <typename F> void onServer(F&& f) {
+        QMetaObject::invokeMethod(m_server, std::forward<F>(f), Qt::BlockingQueuedConnection);
+    }
+    bool startXvfb();
+    bool startKeys();
+    bool keys(const QString& command, int timeoutMs = 5000);
+    bool typeProbe(int probe, std::int64_t* returnNs, double* toolMs);
+    std::optional<std::int64_t> arrivalOf(int probe) const;
+    void stopClient(QProcess& client);
+
+    QTemporaryDir m_dir;
+    QString m_app;
+    QString m_xdotool;
+    QString m_tmux;
+    QString m_ttpp;
+    QThread m_serverThread;
+    FloodServer* m_server = nullptr;
+    QProcess m_xvfb;
+    QProcess m_keys;
+    QString m_display;
+    QString m_tmuxSocket;
+    pid_t m_tmuxPid = 0;
+    pid_t m_ttppPid = 0;
+};
+
+bool Bench::setUp(const QString& appPath, bool withPeer) {
+    m_app = appPath;
+    if (!QFileInfo(m_app).isExecutable()) {
+        say(QStringLiteral("ERROR: no client program at %1 (build the release preset first)").arg(m_app));
+        return false;
+    }
+    m_xdotool = findProgram(QStringLiteral("xdotool"));
+    const QString xvfb = findProgram(QStringLiteral("Xvfb"));
+    if (m_xdotool.isEmpty() || xvfb.isEmpty()) {
+        say(QStringLiteral("ERROR: missing %1: install xvfb and xdotool (./quenlor bench installs them)")
+                .arg(xvfb.isEmpty() ? QStringLiteral("Xvfb") : QStringLiteral("xdotool")));
+        return false;
+    }
+    if (withPeer) {
+        m_tmux = findProgram(QStringLiteral("tmux"));
+        m_ttpp = findProgram(QStringLiteral("tt++"));
+        if (m_tmux.isEmpty() || m_ttpp.isEmpty())
+            say(QStringLiteral(
+                    "ERROR: missing %1: install tmux and tintin++ (./quenlor bench installs them); "
+                    "the peer is left out")
+                    .arg(m_tmux.isEmpty() ? QStringLiteral("tmux") : QStringLiteral("tt++")));
+    }
+    if (!m_dir.isValid()) {
+        say(QStringLiteral("ERROR: no temporary folder"));
+        return false;
+    }
+
+    m_server = new FloodServer;
+    m_server->moveToThread(&m_serverThread);
+    QObject::connect(&m_serverThread, &QThread::finished, m_server, &QObject::deleteLater);
+    m_serverThread.start();
+    bool listening = false;
+    onServer([&] { listening = m_server->listen(); });
+    if (!listening) {
+        say(QStringLiteral("ERROR: the bench server cannot listen on loopback"));
+        return false;
+    }
+    return startXvfb() && startKeys();
+}
+
+bool Bench::startXvfb() {
+    // Xvfb picks a free display and writes its number to the descriptor given.
+    m_xvfb.setProgram(findProgram(QStringLiteral("Xvfb")));
+    m_xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    m_xvfb.setStandardErrorFile(m_dir.filePath(QStringLiteral("xvfb.log")));
+    m_xvfb.start();
+    if (!m_xvfb.waitForStarted(10000)) {
+        say(QStringLiteral("ERROR: Xvfb does not start"));
+        return false;
+    }
+    registerChild(pid_t(m_xvfb.processId()));
+    QByteArray out;
+    const std::int64_t start = steadyNs();
+    while (!out.contains('\n') && msSince(start) < 15000 && m_xvfb.state() == QProcess::Running) {
+        m_xvfb.waitForReadyRead(200);
+        out += m_xvfb.readAllStandardOutput();
+    }
+    if (!out.contains('\n')) {
+        say(QStringLiteral("ERROR: Xvfb gave no display (see %1)")
+                .arg(m_dir.filePath(QStringLiteral("xvfb.log"))));
+        return false;
+    }
+    m_display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+    // The key tool talks to the same display.
+    qputenv("DISPLAY", m_display.toLatin1());
+    return true;
+}
+
+std::optional<std::int64_t> Bench::arrivalOf(int probe) const {
+    const QString text = QStringLiteral("floodprobe%1").arg(probe);
+    for (const Arrival& a : m_server->clientArrivals()) {
+        if (a.text.trimmed() == text)
+            return a.atNs;
+    }
+    return std::nullopt;
+}
+
+bool Bench::startKeys() {
+    // One key tool for the whole run, reading its commands line by line: no program start between
+    // the moment taken and the key press.
+    m_keys.setProgram(m_xdotool);
+    m_keys.setArguments({QStringLiteral("-")});
+    m_keys.setStandardErrorFile(QProcess::nullDevice());
+    m_keys.start();
+    if (!m_keys.waitForStarted(5000)) {
+        say(QStringLiteral("ERROR: xdotool does not start"));
+        return false;
+    }
+    registerChild(pid_t(m_keys.processId()));
+    return keys(QStringLiteral("sleep 0"));
+}
+
+// Hands the key tool one command and waits until it is done: the tool answers the mouse position
+// query that follows only after the command.
+bool Bench::keys(const QString& command, int timeoutMs) {
+    if (m_keys.state() != QProcess::Running)
+        return false;
+    m_keys.readAllStandardOutput();
+    m_keys.write((command + QStringLiteral("\ngetmouselocation\n")).toUtf8());
+    QByteArray answer;
+    const std::int64_t start = steadyNs();
+    while (!answer.contains('\n') && msSince(start) < timeoutMs && m_keys.state() == QProcess::Running) {
+        m_keys.waitForReadyRead(20);
+        answer += m_keys.readAllStandardOutput();
+    }
+    return answer.contains('\n');
+}
+
+// Types the probe command into whatever has the keyboard, then presses Return: the moment just before
+// the key tool is told to press it is the press.
+bool Bench::typeProbe(int probe, std::int64_t* returnNs, double* toolMs) {
+    if (!keys(QStringLiteral("type --delay 2 floodprobe%1").arg(probe)))
+        return false;
+    const std::int64_t at = steadyNs();
+    const bool pressed = keys(QStringLiteral("key Return"));
+    if (returnNs)
+        *returnNs = at;
+    if (toolMs)
+        *toolMs = msSince(at);
+    return pressed;
+}
+
+void Bench::stopClient(QProcess& client) {
+    if (client.state() == QProcess::NotRunning)
+        return;
+    const pid_t pid = pid_t(client.processId());
+    client.terminate();
+    if (!client.waitForFinished(10000)) {
+        client.kill();
+        client.waitForFinished(3000);
+    }
+    unregisterChild(pid);
+}
+
+ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
+    ClientFigures fig;
+    const QString home = m_dir.filePath(QStringLiteral("client-%1").arg(id));
+    const QString config = home + QStringLiteral("/config/Quenlor/Quenlor Zerode");
+    const QString data = home + QStringLiteral("/data/Quenlor/Quenlor Zerode");
+    // As after a finished download of the asset pack: the marker and the install folder.
+    QDir().mkpath(data + QStringLiteral("/quenlor_assets"));
+    QDir().mkpath(config);
+    QFile prefs(config + QStringLiteral("/preferences.json"));
+    if (prefs.open(QIODevice::WriteOnly))
+        prefs.write("{\"quenlor_assets_installed_version\":\"1.0\"}");
+    prefs.close();
+    const QString logPath = home + QStringLiteral("/debug.log");
+    const QString framesPath = home + QStringLiteral("/frames.txt");
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("QUENLOR_SERVER_URL"),
+               QStringLiteral("ws://127.0.0.1:%1/").arg(m_server->clientPort()));
+    env.insert(QStringLiteral("QUENLOR_ASSET_PACK_URL"), QStringLiteral("http://127.0.0.1:9/assets.zip"));
+    env.insert(QStringLiteral("QUENLOR_FRAME_STATS"), framesPath);
+    m_server->forgetClient();
+
+    QProcess client;
+    client.setProgram(m_app);
+    client.setProcessEnvironment(env);
+    client.setStandardOutputFile(logPath);
+    client.setStandardErrorFile(home + QStringLiteral("/stderr.log"));
+    client.start();
+    if (!client.waitForStarted(10000)) {
+        fig.error = QStringLiteral("the client does not start");
+        return fig;
+    }
+    const pid_t pid = pid_t(client.processId());
+    registerChild(pid);
+    struct Stop {
+        Bench* bench;
+        QProcess& client;
+        ~Stop() { bench->stopClient(client); }
+    } stop{this, client};
+
+    if (!waitFor([&] { return !m_server->clientArrivals().isEmpty() || client.state() != QProcess::Running; },
+                 40000) ||
+        client.state() != QProcess::Running) {
+        fig.error = QStringLiteral("the client did not connect (see %1)").arg(home);
+        return fig;
+    }
+    onServer([&] { m_server->sendWelcome(); });
+
+    // The keyboard goes to the client's window.
+    QString windows;
+    runTool(m_xdotool,
+            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+             QStringLiteral("--pid"), QString::number(pid)},
+            20000, &windows);
+    const QString window = windows.split(u'\n', Qt::SkipEmptyParts).value(0);
+    if (!window.isEmpty()) {
+        // The whole screen, as the client's own full-screen mode gives it under a window manager.
+        runTool(m_xdotool,
+                {QStringLiteral("windowsize"), window, QStringLiteral("1920"), QStringLiteral("1080"),
+                 QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")},
+                5000);
+        runTool(m_xdotool, {QStringLiteral("windowfocus"), window}, 5000);
+        QString geometry;
+        runTool(m_xdotool, {QStringLiteral("getwindowgeometry"), window}, 5000, &geometry);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Geometry: (\\d+x\\d+)")).match(geometry);
+        if (m.hasMatch())
+            windowSize = m.captured(1);
+    }
+    // The game screen settles, then one probe shows that typed commands reach the server.
+    sleepMs(1500);
+    const int warmUp = id * 100;
+    bool reached =
+        typeProbe(warmUp, nullptr, nullptr) && waitFor([&] { return arrivalOf(warmUp).has_value(); }, 10000);
+    if (!reached && !window.isEmpty()) {
+        // A click on the window gives it the keyboard; the client then puts it in the command line.
+        runTool(m_xdotool,
+                {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("400"),
+                 QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")},
+                5000);
+        sleepMs(3500);
+        reached = typeProbe(warmUp + 1, nullptr, nullptr) &&
+                  waitFor([&] { return arrivalOf(warmUp + 1).has_value(); }, 10000);
+    }
+    if (!reached)
+        say(QStringLiteral("  typed commands do not reach the server: no key figures at %1").arg(rate.name));
+    sleepMs(500);
+
+    LogFollower log(logPath);
+    log.skipToEnd();
+    const double cpuBefore = quenlor::bench::cpuSeconds(pid);
+    const std::int64_t start = steadyNs();
+    const int durationMs = seconds * 1000;
+    QMetaObject::invokeMethod(m_server, [this, rate, durationMs, id] {
+        m_server->startPour(int(FloodServer::Target::Client), rate.linesPerSecond, durationMs, id);
+    });
+
+    // Probes spread over the pour.
+    QList<std::pair<int, std::int64_t>> pressed;
+    for (int k = 1; k <= kProbesPerRate && reached; ++k) {
+        const std::int64_t due = start + std::int64_t(durationMs) * k / (kProbesPerRate + 1) * 1'000'000;
+        waitFor([&] { return steadyNs() >= due; }, durationMs + 1000, 5);
+        std::int64_t at = 0;
+        double toolMs = 0;
+        const int probe = warmUp + 10 + k;
+        if (typeProbe(probe, &at, &toolMs)) {
+            pressed.append({probe, at});
+            fig.keyToolMs << toolMs;
+        }
+    }
+
+    // The end marker in the log: the client handled the whole pour.
+    const QString marker = FloodServer::endMarker(id);
+    // A client far behind is given a while, not forever: the bench keeps to a few minutes.
+    const int drainLimitMs = durationMs + kDrainLimitMs;
+    // While a backlog is still being handled after the pour, the probes go on at the same pace.
+    const std::int64_t probeGapNs = std::int64_t(durationMs) / (kProbesPerRate + 1) * 1'000'000;
+    std::int64_t nextProbe = start + std::int64_t(durationMs) * 1'000'000 + probeGapNs;
+    fig.drained = waitFor(
+        [&] {
+            log.read();
+            if (log.marker() == marker || client.state() != QProcess::Running)
+                return true;
+            if (reached && fig.probesInBacklog < kBacklogProbes && steadyNs() >= nextProbe) {
+                std::int64_t at = 0;
+                double toolMs = 0;
+                const int probe = warmUp + 50 + fig.probesInBacklog;
+                if (typeProbe(probe, &at, &toolMs)) {
+                    pressed.append({probe, at});
+                    fig.keyToolMs << toolMs;
+                }
+                ++fig.probesInBacklog;
+                nextProbe = steadyNs() + probeGapNs;
+            }
+            return false;
+        },
+        drainLimitMs, 10);
+    fig.drained = fig.drained && log.marker() == marker;
+    const std::int64_t end = steadyNs();
+    fig.cpuSeconds = quenlor::bench::cpuSeconds(pid) - cpuBefore;
+    fig.peakKb = peakMemoryKb(pid);
+    fig.handled = log.lines();
+    fig.seconds = double(end - start) / 1e9;
+    fig.pour = m_server->pourResult();
+
+    waitFor(
+        [&] {
+            return std::all_of(pressed.begin(), pressed.end(),
+                               [&](const auto& p) { return arrivalOf(p.first).has_value(); });
+        },
+        10000);
+    for (const auto& [probe, at] : pressed) {
+        if (const std::optional<std::int64_t> arrived = arrivalOf(probe))
+            fig.keyMs << double(*arrived - at) / 1e6;
+        else
+            ++fig.probesLost;
+    }
+    // The last frame record covers the end.
+    sleepMs(kFramePeriodMs + 100);
+    frameFigures(framesPath, start, end, fig);
+    fig.ran = client.state() == QProcess::Running;
+    if (!fig.ran)
+        fig.error = QStringLiteral("the client ended during the flood (see %1)").arg(home);
+    return fig;
+}
+
+bool Bench::startPeer() {
+    if (m_tmux.isEmpty() || m_ttpp.isEmpty())
+        return false;
+    m_tmuxSocket = QStringLiteral("quenlor-flood-%1").arg(getpid());
+    const QString conf = m_dir.filePath(QStringLiteral("tmux.conf"));
+    QFile c(conf);
+    if (c.open(QIODevice::WriteOnly))
+        c.write("set -g status off\n");
+    c.close();
+    const QString script = m_dir.filePath(QStringLiteral("peer.tin"));
+    QFile s(script);
+    if (s.open(QIODevice::WriteOnly))
+        s.write("#action {FLOOD-END %1} {#send {flood done %1}}\n#session flood 127.0.0.1 " +
+                QByteArray::number(m_server->peerPort()) + "\n");
+    s.close();
+    if (runTool(m_tmux,
+                {QStringLiteral("-L"), m_tmuxSocket, QStringLiteral("-f"), conf,
+                 QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-x"),
+                 QStringLiteral("200"), QStringLiteral("-y"), QStringLiteral("50"),
+                 QStringLiteral("exec '%1' -G '%2'").arg(m_ttpp, script)},
+                10000) != 0) {
+        say(QStringLiteral("ERROR: tmux does not start a session; the peer is left out"));
+        return false;
+    }
+    QString pids;
+    runTool(m_tmux,
+            {QStringLiteral("-L"), m_tmuxSocket, QStringLiteral("display-message"), QStringLiteral("-p"),
+             QStringLiteral("#{pid} #{pane_pid}")},
+            5000, &pids);
+    const QStringList parts = pids.split(u' ', Qt::SkipEmptyParts);
+    m_tmuxPid = parts.size() == 2 ? parts.at(0).trimmed().toInt() : 0;
+    m_ttppPid = parts.size() == 2 ? parts.at(1).trimmed().toInt() : 0;
+    registerChild(m_tmuxPid);
+    registerChild(m_ttppPid);
+    if (m_tmuxPid <= 0 || m_ttppPid <= 0 || !waitFor([&] { return m_server->peerConnected(); }, 15000)) {
+        say(QStringLiteral("ERROR: tt++ did not connect; the peer is left out"));
+        return false;
+    }
+    sleepMs(500);
+    return true;
+}
+
+PeerFigures Bench::runPeer(const Rate& rate, int id, int seconds, qint64 maxLines) {
+    PeerFigures fig;
+    auto cpu = [this] {
+        return quenlor::bench::cpuSeconds(m_ttppPid) + quenlor::bench::cpuSeconds(m_tmuxPid);
+    };
+    const double before = cpu();
+    const std::int64_t start = steadyNs();
+    const int durationMs = seconds * 1000;
+    QMetaObject::invokeMethod(m_server, [this, rate, durationMs, id, maxLines] {
+        m_server->startPour(int(FloodServer::Target::Peer), rate.linesPerSecond, durationMs, id, maxLines);
+    });
+    const QString done = QStringLiteral("flood done %1").arg(id);
+    const bool finished = waitFor(
+        [&] {
+            const QList<Arrival> arrivals = m_server->peerArrivals();
+            return std::any_of(arrivals.begin(), arrivals.end(),
+                               [&](const Arrival& a) { return a.text == done; });
+        },
+        durationMs + 60000, 10);
+    fig.seconds = msSince(start) / 1000.0;
+    // The pane may still be taking in the last screens: wait until tmux is idle.
+    double settled = cpu();
+    for (int i = 0; i < 30; ++i) {
+        sleepMs(100);
+        const double now = cpu();
+        if (now == settled)
+            break;
+        settled = now;
+    }
+    fig.cpuSeconds = settled - before;
+    fig.pour = m_server->pourResult();
+    fig.ran = finished;
+    if (!finished)
+        fig.error = QStringLiteral("tt++ did not answer the end marker");
+    return fig;
+}
+
+void Bench::tearDown() {
+    if (!m_tmuxSocket.isEmpty())
+        runTool(m_tmux, {QStringLiteral("-L"), m_tmuxSocket, QStringLiteral("kill-server")}, 5000);
+    if (m_server) {
+        onServer([&] { m_server->stop(); });
+        m_serverThread.quit();
+        m_serverThread.wait(5000);
+        m_server = nullptr;
+    }
+    if (m_keys.state() != QProcess::NotRunning) {
+        m_keys.closeWriteChannel();
+        if (!m_keys.waitForFinished(3000))
+            m_keys.kill();
+        m_keys.waitForFinished(2000);
+    }
+    if (m_xvfb.state() != QProcess::NotRunning) {
+        m_xvfb.terminate();
+        if (!m_xvfb.waitForFinished(5000))
+            m_xvfb.kill();
+        m_xvfb.waitForFinished(2000);
+    }
+    killChildren();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    installCleanupHandlers();
+    const std::int64_t benchStart = steadyNs();
+    QString appPath =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/quenlor_app"));
+    int seconds = 5;
+    bool withPeer = true;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--app") && i + 1 < args.size())
+            appPath = args.at(++i);
+        else if (args.at(i) == QLatin1String("--seconds") && i + 1 < args.size())
+            seconds = std::clamp(args.at(++i).toInt(), 1, 60);
+        else if (args.at(i) == QLatin1String("--no-peer"))
+            withPeer = false;
+        // Anything else is meant for the other benches run beside this one.
+    }
+
+    say(QStringLiteral("load average at start: %1 (%2 cores)")
+            .arg(loadAverage())
+            .arg(QThread::idealThreadCount()));
+    const QList<Rate> rates{{QStringLiteral("20k lines/s"), 20000},
+                            {QStringLiteral("100k lines/s"), 100000},
+                            {QStringLiteral("as fast as the socket takes them"), 0}};
+    Bench bench;
+    if (!bench.setUp(QDir::cleanPath(QFileInfo(appPath).absoluteFilePath()), withPeer)) {
+        bench.tearDown();
+        return 1;
+    }
+    QList<ClientFigures> clients;
+    for (qsizetype i = 0; i < rates.size(); ++i) {
+        say(QStringLiteral("client at %1 ...").arg(rates.at(i).name));
+        clients << bench.runClient(rates.at(i), int(i) + 1, seconds);
+    }
+    QList<PeerFigures> peers;
+    if (withPeer && bench.startPeer()) {
+        for (qsizetype i = 0; i < rates.size(); ++i) {
+            say(QStringLiteral("peer at %1 ...").arg(rates.at(i).name));
+            // In the race the terminal takes in far more than it can show; it gets at most what the
+            // client handled in its race, and no more than the 100k pour, so that the bench keeps to a
+            // few minutes (its CPU per line hardly depends on the count).
+            const qint64 cap = rates.at(i).linesPerSecond == 0
+                                   ? std::clamp<qint64>(clients.at(i).handled, 1, kPeerRaceMaxLines)
+                                   : 0;
+            peers << bench.runPeer(rates.at(i), int(i) + 11, seconds, cap);
+        }
+    }
+    bench.tearDown();
+    report(rates, clients, peers, bench.windowSize);
+    say(QStringLiteral("load average at the end: %1; the flood bench took %2 s")
+            .arg(loadAverage(), number(msSince(benchStart) / 1000.0, 0)));
+    const bool allRan =
+        std::all_of(clients.begin(), clients.end(), [](const ClientFigures& c) { return c.ran; });
+    return allRan ? 0 : 1;
+}
