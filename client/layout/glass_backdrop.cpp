@@ -135,7 +135,8 @@ void GlassCardCache::render(const GlassBackdrop& backdrop, const QWidget* widget
     const QRect inner = QRect(QPoint(0, 0), key.size).adjusted(1, 1, -1, -1);
     const int corner = qCeil(key.radius) + 1;
     m_opaque = QRegion();
-    if (backdrop.hasBackground() && inner.width() > 2 * corner && inner.height() > 2 * corner) {
+    if (key.onGlass && backdrop.hasBackground() && inner.width() > 2 * corner &&
+        inner.height() > 2 * corner) {
         m_opaque += inner.adjusted(corner, 0, -corner, 0);
         m_opaque += inner.adjusted(0, corner, 0, -corner);
     }
@@ -156,10 +157,10 @@ void GlassCardCache::render(const GlassBackdrop& backdrop, const QWidget* widget
 void GlassCardCache::paint(QPainter& p, const GlassBackdrop& backdrop, const QWidget* widget, double radius,
                            const QRegion& exposed) {
     const QWidget* reference = backdrop.reference();
-    const QPoint offset = reference && (widget == reference || reference->isAncestorOf(widget))
-                              ? widget->mapTo(reference, QPoint(0, 0))
-                              : QPoint();
-    const Key key{widget->size(), offset, radius, backdrop.glassKey(), widget->devicePixelRatioF()};
+    // Away from the backdrop's widget the card is the plain translucent fill, nowhere opaque.
+    const bool onGlass = reference && (widget == reference || reference->isAncestorOf(widget));
+    const QPoint offset = onGlass ? widget->mapTo(reference, QPoint(0, 0)) : QPoint();
+    const Key key{widget->size(), offset, radius, backdrop.glassKey(), widget->devicePixelRatioF(), onGlass};
     if (key.size.isEmpty())
         return;
     if (!m_valid || !(key == m_key)) {

@@ -70,6 +70,7 @@ class GlassCardCache {
         double radius = 0;
         qint64 glass = 0;
         qreal dpr = 1;
+        bool onGlass = false;
         bool operator==(const Key&) const = default;
     };
     void render(const GlassBackdrop& backdrop, const QWidget* widget, const Key& key);

@@ -106,17 +106,21 @@ class GlassBackdropTest : public QObject {
     void keptCardLooksLikeThePaintedOne_data() {
         QTest::addColumn<QRect>("exposed");
         QTest::addColumn<bool>("withBackground");
-        QTest::newRow("whole card") << QRect(0, 0, 200, 150) << true;
-        QTest::newRow("strip across the middle") << QRect(0, 60, 200, 20) << true;
-        QTest::newRow("one corner") << QRect(0, 0, 30, 30) << true;
-        QTest::newRow("plain glass") << QRect(0, 0, 200, 150) << false;
+        QTest::addColumn<bool>("onBackdrop");
+        QTest::newRow("whole card") << QRect(0, 0, 200, 150) << true << true;
+        QTest::newRow("strip across the middle") << QRect(0, 60, 200, 20) << true << true;
+        QTest::newRow("one corner") << QRect(0, 0, 30, 30) << true << true;
+        QTest::newRow("plain glass") << QRect(0, 0, 200, 150) << false << true;
+        QTest::newRow("away from the backdrop's widget") << QRect(0, 0, 200, 150) << true << false;
     }
     void keptCardLooksLikeThePaintedOne() {
         QFETCH(QRect, exposed);
         QFETCH(bool, withBackground);
+        QFETCH(bool, onBackdrop);
         QWidget root;
         root.resize(400, 300);
-        QWidget card(&root);
+        QWidget elsewhere;
+        QWidget card(onBackdrop ? &root : &elsewhere);
         card.setGeometry(100, 50, 200, 150);
         QImage bg(400, 300, QImage::Format_ARGB32_Premultiplied);
         QLinearGradient ramp(0, 0, 400, 300);
