@@ -1,12 +1,11 @@
 // The game screen repaints what changed and nothing else: a line arriving in an output paints that
-// output's panel (the glass behind it included), never the HUD, the map or the other panels.
+// output's panel (the glass behind it included) and nothing outside its area; the HUD, the map and
+// the other panels are left alone, and an overlay lying over the panel repaints only where it covers it.
 // Set QUENLOR_PAINT_TRACE=1 to print every paint event of the frame.
-#include "hud/bottom_orb_hud.h"
 #include "layout/floating_panel.h"
 #include "main_windows/game_root.h"
 #include "main_windows/mud_home_page.h"
 #include "map/map_overlay_view.h"
-#include "map/minimap_card.h"
 #include "output/log_view.h"
 #include "platform/preference_store.h"
 #include "support/test_env.h"
@@ -14,6 +13,7 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QTemporaryDir>
+#include <QVariantAnimation>
 #include <QtTest>
 
 using namespace quenlor;
@@ -46,13 +46,6 @@ class PaintRecorder : public QObject {
                 out << p;
         return out;
     }
-    QRegion paintedRegion() const {
-        QRegion all;
-        for (const Paint& p : m_paints)
-            all += p.region;
-        return all;
-    }
-
     static QString describe(const QList<Paint>& paints) {
         QStringList parts;
         for (const Paint& p : paints) {
@@ -158,6 +151,11 @@ class PartialRepaintTest : public QObject {
         m_root->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
         m_root->setProgress(1.0);
+        // The screen's fade-in repaints all of it; the frames measured here come after it.
+        auto* fade = m_root->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(fade);
+        QTRY_VERIFY_WITH_TIMEOUT(fade->state() == QAbstractAnimation::Stopped && fade->currentTime() > 0,
+                                 30000);
         m_paints = std::make_unique<PaintRecorder>(m_root.get());
         QStringList lines;
         for (int i = 0; i < 60; ++i)
