@@ -1,7 +1,10 @@
 // The whole game screen painted offscreen at 1920 x 1080 with the three outputs full (1500 lines
 // each): the glass panels over the blurred background, the text of every panel and the command line.
-// Two cases: a repaint with nothing changed, and the frame after a new line arrived (rebuild, layout
-// of the new row, paint). frame_median_ms is the median of the single frames.
+// Cases: a repaint of the whole screen with nothing changed, the same with the map overlay open, the
+// whole screen after a new line arrived (rebuild, layout of the new row, paint), and the frame the
+// window really paints after one line arrived: only what the line changed, as the window system asks
+// for it. frame_median_ms is the median of the single frames; the last case also reports the share of
+// the screen it repainted and how many widgets painted.
 
 #include "layout/panel_layout_controller.h"
 #include "main_windows/game_root.h"
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPaintEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -38,6 +42,64 @@ QString mainLine(int i) {
     };
     return lines.at(i % lines.size()) + QStringLiteral(" (%1)").arg(i);
 }
+
+// A small walled map with the player in the middle, so the minimap and the overlay draw tiles.
+QString statsLine() {
+    QStringList rows(25, QString(61, QLatin1Char('#')));
+    for (int y = 2; y < 23; ++y)
+        for (int x = 2; x < 59; ++x)
+            rows[y][x] = (x + y) % 7 == 0 ? QLatin1Char('T') : QLatin1Char('.');
+    rows[12][30] = QLatin1Char('@');
+    QStringList quoted;
+    for (const QString& r : rows)
+        quoted << QLatin1Char('"') + r + QLatin1Char('"');
+    return QStringLiteral(R"(__STATS__ {"name":"Ann","hp":40,"max_hp":50,"mp":20,"max_mp":30,)"
+                          R"("map_type":"openworld","map":{"type":"openworld","grid":[%1],)"
+                          R"("player":{"x":30,"y":12}}})")
+               .arg(quoted.join(u',')) +
+           QLatin1Char('\n');
+}
+
+// The paint events of one frame below the game root: how many widgets painted and the union of
+// their regions.
+class PaintTally : public QObject {
+  public:
+    explicit PaintTally(QWidget* root) : m_root(root) { qApp->installEventFilter(this); }
+    ~PaintTally() override { qApp->removeEventFilter(this); }
+    void clear() {
+        m_region = QRegion();
+        m_paints = 0;
+    }
+    int paints() const { return m_paints; }
+    double area() const {
+        double a = 0;
+        for (const QRect& r : m_region)
+            a += double(r.width()) * r.height();
+        return a;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && (w == m_root || m_root->isAncestorOf(w))) {
+                ++m_paints;
+                m_region += static_cast<QPaintEvent*>(event)->region().translated(w->mapTo(m_root, QPoint()));
+                if (qEnvironmentVariableIsSet("QUENLOR_PAINT_TRACE")) {
+                    const QRect r = static_cast<QPaintEvent*>(event)->rect();
+                    qInfo("paint %s %s (%d,%d %dx%d)", w->metaObject()->className(),
+                          qPrintable(w->objectName()), r.x(), r.y(), r.width(), r.height());
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWidget* m_root;
+    QRegion m_region;
+    int m_paints = 0;
+};
 
 struct Screen {
     QTemporaryDir dir;
@@ -75,8 +137,24 @@ struct Screen {
         buffers.combat.appendBatch(combat);
         buffers.comm.appendTexts(comm);
         next = kBufferLines;
+        root->page()->state().handleIncomingData(statsLine());
         root->page()->rebuildNow();
         paint();
+    }
+
+    void setMapOverlayOpen(bool open) {
+        if (root->page()->state().mapOverlayOpen() != open)
+            root->page()->state().handleIncomingData(QStringLiteral("__MAPCMD__\n"));
+        root->page()->rebuildNow();
+        settle();
+    }
+
+    // Lets the window paint what is pending, so the next frame starts from a clean screen.
+    void settle() {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 100)
+            QApplication::processEvents();
     }
 
     void paint() {
@@ -112,7 +190,7 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void runFrames(benchmark::State& state, bool withNewLine) {
+void runFrames(benchmark::State& state, bool withNewLine, const char* name) {
     Screen& s = screen();
     std::vector<double> frames;
     std::vector<double> cpuFrames;
@@ -130,19 +208,69 @@ void runFrames(benchmark::State& state, bool withNewLine) {
     state.counters["frame_median_ms"] = median(frames);
     // The same on the thread's own clock: what a frame costs when the machine is busy elsewhere.
     state.counters["frame_median_cpu_ms"] = median(cpuFrames);
+    // QUENLOR_SNAPSHOT_DIR keeps the last frame of each case, to compare what two builds draw.
+    const QString folder = qEnvironmentVariable("QUENLOR_SNAPSHOT_DIR");
+    if (!folder.isEmpty())
+        s.target.save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
 void BM_RepaintGameScreen1920x1080(benchmark::State& state) {
-    runFrames(state, false);
+    screen().setMapOverlayOpen(false);
+    runFrames(state, false, "whole_screen");
+}
+void BM_RepaintGameScreenMapOverlayOpen1920x1080(benchmark::State& state) {
+    screen().setMapOverlayOpen(true);
+    runFrames(state, false, "whole_screen_map_overlay");
+    screen().setMapOverlayOpen(false);
 }
 void BM_NewLineFrameGameScreen1920x1080(benchmark::State& state) {
-    runFrames(state, true);
+    screen().setMapOverlayOpen(false);
+    runFrames(state, true, "new_line");
+}
+
+// One line arrives in the main output and the window paints what the window system asks for.
+void oneLineArrived(benchmark::State& state, bool mapOverlay) {
+    Screen& s = screen();
+    s.setMapOverlayOpen(mapOverlay);
+    PaintTally tally(s.root.get());
+    std::vector<double> frames;
+    std::vector<double> cpuFrames;
+    std::vector<double> areas;
+    std::vector<double> paints;
+    for (auto _ : state) {
+        tally.clear();
+        QElapsedTimer t;
+        t.start();
+        const double cpu0 = threadCpuMs();
+        s.newLine();
+        // The frame is the rebuild and the paint of the regions it marked, nothing else pending.
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        cpuFrames.push_back(threadCpuMs() - cpu0);
+        frames.push_back(t.nsecsElapsed() / 1e6);
+        areas.push_back(100.0 * tally.area() / (1920.0 * 1080.0));
+        paints.push_back(tally.paints());
+    }
+    state.counters["frame_median_ms"] = median(frames);
+    state.counters["frame_median_cpu_ms"] = median(cpuFrames);
+    state.counters["repainted_pct"] = median(areas);
+    state.counters["widgets_painted"] = median(paints);
+    s.setMapOverlayOpen(false);
+}
+void BM_OneLineArrivedFrame1920x1080(benchmark::State& state) {
+    oneLineArrived(state, false);
+}
+void BM_OneLineArrivedFrameMapOverlayOpen1920x1080(benchmark::State& state) {
+    oneLineArrived(state, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_RepaintGameScreen1920x1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RepaintGameScreenMapOverlayOpen1920x1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_NewLineFrameGameScreen1920x1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OneLineArrivedFrame1920x1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OneLineArrivedFrameMapOverlayOpen1920x1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,7 +1,9 @@
 #include "layout/glass_backdrop.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -125,6 +127,56 @@ void GlassBackdrop::paintCard(QPainter& p, const QWidget* widget, const QRectF& 
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
     p.restore();
+}
+
+void GlassCardCache::render(const GlassBackdrop& backdrop, const QWidget* widget, const Key& key) {
+    m_key = key;
+    // The glass is opaque; inside one pixel of the edge and clear of the corners, so is the card.
+    const QRect inner = QRect(QPoint(0, 0), key.size).adjusted(1, 1, -1, -1);
+    const int corner = qCeil(key.radius) + 1;
+    m_opaque = QRegion();
+    if (key.onGlass && backdrop.hasBackground() && inner.width() > 2 * corner &&
+        inner.height() > 2 * corner) {
+        m_opaque += inner.adjusted(corner, 0, -corner, 0);
+        m_opaque += inner.adjusted(0, corner, 0, -corner);
+    }
+    ++m_renderCount;
+    QImage card(QSize(qCeil(key.size.width() * key.dpr), qCeil(key.size.height() * key.dpr)),
+                QImage::Format_ARGB32_Premultiplied);
+    card.setDevicePixelRatio(key.dpr);
+    card.fill(Qt::transparent);
+    {
+        QPainter p(&card);
+        backdrop.paintCard(p, widget, QRectF(QPointF(0, 0), QSizeF(key.size)), key.radius);
+    }
+    m_card = QPixmap::fromImage(card);
+    m_inside =
+        m_opaque.isEmpty() ? QPixmap() : QPixmap::fromImage(card.convertToFormat(QImage::Format_RGB32));
+}
+
+void GlassCardCache::paint(QPainter& p, const GlassBackdrop& backdrop, const QWidget* widget, double radius,
+                           const QRegion& exposed) {
+    const QWidget* reference = backdrop.reference();
+    // Away from the backdrop's widget the card is the plain translucent fill, nowhere opaque.
+    const bool onGlass = reference && (widget == reference || reference->isAncestorOf(widget));
+    const QPoint offset = onGlass ? widget->mapTo(reference, QPoint(0, 0)) : QPoint();
+    const Key key{widget->size(), offset, radius, backdrop.glassKey(), widget->devicePixelRatioF(), onGlass};
+    if (key.size.isEmpty())
+        return;
+    if (!m_valid || !(key == m_key)) {
+        render(backdrop, widget, key);
+        m_valid = true;
+    }
+    const qreal dpr = key.dpr;
+    auto copy = [&](const QRegion& region, const QPixmap& from) {
+        for (const QRect& r : region)
+            p.drawPixmap(QRectF(r), from,
+                         QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    };
+    const QRegion area = exposed & QRect(QPoint(0, 0), key.size);
+    copy(area & m_opaque, m_inside);
+    // The edge lets what lies behind show through: blended over it.
+    copy(area - m_opaque, m_card);
 }
 
 } // namespace quenlor

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QWidget>
 
 class QPainter;
@@ -37,6 +38,10 @@ class GlassBackdrop {
     // sigmas; the result has the source's size.
     static QImage blur(const QImage& src, double sigma);
 
+    // Changes whenever what paintCard() draws may change (a new background, another reference).
+    qint64 glassKey() const { return m_glass.isNull() ? 0 : m_glass.cacheKey(); }
+    const QWidget* reference() const { return m_reference.data(); }
+
   private:
     QPointer<QWidget> m_reference;
     QPixmap m_blurred;
@@ -44,6 +49,38 @@ class GlassBackdrop {
     qint64 m_sourceKey = 0;
     QSize m_sourceSize;
     int m_blurCount = 0;
+};
+
+// One card's glass painted once and kept: a repaint of part of the card copies that part back. The
+// opaque inside is copied as is; only the rounded corners and the outer edge, where the screen behind
+// shows through, are blended over it. The card is painted anew when its size, its place on the screen,
+// its radius or the backdrop change.
+class GlassCardCache {
+  public:
+    // Paints the card over `widget`'s rect with the given corner radius, limited to `exposed`.
+    void paint(QPainter& p, const GlassBackdrop& backdrop, const QWidget* widget, double radius,
+               const QRegion& exposed);
+    // How many times the card was painted anew, for tests.
+    int renderCount() const { return m_renderCount; }
+
+  private:
+    struct Key {
+        QSize size;
+        QPoint offset;
+        double radius = 0;
+        qint64 glass = 0;
+        qreal dpr = 1;
+        bool onGlass = false;
+        bool operator==(const Key&) const = default;
+    };
+    void render(const GlassBackdrop& backdrop, const QWidget* widget, const Key& key);
+
+    Key m_key;
+    bool m_valid = false;
+    QPixmap m_card;   // the card with its see-through edge
+    QPixmap m_inside; // the same without an alpha channel, used where it is opaque
+    QRegion m_opaque; // where the card covers what is behind it completely
+    int m_renderCount = 0;
 };
 
 } // namespace quenlor

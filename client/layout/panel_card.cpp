@@ -3,6 +3,7 @@
 #include "layout/glass_backdrop.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace quenlor {
@@ -92,10 +93,10 @@ void PanelCard::resizeEvent(QResizeEvent* event) {
     layoutContent();
 }
 
-void PanelCard::paintEvent(QPaintEvent*) {
+void PanelCard::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     static const GlassBackdrop kPlainGlass;
-    (m_backdrop ? *m_backdrop : kPlainGlass).paintCard(p, this, QRectF(rect()), cornerRadius());
+    m_glass.paint(p, m_backdrop ? *m_backdrop : kPlainGlass, this, cornerRadius(), event->region());
     if (!m_title.isEmpty()) {
         p.setFont(titleFont(m_uiScale));
         p.setPen(kTitleColour);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "layout/glass_backdrop.h"
+
 #include <QPointer>
 #include <QWidget>
 
 namespace quenlor {
-
-class GlassBackdrop;
 
 // A panel's card: rounded frosted glass with a faint border, an optional title at the top, and the
 // content widget inside the padding. The log panels draw their own title; the card's title serves
@@ -44,6 +44,7 @@ class PanelCard : public QWidget {
     double m_uiScale = 1.0;
     double m_padding = 10.0;
     double m_corner = 16.0;
+    GlassCardCache m_glass;
 };
 
 } // namespace quenlor

@@ -90,7 +90,8 @@ double interval(double t, double begin, double end, QEasingCurve::Type curve) {
 GameRoot::GameRoot(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent)
     : GameRoot(store, platform::PlatformServices::withAudio(audio), parent) {}
 
-GameRoot::GameRoot(platform::PreferenceStore& store, const platform::PlatformServices& services, QWidget* parent)
+GameRoot::GameRoot(platform::PreferenceStore& store, const platform::PlatformServices& services,
+                   QWidget* parent)
     : QWidget(parent), m_page(new MudHomePage(store, services, this)),
       m_pageOpacity(new QGraphicsOpacityEffect(this)), m_controller(new QVariantAnimation(this)),
       m_background(QStringLiteral(":/assets/background_img.jpg")),
@@ -161,7 +162,8 @@ void GameRoot::rebuildBackdrop() {
     shade.setColorAt(1.0, QColor(0, 0, 0, qRound(255 * 0.87)));
     p.fillRect(rect(), shade);
     p.end();
-    m_backdrop = img;
+    // Opaque throughout: kept without an alpha channel, so a repaint copies it instead of blending.
+    m_backdrop = img.convertToFormat(QImage::Format_RGB32);
     m_page->glassBackdrop().setBackground(m_backdrop, this);
 }
 

@@ -69,16 +69,25 @@ MapOverlayView::MapOverlayView(QWidget* parent)
 void MapOverlayView::setContent(const TileMapInputs& inputs, const boost::json::object* stats,
                                 const QString& caption) {
     m_tileMap->setMap(inputs, stats);
+    const bool hasContent = m_tileMap->scene().has_value();
+    // Every rebuild of the screen hands the map over; the card repaints only when it changes (the
+    // map itself repaints on its own).
+    const bool same = hasContent == m_hasContent && inputs.uiScale == m_uiScale && caption == m_caption &&
+                      m_tileMap->sizeHint() == m_tileMap->size();
     m_uiScale = inputs.uiScale;
     m_caption = caption;
-    m_hasContent = m_tileMap->scene().has_value();
+    m_hasContent = hasContent;
     m_tileMap->setVisible(m_hasContent);
     m_close->setVisible(m_hasContent);
+    if (same)
+        return;
     layoutCard();
     update();
 }
 
 void MapOverlayView::clearContent() {
+    if (!m_hasContent && m_caption.isEmpty() && m_tileMap->isHidden())
+        return;
     m_hasContent = false;
     m_caption.clear();
     m_tileMap->hide();

@@ -1,6 +1,7 @@
 #include "output/log_layout_cache.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -131,6 +132,31 @@ const LogLinkArea* LogRow::linkAt(const QPointF& p) const {
         }
     }
     return nullptr;
+}
+
+const QList<LogGlyphRun>& LogRow::glyphRuns() const {
+    if (m_glyphRuns)
+        return *m_glyphRuns;
+    m_glyphRuns.emplace();
+    if (!layout)
+        return *m_glyphRuns;
+    // Every character of a text row lies in exactly one coloured range; the runs of a range carry its
+    // font (bold or not) and the glyph positions, the range its colour.
+    for (const QTextLayout::FormatRange& range : layout->formats()) {
+        const QColor color = range.format.foreground().color();
+        for (QGlyphRun& run : layout->glyphRuns(range.start, range.length))
+            if (!run.glyphIndexes().isEmpty())
+                m_glyphRuns->append({color, std::move(run)});
+    }
+    return *m_glyphRuns;
+}
+
+void LogRow::paintText(QPainter& painter, const QPointF& topLeft) const {
+    const QList<LogGlyphRun>& runs = glyphRuns();
+    for (const LogGlyphRun& piece : runs) {
+        painter.setPen(piece.color);
+        painter.drawGlyphRun(topLeft, piece.run);
+    }
 }
 
 const LogRow* LogLayoutCache::find(quint64 abs) const {

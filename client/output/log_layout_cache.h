@@ -4,9 +4,11 @@
 #include "output/log_style.h"
 #include "output/output_line.h"
 
+#include <QGlyphRun>
 #include <QTextLayout>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace quenlor {
 
@@ -21,6 +23,13 @@ struct LogLinkArea {
     QColor color; // the colour of the label's first span
 };
 
+// One coloured piece of a laid-out row, shaped and placed: what painting the row needs, so repainting
+// a row already on screen costs no text layout work.
+struct LogGlyphRun {
+    QColor color;
+    QGlyphRun run; // positions relative to the row's top left
+};
+
 // The laid-out form of one buffer line.
 struct LogRow {
     const OutputLine* line = nullptr; // the record it was built from
@@ -32,6 +41,13 @@ struct LogRow {
 
     // The link drawn at a point relative to the row's top left, or nullptr.
     const LogLinkArea* linkAt(const QPointF& p) const;
+    // The glyph runs of a text row, taken from its layout on first use and kept with the row.
+    const QList<LogGlyphRun>& glyphRuns() const;
+    // Paints a text row with its top left at `topLeft`, from the kept glyph runs.
+    void paintText(QPainter& painter, const QPointF& topLeft) const;
+
+  private:
+    mutable std::optional<QList<LogGlyphRun>> m_glyphRuns;
 };
 
 // Laid-out rows of one log panel, keyed by absolute line number. Rows are built on demand for the

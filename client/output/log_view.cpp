@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -354,7 +355,7 @@ void LogView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void LogView::paintEvent(QPaintEvent*) {
+void LogView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
 
@@ -371,7 +372,11 @@ void LogView::paintEvent(QPaintEvent*) {
     if (hasSelection())
         selection = orderedSelection();
 
+    // Only the rows the repainted area reaches are drawn.
+    const QRectF exposed = QRectF(event->rect()) & list;
     for (const VisibleRow& row : m_rows) {
+        if (list.top() + row.y >= exposed.bottom() || list.top() + row.y + row.height <= exposed.top())
+            continue;
         const LogRow* built = m_cache.find(row.line);
         if (!built)
             continue; // spacers and hidden lines draw nothing
@@ -400,7 +405,10 @@ void LogView::paintEvent(QPaintEvent*) {
                 highlights.append(range);
             }
         }
-        built->layout->draw(&painter, topLeft, highlights, list);
+        if (highlights.isEmpty())
+            built->paintText(painter, topLeft);
+        else
+            built->layout->draw(&painter, topLeft, highlights, list);
     }
 }
 

@@ -102,6 +102,100 @@ class GlassBackdropTest : public QObject {
         QCOMPARE(target.pixelColor(0, 0).alpha(), 0);
     }
 
+    // A card repainted from its kept glass looks as the card painted directly, over the same screen.
+    void keptCardLooksLikeThePaintedOne_data() {
+        QTest::addColumn<QRect>("exposed");
+        QTest::addColumn<bool>("withBackground");
+        QTest::addColumn<bool>("onBackdrop");
+        QTest::newRow("whole card") << QRect(0, 0, 200, 150) << true << true;
+        QTest::newRow("strip across the middle") << QRect(0, 60, 200, 20) << true << true;
+        QTest::newRow("one corner") << QRect(0, 0, 30, 30) << true << true;
+        QTest::newRow("plain glass") << QRect(0, 0, 200, 150) << false << true;
+        QTest::newRow("away from the backdrop's widget") << QRect(0, 0, 200, 150) << true << false;
+    }
+    void keptCardLooksLikeThePaintedOne() {
+        QFETCH(QRect, exposed);
+        QFETCH(bool, withBackground);
+        QFETCH(bool, onBackdrop);
+        QWidget root;
+        root.resize(400, 300);
+        QWidget elsewhere;
+        QWidget card(onBackdrop ? &root : &elsewhere);
+        card.setGeometry(100, 50, 200, 150);
+        QImage bg(400, 300, QImage::Format_ARGB32_Premultiplied);
+        QLinearGradient ramp(0, 0, 400, 300);
+        ramp.setColorAt(0, QColor(200, 40, 0));
+        ramp.setColorAt(1, QColor(0, 90, 220));
+        QPainter(&bg).fillRect(bg.rect(), ramp);
+        GlassBackdrop glass;
+        if (withBackground)
+            glass.setBackground(bg, &root);
+
+        // The screen behind the card: a pattern, so the see-through edge shows what it blends over.
+        QImage behind(200, 150, QImage::Format_ARGB32_Premultiplied);
+        behind.fill(QColor(30, 160, 60));
+        QPainter(&behind).fillRect(QRect(0, 0, 100, 150), QColor(220, 220, 30));
+        QImage direct = behind;
+        {
+            QPainter p(&direct);
+            p.setClipRect(exposed);
+            glass.paintCard(p, &card, QRectF(0, 0, 200, 150), 16);
+        }
+        // Painted twice, the second time from what was kept.
+        GlassCardCache cache;
+        QImage kept;
+        for (int round = 0; round < 2; ++round) {
+            kept = behind;
+            QPainter p(&kept);
+            cache.paint(p, glass, &card, 16, QRegion(exposed));
+        }
+        QCOMPARE(cache.renderCount(), 1);
+        int largest = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const QRgb a = direct.pixel(x, y);
+                const QRgb b = kept.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        // Only rounding where the edge is blended.
+        QVERIFY2(largest <= 2, qPrintable(QString::number(largest)));
+        // Outside the exposed part the screen behind is untouched.
+        const QPoint outside(100, 120);
+        if (!exposed.contains(outside))
+            QCOMPARE(kept.pixel(outside), behind.pixel(outside));
+    }
+
+    void keptCardIsPaintedAgainOnlyWhenItChanges() {
+        QWidget root;
+        root.resize(400, 300);
+        QWidget card(&root);
+        card.setGeometry(100, 50, 200, 150);
+        QImage bg(400, 300, QImage::Format_ARGB32_Premultiplied);
+        bg.fill(Qt::darkCyan);
+        GlassBackdrop glass;
+        glass.setBackground(bg, &root);
+        GlassCardCache cache;
+        QImage target(400, 300, QImage::Format_ARGB32_Premultiplied);
+        auto paint = [&](double radius) {
+            QPainter p(&target);
+            cache.paint(p, glass, &card, radius, QRegion(card.rect()));
+            return cache.renderCount();
+        };
+        QCOMPARE(paint(16), 1);
+        QCOMPARE(paint(16), 1);
+        card.move(120, 50);
+        QCOMPARE(paint(16), 2);
+        card.resize(210, 150);
+        QCOMPARE(paint(16), 3);
+        QCOMPARE(paint(12), 4);
+        QImage other = bg;
+        other.fill(Qt::darkMagenta);
+        glass.setBackground(other, &root);
+        QCOMPARE(paint(12), 5);
+        QCOMPARE(paint(12), 5);
+    }
+
     void plainCardWithoutBackground() {
         QWidget w;
         QImage target(100, 80, QImage::Format_ARGB32_Premultiplied);

@@ -608,6 +608,62 @@ class LogViewTest : public QObject {
         QCOMPARE(m_view->cursor().shape(), Qt::ArrowCursor);
     }
 
+    // A row painted from its kept glyph runs looks exactly as its text layout draws it.
+    void glyphRunsPaintLikeTheLayout_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<int>("width");
+        QTest::newRow("plain") << QStringLiteral("The road bends past the old mill.") << QString() << 400;
+        QTest::newRow("colours and ANSI")
+            << QStringLiteral("<lgrn>Verdant</lgrn> ") + ESC + "[1;33mgoblin" + ESC + "[0m <red>snarls</red>."
+            << QString() << 400;
+        QTest::newRow("bold critical hit")
+            << QStringLiteral("You <red>CRITICALLY</red> slash for <syel>31</syel>!")
+            << QStringLiteral("crit") << 400;
+        QTest::newRow("wrapped over three lines")
+            << QStringLiteral("<orange>A village guard</orange> stands here, watching the road with tired "
+                              "eyes while the lanterns sway on their hooks and the wind whispers.")
+            << QString() << 180;
+        QTest::newRow("links") << QStringLiteral("Exits: <cmd cmd=\"go north\"><scyn>north</scyn></cmd>, "
+                                                 "<item name=\"Oak Chest\"><sbrn>an oak chest</sbrn></item>")
+                               << QString() << 400;
+    }
+    void glyphRunsPaintLikeTheLayout() {
+        QFETCH(QString, text);
+        QFETCH(QString, outcome);
+        QFETCH(int, width);
+        Batch batch;
+        batch.append(outcome.isEmpty() ? BatchEntry::plain(text) : BatchEntry::combat(text, outcome));
+        m_buffer.appendBatch(batch);
+        const OutputLine& line = *m_buffer.lines().back();
+        QWidget device;
+        LogStyle style;
+        style.family = kFamily;
+        style.device = &device;
+        LogLayoutCache cache;
+        cache.setStyle(style);
+        cache.setWidth(width);
+        const LogRow* row = cache.row(0, line);
+        QVERIFY(row && row->layout);
+        QVERIFY(!row->glyphRuns().isEmpty());
+
+        auto paint = [&](bool fromRuns) {
+            QImage image(width + 20, qCeil(row->height) + 10, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(0x10, 0x14, 0x1E));
+            QPainter p(&image);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            if (fromRuns)
+                row->paintText(p, QPointF(4, 3));
+            else
+                row->layout->draw(&p, QPointF(4, 3));
+            return image;
+        };
+        const QImage fromLayout = paint(false);
+        const QImage fromRuns = paint(true);
+        QVERIFY(showsColour(fromLayout, QColor(0xFF, 0xFF, 0xFF), 60));
+        QCOMPARE(fromRuns, fromLayout);
+    }
+
     void rendersRichLines() {
         QTemporaryDir dir;
         QImage art(96, 48, QImage::Format_ARGB32);

@@ -1,0 +1,213 @@
+// The game screen repaints what changed and nothing else: a line arriving in an output paints that
+// output's panel (the glass behind it included) and nothing outside its area; the HUD, the map and
+// the other panels are left alone, and an overlay lying over the panel repaints only where it covers it.
+// Set QUENLOR_PAINT_TRACE=1 to print every paint event of the frame.
+#include "layout/floating_panel.h"
+#include "main_windows/game_root.h"
+#include "main_windows/mud_home_page.h"
+#include "map/map_overlay_view.h"
+#include "output/log_view.h"
+#include "platform/preference_store.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QTemporaryDir>
+#include <QVariantAnimation>
+#include <QtTest>
+
+using namespace quenlor;
+
+namespace {
+
+// Every paint event of the widgets below a root, with its region in the root's coordinates.
+class PaintRecorder : public QObject {
+  public:
+    struct Paint {
+        QPointer<QWidget> widget;
+        QString name;
+        QRegion region; // in the root's coordinates
+    };
+
+    explicit PaintRecorder(QWidget* root) : m_root(root) { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+
+    void clear() { m_paints.clear(); }
+    const QList<Paint>& paints() const { return m_paints; }
+
+    bool painted(const QWidget* w) const {
+        return std::any_of(m_paints.begin(), m_paints.end(), [w](const Paint& p) { return p.widget == w; });
+    }
+    // The paints of widgets that are neither `w` nor inside it.
+    QList<Paint> outside(const QWidget* w) const {
+        QList<Paint> out;
+        for (const Paint& p : m_paints)
+            if (p.widget && p.widget != w && !w->isAncestorOf(p.widget))
+                out << p;
+        return out;
+    }
+    static QString describe(const QList<Paint>& paints) {
+        QStringList parts;
+        for (const Paint& p : paints) {
+            const QRect r = p.region.boundingRect();
+            parts << QStringLiteral("%1 (%2,%3 %4x%5)")
+                         .arg(p.name)
+                         .arg(r.x())
+                         .arg(r.y())
+                         .arg(r.width())
+                         .arg(r.height());
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && (w == m_root || m_root->isAncestorOf(w))) {
+                const QRegion region =
+                    static_cast<QPaintEvent*>(event)->region().translated(w->mapTo(m_root, QPoint(0, 0)));
+                const QString name = w->objectName().isEmpty()
+                                         ? QString::fromLatin1(w->metaObject()->className())
+                                         : w->objectName();
+                m_paints.append({w, name, region});
+                if (qEnvironmentVariableIsSet("QUENLOR_PAINT_TRACE"))
+                    qInfo().noquote() << "paint" << describe({m_paints.back()});
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWidget* m_root;
+    QList<Paint> m_paints;
+};
+
+// A small map, so the minimap and the overlay have something to draw.
+QString statsLine() {
+    QStringList rows(15, QString(21, QLatin1Char('#')));
+    for (int y = 3; y < 12; ++y)
+        for (int x = 2; x < 19; ++x)
+            rows[y][x] = QLatin1Char('.');
+    rows[7][10] = QLatin1Char('@');
+    QStringList quoted;
+    for (const QString& r : rows)
+        quoted << QLatin1Char('"') + r + QLatin1Char('"');
+    return QStringLiteral(R"(__STATS__ {"name":"Ann","hp":40,"max_hp":50,"mp":20,"max_mp":30,)"
+                          R"("map_type":"openworld","map":{"type":"openworld","grid":[%1],)"
+                          R"("player":{"x":10,"y":7}}})")
+               .arg(quoted.join(u',')) +
+           QLatin1Char('\n');
+}
+
+} // namespace
+
+class PartialRepaintTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<platform::PreferenceStore> m_store;
+    std::unique_ptr<GameRoot> m_root;
+    std::unique_ptr<PaintRecorder> m_paints;
+
+    MudHomePage& page() { return *m_root->page(); }
+
+    // Waits until a turn of the event loop paints nothing, so the next frame is measured alone.
+    bool settle() {
+        for (int round = 0; round < 200; ++round) {
+            m_paints->clear();
+            QTest::qWait(50);
+            if (m_paints->paints().isEmpty())
+                return true;
+        }
+        qWarning().noquote() << "still painting:" << PaintRecorder::describe(m_paints->paints());
+        return false;
+    }
+
+    // Waits, keeping what was recorded, until a turn of the event loop adds no paint.
+    bool quiet() {
+        for (int round = 0; round < 200; ++round) {
+            const qsizetype before = m_paints->paints().size();
+            QTest::qWait(50);
+            if (m_paints->paints().size() == before)
+                return true;
+        }
+        return false;
+    }
+
+  private slots:
+    void initTestCase() {
+        test::isolateUserFolders();
+        qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:9/");
+        // A steady text cursor: its blinking would paint the command line in any frame.
+        QApplication::setCursorFlashTime(0);
+    }
+
+    void init() {
+        m_store = std::make_unique<platform::PreferenceStore>(m_dir.filePath(QStringLiteral("prefs.json")));
+        m_store->setBool(QStringLiteral("ui_combine_main_combat"), false);
+        m_root = std::make_unique<GameRoot>(*m_store, nullptr);
+        m_root->resize(1400, 900);
+        m_root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
+        m_root->setProgress(1.0);
+        // The screen's fade-in repaints all of it; the frames measured here come after it.
+        auto* fade = m_root->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(fade);
+        QTRY_VERIFY_WITH_TIMEOUT(fade->state() == QAbstractAnimation::Stopped && fade->currentTime() > 0,
+                                 30000);
+        m_paints = std::make_unique<PaintRecorder>(m_root.get());
+        QStringList lines;
+        for (int i = 0; i < 60; ++i)
+            lines << QStringLiteral("<gray>The wind whispers through the pines... (%1)</gray>").arg(i);
+        lines << QStringLiteral("__COMM__ <light green>Miller</light green> says: Mind the woods.");
+        page().state().handleIncomingData(lines.join(u'\n') + u'\n' + statsLine());
+    }
+
+    void cleanup() {
+        m_paints.reset();
+        m_root.reset();
+        m_store.reset();
+    }
+
+    void lineArrivalPaintsOnlyItsPanel_data() {
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<bool>("mapOverlay");
+        QTest::newRow("main") << QStringLiteral("A fox darts across the road.\n") << int(PanelId::Main)
+                              << false;
+        QTest::newRow("communication")
+            << QStringLiteral("__COMM__ <light green>Miller</light green> waves.\n")
+            << int(PanelId::Communication) << false;
+        QTest::newRow("main, map overlay open")
+            << QStringLiteral("A fox darts across the road.\n") << int(PanelId::Main) << true;
+    }
+    void lineArrivalPaintsOnlyItsPanel() {
+        QFETCH(QString, incoming);
+        QFETCH(int, panel);
+        QFETCH(bool, mapOverlay);
+        if (mapOverlay) {
+            page().state().handleIncomingData(QStringLiteral("__MAPCMD__\n"));
+            QTRY_VERIFY(page().mapOverlayView()->isVisible());
+        }
+        QVERIFY(settle());
+
+        FloatingPanel* target = page().panel(static_cast<PanelId>(panel));
+        page().state().handleIncomingData(incoming);
+        QTRY_VERIFY_WITH_TIMEOUT(m_paints->painted(target->findChild<LogView*>()), 10000);
+        // The frame is done once the loop is quiet again; whatever painted meanwhile counts too.
+        QVERIFY(quiet());
+
+        const QList<PaintRecorder::Paint> elsewhere = m_paints->outside(target);
+        QList<PaintRecorder::Paint> strays;
+        const QRect area = target->geometry();
+        for (const PaintRecorder::Paint& p : elsewhere)
+            // The screen behind the panel paints where the panel is translucent, inside its area only.
+            if (!area.contains(p.region.boundingRect()))
+                strays << p;
+        QVERIFY2(strays.isEmpty(), qPrintable(PaintRecorder::describe(strays)));
+    }
+};
+
+QTEST_MAIN(PartialRepaintTest)
+#include "partial_repaint_test.moc"
