@@ -66,9 +66,7 @@ class GameScreenSnapshotTest : public QObject {
     QTemporaryDir m_dir;
 
   private slots:
-    void initTestCase() {
-        test::isolateOffline();
-    }
+    void initTestCase() { test::isolateOffline(); }
 
     void screen_data() {
         QTest::addColumn<QSize>("size");
@@ -92,11 +90,21 @@ class GameScreenSnapshotTest : public QObject {
         feedSession(page);
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 
-        const QImage locked = render(root);
+        auto brightPixels = [&](const QImage& img, QRect r) {
+            int n = 0;
+            for (int y = r.top(); y < r.bottom(); y += 2)
+                for (int x = r.left(); x < r.right(); x += 2)
+                    n += qGray(img.pixel(x, y)) > 150;
+            return n;
+        };
+        // The rebuild after the lines waits for the next frame, and a loaded machine may be slow to
+        // give it: render until the main card shows its text.
+        const QRect mainCard = page.panel(PanelId::Main)->geometry();
+        QImage locked;
+        QTRY_VERIFY_WITH_TIMEOUT((locked = render(root), brightPixels(locked, mainCard) > 200), 20000);
         QVERIFY(test::keepSnapshot(locked, QStringLiteral("game_screen_%1_locked.png").arg(tag)));
 
         // Glass: inside the main card's padding the pixel is the fill over the blurred background.
-        const QRect mainCard = page.panel(PanelId::Main)->geometry();
         const QPoint probe = mainCard.topLeft() + QPoint(5, mainCard.height() / 3);
         const QColor under = page.glassBackdrop().blurred().toImage().pixelColor(probe);
         const QColor fill = QColor::fromRgba(GlassBackdrop::kFill);
@@ -107,13 +115,6 @@ class GameScreenSnapshotTest : public QObject {
                  qPrintable(QStringLiteral("%1 over %2").arg(got.name(), under.name())));
 
         // Text made it into the panels: bright pixels in the main and communication cards.
-        auto brightPixels = [&](const QImage& img, QRect r) {
-            int n = 0;
-            for (int y = r.top(); y < r.bottom(); y += 2)
-                for (int x = r.left(); x < r.right(); x += 2)
-                    n += qGray(img.pixel(x, y)) > 150;
-            return n;
-        };
         QVERIFY(brightPixels(locked, mainCard) > 200);
         QVERIFY(brightPixels(locked, page.panel(PanelId::Communication)->geometry()) > 50);
 
