@@ -1,6 +1,6 @@
 #include "output/ansi_parser.h"
 
-#include "output/text_scan.h"
+#include "session/text_scan.h"
 
 namespace quenlor {
 
@@ -70,21 +70,15 @@ void applyParameters(Style& style, const QChar* p, const QChar* end, const Style
     }
 }
 
-template <class Span>
-void emitSpan(QList<Span>& out, const QString& text, qsizetype from, qsizetype to, const Style& style) {
-    if (to <= from)
-        return;
-    Span& span = out.emplaceBack();
-    span.text = (from == 0 && to == text.size()) ? text : text.sliced(from, to - from);
-    span.color = colorFromArgb(style.colour);
-    span.bold = style.bold;
+void emitPiece(SpanPieces& out, qsizetype from, qsizetype to, const Style& style) {
+    if (to > from)
+        out.append({from, to, style.colour, style.bold});
 }
 
 } // namespace
 
-template <class Span>
-void appendAnsiSpans(QList<Span>& out, const QString& text, qsizetype from, qsizetype to,
-                     std::optional<QRgb> segmentRgb) {
+void appendAnsiPieces(SpanPieces& out, const QString& text, qsizetype from, qsizetype to,
+                      std::optional<QRgb> segmentRgb) {
     const Style base{segmentRgb.value_or(kWhite), false};
     Style style = base;
     const QChar* data = text.constData();
@@ -103,7 +97,7 @@ void appendAnsiSpans(QList<Span>& out, const QString& text, qsizetype from, qsiz
                    ((data[j].unicode() >= u'0' && data[j].unicode() <= u'9') || data[j].unicode() == u';'))
                 ++j;
             if (j > params && j < to && data[j].unicode() == u'm') {
-                emitSpan(out, text, cursor, start, style);
+                emitPiece(out, cursor, start, style);
                 applyParameters(style, data + params, data + j, base);
                 cursor = j + 1;
                 at = cursor;
@@ -112,18 +106,16 @@ void appendAnsiSpans(QList<Span>& out, const QString& text, qsizetype from, qsiz
         }
         at = start + 1;
     }
-    emitSpan(out, text, cursor, to, style);
+    emitPiece(out, cursor, to, style);
 }
 
-template void appendAnsiSpans<StyledSpan>(QList<StyledSpan>&, const QString&, qsizetype, qsizetype,
-                                          std::optional<QRgb>);
-template void appendAnsiSpans<MessageSpan>(QList<MessageSpan>&, const QString&, qsizetype, qsizetype,
-                                           std::optional<QRgb>);
-
 QList<StyledSpan> parseAnsi(const QString& text, const std::optional<QColor>& segmentColor) {
-    QList<StyledSpan> spans;
-    appendAnsiSpans(spans, text, 0, text.size(),
-                    segmentColor ? std::optional<QRgb>(segmentColor->rgba()) : std::nullopt);
+    SpanPieces pieces;
+    appendAnsiPieces(pieces, text, 0, text.size(),
+                     segmentColor ? std::optional<QRgb>(segmentColor->rgba()) : std::nullopt);
+    QList<StyledSpan> spans(pieces.size());
+    for (qsizetype k = 0; k < pieces.size(); ++k)
+        fillSpan(spans[k], text, pieces[k]);
     return spans;
 }
 

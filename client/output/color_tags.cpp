@@ -2,7 +2,7 @@
 
 #include "output/ansi_parser.h"
 #include "output/color_palette.h"
-#include "output/text_scan.h"
+#include "session/text_scan.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -37,34 +37,63 @@ qsizetype tagEnd(const QChar* data, qsizetype at, qsizetype to, bool& closing, q
 }
 
 // The colours opened and not yet closed. A closing tag ends the most recent open tag of its colour,
-// wherever it stands; entries ended below the top are only marked, and dropped once they surface, so
-// a line of thousands of unmatched tags costs no more than one pass.
+// wherever it stands; entries ended below the top are only marked, and dropped once they surface. A
+// short stack is searched from the top; past kSearched entries, an index per colour takes over, so a
+// line of thousands of unmatched tags costs no more than one pass.
 class ColourStack {
   public:
     std::optional<QRgb> top() const {
         return m_entries.isEmpty() ? std::nullopt : std::optional<QRgb>(m_entries.last().colour);
     }
     void open(QRgb colour) {
-        m_open[colour].append(m_entries.size());
+        if (m_indexed)
+            m_open[colour].append(m_entries.size());
         m_entries.append({colour, true});
+        if (!m_indexed && m_entries.size() > kSearched)
+            buildIndex();
     }
     void close(QRgb colour) {
-        const auto it = m_open.find(colour);
-        if (it == m_open.end() || it->isEmpty())
+        const qsizetype at = m_indexed ? takeIndexed(colour) : search(colour);
+        if (at < 0)
             return;
-        m_entries[it->last()].open = false;
-        it->removeLast();
+        m_entries[at].open = false;
         while (!m_entries.isEmpty() && !m_entries.last().open)
             m_entries.removeLast();
     }
 
   private:
+    static constexpr qsizetype kSearched = 16;
+
+    qsizetype search(QRgb colour) const {
+        for (qsizetype i = m_entries.size(); i-- > 0;) {
+            if (m_entries[i].open && m_entries[i].colour == colour)
+                return i;
+        }
+        return -1;
+    }
+    qsizetype takeIndexed(QRgb colour) {
+        const auto it = m_open.find(colour);
+        if (it == m_open.end() || it->isEmpty())
+            return -1;
+        const qsizetype at = it->last();
+        it->removeLast();
+        return at;
+    }
+    void buildIndex() {
+        m_indexed = true;
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].open)
+                m_open[m_entries[i].colour].append(i);
+        }
+    }
+
     struct Entry {
         QRgb colour;
         bool open;
     };
-    QVarLengthArray<Entry, 8> m_entries;
-    // Per colour, where its open entries stand, oldest first.
+    QVarLengthArray<Entry, kSearched + 1> m_entries;
+    // Once the stack has grown past kSearched: per colour, where its open entries stand, oldest first.
+    bool m_indexed = false;
     QHash<QRgb, QVarLengthArray<qsizetype, 4>> m_open;
 };
 
@@ -105,15 +134,11 @@ void forEachSegment(const QString& text, qsizetype from, qsizetype to, Segment&&
 
 } // namespace
 
-template <class Span>
-void appendColorTagSpans(QList<Span>& out, const QString& text, qsizetype from, qsizetype to) {
+void appendColorTagPieces(SpanPieces& out, const QString& text, qsizetype from, qsizetype to) {
     forEachSegment(text, from, to, [&](qsizetype start, qsizetype end, std::optional<QRgb> colour) {
-        appendAnsiSpans(out, text, start, end, colour);
+        appendAnsiPieces(out, text, start, end, colour);
     });
 }
-
-template void appendColorTagSpans<StyledSpan>(QList<StyledSpan>&, const QString&, qsizetype, qsizetype);
-template void appendColorTagSpans<MessageSpan>(QList<MessageSpan>&, const QString&, qsizetype, qsizetype);
 
 QList<TaggedSegment> splitByColorTags(const QString& text) {
     QList<TaggedSegment> segments;
@@ -128,8 +153,11 @@ QList<TaggedSegment> splitByColorTags(const QString& text) {
 }
 
 QList<StyledSpan> parseWithColorTags(const QString& text) {
-    QList<StyledSpan> spans;
-    appendColorTagSpans(spans, text, 0, text.size());
+    SpanPieces pieces;
+    appendColorTagPieces(pieces, text, 0, text.size());
+    QList<StyledSpan> spans(pieces.size());
+    for (qsizetype k = 0; k < pieces.size(); ++k)
+        fillSpan(spans[k], text, pieces[k]);
     return spans;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/output_line.h"
+#include "output/ansi_parser.h"
 #include "output/styled_span.h"
 
 #include <QColor>
@@ -29,13 +29,7 @@ QList<TaggedSegment> splitByColorTags(const QString& text);
 // carries from one segment to the next.
 QList<StyledSpan> parseWithColorTags(const QString& text);
 
-// The same for text[from, to), appended to `out`.
-template <class Span>
-void appendColorTagSpans(QList<Span>& out, const QString& text, qsizetype from, qsizetype to);
-
-extern template void appendColorTagSpans<StyledSpan>(QList<StyledSpan>&, const QString&, qsizetype,
-                                                     qsizetype);
-extern template void appendColorTagSpans<MessageSpan>(QList<MessageSpan>&, const QString&, qsizetype,
-                                                      qsizetype);
+// The pieces of text[from, to) the same way, appended to `out`.
+void appendColorTagPieces(SpanPieces& out, const QString& text, qsizetype from, qsizetype to);
 
 } // namespace quenlor

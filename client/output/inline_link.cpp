@@ -1,6 +1,7 @@
 #include "output/inline_link.h"
 
 #include "platform/json_text.h"
+#include "session/text_scan.h"
 
 #include <boost/json/object.hpp>
 #include <charconv>
@@ -42,19 +43,20 @@ std::optional<std::int64_t> decimalInteger(const QString& s) {
 
 std::optional<QString> readLinkAttribute(QStringView attributes, QStringView word) {
     // The first `word="` opens the value; a later one cannot match when this one has no closing quote.
-    for (qsizetype from = 0;;) {
-        const qsizetype at = attributes.indexOf(word, from);
-        if (at < 0)
+    // Every `word="` has its "=" right after the word, so only the "=" characters are looked at.
+    const QChar* data = attributes.data();
+    const qsizetype size = attributes.size();
+    for (qsizetype eq = findChar(data, word.size(), size, u'='); eq >= 0;
+         eq = findChar(data, eq + 1, size, u'=')) {
+        if (eq + 1 >= size || data[eq + 1] != u'"' ||
+            attributes.sliced(eq - word.size(), word.size()) != word)
+            continue;
+        const qsizetype close = findChar(data, eq + 2, size, u'"');
+        if (close < 0)
             return std::nullopt;
-        const qsizetype open = at + word.size();
-        if (open + 1 < attributes.size() && attributes[open] == u'=' && attributes[open + 1] == u'"') {
-            const qsizetype close = attributes.indexOf(u'"', open + 2);
-            if (close < 0)
-                return std::nullopt;
-            return attributes.sliced(open + 2, close - open - 2).toString();
-        }
-        from = at + 1;
+        return attributes.sliced(eq + 2, close - eq - 2).toString();
     }
+    return std::nullopt;
 }
 
 ItemLink ItemLink::fromAttributes(const QString& attributes) {

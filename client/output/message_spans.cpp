@@ -1,7 +1,7 @@
 #include "output/message_spans.h"
 
 #include "output/color_tags.h"
-#include "output/text_scan.h"
+#include "session/text_scan.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
@@ -110,16 +110,11 @@ std::shared_ptr<const InlineLink> makeLink(const QString& raw, const LinkMatch& 
 QList<MessageSpan> buildMessageSpans(const QString& raw) {
     const QStringView line(raw);
     Openings openings;
-    bool escapes = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char16_t c = line[i].unicode();
-        if (c == u'<')
-            openings.append(i);
-        else if (c == 0x1B)
-            escapes = true;
-    }
+    for (qsizetype at = findChar(line.data(), 0, line.size(), u'<'); at >= 0;
+         at = findChar(line.data(), at + 1, line.size(), u'<'))
+        openings.append(at);
     // The common line without markup or codes: one white span sharing the line's text.
-    if (openings.isEmpty() && !escapes) {
+    if (openings.isEmpty() && findChar(line.data(), 0, line.size(), 0x1B) < 0) {
         QList<MessageSpan> spans;
         if (!raw.isEmpty()) {
             spans.resize(1);
@@ -128,43 +123,52 @@ QList<MessageSpan> buildMessageSpans(const QString& raw) {
         }
         return spans;
     }
-    // Spans are gathered in a list kept between calls, so the line's own list is allocated once at its
-    // final size instead of growing span by span.
-    thread_local QList<MessageSpan> scratchList;
-    QList<MessageSpan>& scratch = scratchList;
-    scratch.clear();
+    // The pieces are gathered first, so the line's list is allocated once at its final size. A link's
+    // label covers pieces [first, end) of `pieces`; an empty label stands as one empty piece.
+    struct LinkRun {
+        qsizetype first;
+        qsizetype end;
+        std::shared_ptr<const InlineLink> link;
+    };
+    SpanPieces pieces;
+    QVarLengthArray<LinkRun, 4> runs;
     Matches matches;
     if (!openings.isEmpty()) {
         findItemLinks(line, openings, matches);
         findCommandLinks(line, openings, matches);
     }
-    std::stable_sort(matches.begin(), matches.end(),
-                     [](const LinkMatch& a, const LinkMatch& b) { return a.start < b.start; });
+    if (matches.size() > 1)
+        std::stable_sort(matches.begin(), matches.end(),
+                         [](const LinkMatch& a, const LinkMatch& b) { return a.start < b.start; });
     qsizetype cursor = 0;
     for (const LinkMatch& m : matches) {
         if (m.start < cursor)
             continue; // inside a link already taken: it stays part of that label
         if (cursor < m.start)
-            appendColorTagSpans(scratch, raw, cursor, m.start);
-        const qsizetype first = scratch.size();
-        appendColorTagSpans(scratch, raw, m.labelStart, m.labelEnd);
+            appendColorTagPieces(pieces, raw, cursor, m.start);
+        const qsizetype first = pieces.size();
+        appendColorTagPieces(pieces, raw, m.labelStart, m.labelEnd);
         // An empty label still leaves the link in the line (drawn as nothing), so the line keeps the
         // behaviour of a line with links.
-        if (scratch.size() == first)
-            scratch.append(MessageSpan{});
-        const auto link = makeLink(raw, m);
-        for (qsizetype k = first; k < scratch.size(); ++k)
-            scratch[k].link = link;
+        if (pieces.size() == first)
+            pieces.append(SpanPiece{});
+        runs.append({first, pieces.size(), makeLink(raw, m)});
         cursor = m.end;
     }
     if (cursor < raw.size())
-        appendColorTagSpans(scratch, raw, cursor, raw.size());
+        appendColorTagPieces(pieces, raw, cursor, raw.size());
 
-    QList<MessageSpan> spans;
-    spans.reserve(scratch.size());
-    for (MessageSpan& span : scratch)
-        spans.append(std::move(span));
-    scratch.clear();
+    QList<MessageSpan> spans(pieces.size());
+    MessageSpan* out = spans.data();
+    for (qsizetype k = 0; k < pieces.size(); ++k) {
+        // The scanners never give an empty piece: one is the stand-in for an empty label.
+        if (pieces[k].to > pieces[k].from)
+            fillSpan(out[k], raw, pieces[k]);
+    }
+    for (const LinkRun& run : runs) {
+        for (qsizetype k = run.first; k < run.end; ++k)
+            out[k].link = run.link;
+    }
     return spans;
 }
 

@@ -170,13 +170,15 @@ OutputLinePtr makeOutputLine(const QString& text, const std::optional<QString>& 
     if (text == QLatin1String(" "))
         return spacerLine();
 
-    if (text.startsWith(kImagePrefix)) {
-        if (auto image = makeImageLine(text))
-            return image;
+    // Both markers start with an underscore, which few lines do.
+    if (!text.isEmpty() && text.front() == u'_') {
+        if (text.startsWith(kImagePrefix)) {
+            if (auto image = makeImageLine(text))
+                return image;
+        }
+        if (text.startsWith(kMapWidgetMarker))
+            return mapMarkerLine();
     }
-
-    if (text.startsWith(kMapWidgetMarker))
-        return mapMarkerLine();
 
     if (isHiddenMapRow(text))
         return hiddenLine(text);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cstdlib>
 
 namespace quenlor {
@@ -17,13 +18,15 @@ class DebugLogFile {
   public:
     void append(QStringView tag, QStringView text) {
         const QMutexLocker lock(&m_mutex);
-        const qsizetype at = m_gathered.size();
-        m_gathered.resize(at + m_encoder.requiredSpace(tag.size() + text.size()) + 1);
-        char* end = m_encoder.appendToBuffer(m_gathered.data() + at, tag);
-        end = m_encoder.appendToBuffer(end, text);
+        // The buffer only grows; m_used says how much of it holds gathered lines.
+        const qsizetype needed = m_used + m_encoder.requiredSpace(tag.size() + text.size()) + 1;
+        if (m_gathered.size() < needed)
+            m_gathered.resize(std::max(needed, 2 * m_gathered.size()));
+        char* end = appendUtf8(m_gathered.data() + m_used, tag);
+        end = appendUtf8(end, text);
         *end++ = '\n';
-        m_gathered.resize(end - m_gathered.constData());
-        if (m_depth == 0 || m_gathered.size() >= kMaxGathered)
+        m_used = end - m_gathered.constData();
+        if (m_depth == 0 || m_used >= kMaxGathered)
             writeOut();
     }
 
@@ -50,20 +53,36 @@ class DebugLogFile {
     }
 
   private:
+    // A short ASCII text (a tag) is its own UTF-8: copied as it is, without the encoder's call.
+    char* appendUtf8(char* out, QStringView text) {
+        constexpr qsizetype kShort = 16;
+        if (text.size() <= kShort) {
+            char16_t any = 0;
+            for (QChar c : text)
+                any |= c.unicode();
+            if (any < 0x80) {
+                for (QChar c : text)
+                    *out++ = char(c.unicode());
+                return out;
+            }
+        }
+        return m_encoder.appendToBuffer(out, text);
+    }
+
     void writeOut() {
-        if (m_gathered.isEmpty())
+        if (m_used == 0)
             return;
         std::FILE* file = m_file ? m_file : stdout;
-        std::fwrite(m_gathered.constData(), 1, static_cast<size_t>(m_gathered.size()), file);
+        std::fwrite(m_gathered.constData(), 1, static_cast<size_t>(m_used), file);
         std::fflush(file);
-        // Keeps its capacity for the next batch.
-        m_gathered.resize(0);
+        m_used = 0;
     }
 
     QMutex m_mutex;
     // Stateless: a stray half of a surrogate pair ends with its own line instead of waiting for the next.
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     QByteArray m_gathered;
+    qsizetype m_used = 0;
     std::FILE* m_file = nullptr;
     int m_depth = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/json_text.h"
 #include "session/map_text.h"
 #include "session/routed_payload.h"
+#include "session/text_scan.h"
 
 #include <algorithm>
 #include <boost/json/stream_parser.hpp>
@@ -121,7 +122,9 @@ bool matchesAsciiNoCase(QStringView text, qsizetype at, std::string_view word) {
 bool isPasswordPrompt(QStringView line) {
     // Every line passes here, so the test looks only at the colons, which few lines have.
     static constexpr std::string_view kPrompts[] = {"enter password", "enter a password", "confirm password"};
-    for (qsizetype colon = line.indexOf(u':'); colon >= 0; colon = line.indexOf(u':', colon + 1)) {
+    const QChar* data = line.data();
+    for (qsizetype colon = findChar(data, 0, line.size(), u':'); colon >= 0;
+         colon = findChar(data, colon + 1, line.size(), u':')) {
         for (std::string_view prompt : kPrompts)
             if (matchesAsciiNoCase(line, colon - qsizetype(prompt.size()), prompt))
                 return true;
@@ -133,8 +136,9 @@ bool isPasswordPrompt(QStringView line) {
 qsizetype findSfxMarker(QStringView line) {
     static constexpr char16_t kMarker[] = u"__SFX__";
     constexpr qsizetype kLength = 7;
-    for (qsizetype at = line.indexOf(u'_'); at >= 0 && at + kLength <= line.size();
-         at = line.indexOf(u'_', at + 1)) {
+    const QChar* data = line.data();
+    for (qsizetype at = findChar(data, 0, line.size(), u'_'); at >= 0 && at + kLength <= line.size();
+         at = findChar(data, at + 1, line.size(), u'_')) {
         if (line.sliced(at, kLength) == QStringView(kMarker, kLength))
             return at;
     }
@@ -142,12 +146,6 @@ qsizetype findSfxMarker(QStringView line) {
 }
 
 } // namespace
-
-struct IncomingDispatcher::Batches {
-    Batch main;
-    QStringList comm;
-    Batch combat;
-};
 
 IncomingDispatcher::IncomingDispatcher(IncomingDispatcherHost& host) : m_host(host) {}
 
@@ -166,18 +164,37 @@ void IncomingDispatcher::handleIncomingData(const QString& message) {
     }
     QString data = std::exchange(m_partialLine, QString());
     const qsizetype lastBreak = data.size() + breakInMessage;
-    data += message;
+    // Without a tail waiting, the message is read where it is instead of copied.
+    if (data.isEmpty())
+        data = message;
+    else
+        data += message;
     m_partialLine = data.sliced(lastBreak + 1);
 
-    Batches batches;
+    // Taken out while in use, so a message handled from inside a host call gets lists of its own.
+    Batches batches = std::exchange(m_spare, Batches());
     const QStringView all(data);
     for (qsizetype start = 0; start <= lastBreak;) {
-        const qsizetype end = data.indexOf(u'\n', start);
+        const qsizetype end = findChar(data.constData(), start, lastBreak + 1, u'\n');
         handleLine(all.sliced(start, end - start), batches);
         start = end + 1;
     }
     if (!batches.main.isEmpty() || !batches.comm.isEmpty() || !batches.combat.isEmpty())
         m_host.appendBatches(batches.main, batches.comm, batches.combat);
+    keepForReuse(batches);
+}
+
+void IncomingDispatcher::keepForReuse(Batches& batches) {
+    // A flood's huge message leaves its room behind only up to an ordinary size.
+    constexpr qsizetype kKeptEntries = 1024;
+    const auto keep = [](auto& spare, auto& used) {
+        used.clear();
+        if (used.capacity() <= kKeptEntries)
+            spare = std::move(used);
+    };
+    keep(m_spare.main, batches.main);
+    keep(m_spare.comm, batches.comm);
+    keep(m_spare.combat, batches.combat);
 }
 
 bool IncomingDispatcher::handleVoiceConfig(const QString& message) {
@@ -221,7 +238,7 @@ void IncomingDispatcher::handleLine(QStringView line, Batches& batches) {
     debugLog(u"[LINE] ", text);
 
     const QStringView trimmedStart = leftTrimmed(line);
-    const bool mayBeControl = trimmedStart.startsWith(u"__");
+    const bool mayBeControl = trimmedStart.size() >= 2 && trimmedStart[0] == u'_' && trimmedStart[1] == u'_';
     const qsizetype sfxAt = findSfxMarker(line);
     if (!mayBeControl && sfxAt < 0) {
         handleDisplayLine(text, batches);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/line_batch.h"
 #include "session/item_card.h"
+#include "session/line_batch.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,16 +47,24 @@ class IncomingDispatcher {
     void resetPartialLine() { m_partialLine.clear(); }
 
   private:
-    struct Batches;
+    // What one message hands to the host.
+    struct Batches {
+        Batch main;
+        QStringList comm;
+        Batch combat;
+    };
 
     bool handleVoiceConfig(const QString& message);
     void handleLine(QStringView line, Batches& batches);
     void handleDisplayLine(const QString& line, Batches& batches);
     void routeText(QStringView payload, Batches& batches, int route);
     void handleEvent(QStringView payload, int kind);
+    void keepForReuse(Batches& batches);
 
     IncomingDispatcherHost& m_host;
     QString m_partialLine;
+    // The lists of the last message, emptied, kept for the next so their room is not allocated anew.
+    Batches m_spare;
 };
 
 } // namespace quenlor

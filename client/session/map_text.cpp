@@ -1,7 +1,5 @@
 #include "session/map_text.h"
 
-#include "session/ansi_strip.h"
-
 namespace quenlor {
 
 bool isMapGlyphOrSpace(QChar c) {
@@ -24,17 +22,26 @@ qsizetype trimmedEnd(const QString& s) {
 } // namespace
 
 bool isMapTextLine(const QString& line) {
+    // Walks the line in place, stepping over colour sequences (ESC "[" digits-or-semicolons "m"):
+    // every line passes here, so none is copied.
     const qsizetype end = trimmedEnd(line);
-    if (end == 0)
-        return false;
-    const QString stripped = stripAnsiCodes(line.left(end));
-    if (stripped.isEmpty())
-        return false;
-    for (QChar c : stripped) {
+    bool anyShown = false;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = line[i];
+        if (c.unicode() == 0x1B && i + 1 < end && line[i + 1] == u'[') {
+            qsizetype j = i + 2;
+            while (j < end && ((line[j] >= u'0' && line[j] <= u'9') || line[j] == u';'))
+                ++j;
+            if (j < end && line[j] == u'm') {
+                i = j;
+                continue;
+            }
+        }
         if (!isMapGlyphOrSpace(c))
             return false;
+        anyShown = true;
     }
-    return true;
+    return anyShown;
 }
 
 bool isMapLevelLine(const QString& line) {

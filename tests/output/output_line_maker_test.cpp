@@ -57,6 +57,12 @@ class OutputLineMakerTest : public QObject {
         QTest::newRow("map row behind codes and blanks") << "  " + ESC + "[33m" + ESC + "[mX" + ESC + "[0m o"
                                                          << "hidden"
                                                          << "";
+        QTest::newRow("map row ending in a reset code") << "x o  " + ESC + "[0m"
+                                                        << "hidden"
+                                                        << "";
+        QTest::newRow("map row with an unfinished code") << "x o" + ESC + "[3"
+                                                         << "text"
+                                                         << "x o" + ESC + "[3";
         QTest::newRow("codes around text") << ESC + "[2mThe" + ESC + "[0m o"
                                            << "text"
                                            << "The o";

@@ -146,6 +146,11 @@ class IncomingDispatcherTest : public QObject {
         QCOMPARE(host.mainLines, mainLines);
         QCOMPARE(dispatcher.partialLine(), partial);
         QCOMPARE(host.appendCount, appendCount);
+        // The batches the host kept still hold what they held when handed over.
+        QStringList kept;
+        for (const Batch& batch : host.mainBatches)
+            kept << render(batch);
+        QCOMPARE(kept, mainLines);
 
         dispatcher.resetPartialLine();
         QCOMPARE(dispatcher.partialLine(), QString());
