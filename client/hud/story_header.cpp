@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -38,6 +39,7 @@ StoryHeader::StoryHeader(QWidget* parent) : QWidget(parent), m_resolver(defaultA
 void StoryHeader::setAssetResolver(AssetFileResolver resolver) {
     m_resolver = std::move(resolver);
     reload();
+    m_paintedStale = true;
     update();
 }
 
@@ -57,6 +59,7 @@ void StoryHeader::setState(const PlayerBannerModel& banner, const QList<GroupMem
     if (picturesChanged)
         reload();
     resizeToContent();
+    m_paintedStale = true;
     update();
 }
 
@@ -169,15 +172,30 @@ QFont StoryHeader::subtitleFont() const {
     return f;
 }
 
-void StoryHeader::paintEvent(QPaintEvent*) {
-    if (!m_banner.shown())
+void StoryHeader::paintEvent(QPaintEvent* event) {
+    if (!m_banner.shown() || size().isEmpty())
         return;
+    const double ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_paintedStale || m_painted.size() != pixels || m_painted.devicePixelRatio() != ratio)
+        repaintPicture(ratio);
     QPainter p(this);
+    const QRect exposed = event->rect();
+    p.drawPixmap(exposed, m_painted,
+                 QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio).toRect());
+}
+
+void StoryHeader::repaintPicture(double pixelRatio) {
+    m_painted = QPixmap((QSizeF(size()) * pixelRatio).toSize());
+    m_painted.setDevicePixelRatio(pixelRatio);
+    m_painted.fill(Qt::transparent);
+    QPainter p(&m_painted);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     paintBanner(p);
     for (int i = 0; i < m_group.size(); ++i)
         paintGroupCard(p, i);
+    m_paintedStale = false;
 }
 
 void StoryHeader::paintBanner(QPainter& p) const {

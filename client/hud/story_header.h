@@ -5,6 +5,7 @@
 #include "hud/scaled_picture_cache.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
 
 namespace quenlor {
@@ -50,6 +51,8 @@ class StoryHeader : public QWidget {
     void resizeToContent();
     void paintBanner(QPainter& p) const;
     void paintGroupCard(QPainter& p, int index) const;
+    // Draws banner and cards into m_painted at the widget's size and pixel ratio.
+    void repaintPicture(double pixelRatio);
 
     PlayerBannerModel m_banner;
     QList<GroupMemberModel> m_group;
@@ -58,6 +61,10 @@ class StoryHeader : public QWidget {
     AssetImageWithFallbacks m_portrait;
     QList<AssetImageWithFallbacks> m_groupPortraits;
     mutable ScaledPictureCache m_pictures;
+    // The header as last drawn: the panels under it repaint many times a second while what it shows
+    // changes rarely, so a paint is one picture copy until the state changes.
+    QPixmap m_painted;
+    bool m_paintedStale = true;
 };
 
 } // namespace quenlor

@@ -234,7 +234,8 @@ class HudDisplaysTest : public QObject {
         for (int i = 0; i < 9; ++i)
             targets += QStringLiteral(R"({"name":"Rat %1","hp":5,"max_hp":10},)").arg(i);
         targets.chop(1);
-        const boost::json::object stats = parsed(QStringLiteral(R"({"targets":[)") + targets + QStringLiteral("]}"));
+        const boost::json::object stats =
+            parsed(QStringLiteral(R"({"targets":[)") + targets + QStringLiteral("]}"));
         TargetsStrip* strip = hud.targetsStrip();
         Host host(strip, QSize(400, 205));
         QVERIFY(QTest::qWaitForWindowExposed(&host.window));
@@ -415,6 +416,44 @@ class HudDisplaysTest : public QObject {
         QVERIFY(header->bannerRect().isEmpty());
         QVERIFY(header->group().isEmpty());
         QCOMPARE(header->size(), QSize(0, 0));
+    }
+
+    // The header keeps its drawing between paints: a change of what it shows must reach the screen.
+    void bannerRedrawsWhatChanged_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("card"); // -1: the banner's text column
+        QTest::newRow("member health")
+            << QStringLiteral("\"hp\":\"20\"") << QStringLiteral("\"hp\":\"75\"") << 2;
+        QTest::newRow("member name") << QStringLiteral("\"Kira\"") << QStringLiteral("\"Wyn\"") << 0;
+        QTest::newRow("player level")
+            << QStringLiteral("\"level\":12") << QStringLiteral("\"level\":47") << -1;
+    }
+    void bannerRedrawsWhatChanged() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, card);
+        GameHud hud;
+        StoryHeader* header = hud.storyHeader();
+        QWidget window;
+        window.resize(1000, 200);
+        header->setParent(&window);
+        header->move(8, 8);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString before = QString::fromLatin1(kFight);
+        QVERIFY(before.contains(from));
+        const boost::json::object first = parsed(before);
+        hud.refresh(&first, 1.0);
+        const QRect area = (card < 0 ? header->textColumnRect() : header->groupCardRect(card))
+                               .translated(8, 8)
+                               .toAlignedRect();
+        const QImage shown = render(&window).copy(area);
+        const boost::json::object second = parsed(QString(before).replace(from, to));
+        hud.refresh(&second, 1.0);
+        QVERIFY(render(&window).copy(area) != shown);
+        hud.refresh(&first, 1.0);
+        QCOMPARE(render(&window).copy(area), shown);
     }
 
     void displaysFollowTheUiScale_data() {
