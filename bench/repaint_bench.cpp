@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace quenlor;
@@ -190,6 +192,14 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The medians of each case, for the summary printed after the run: wall and painting-thread CPU.
+struct FrameFigures {
+    double wallMs = 0;
+    double cpuMs = 0;
+    double repaintedPct = -1;
+};
+std::map<std::string, FrameFigures> g_figures;
+
 void runFrames(benchmark::State& state, bool withNewLine, const char* name) {
     Screen& s = screen();
     std::vector<double> frames;
@@ -208,6 +218,7 @@ void runFrames(benchmark::State& state, bool withNewLine, const char* name) {
     state.counters["frame_median_ms"] = median(frames);
     // The same on the thread's own clock: what a frame costs when the machine is busy elsewhere.
     state.counters["frame_median_cpu_ms"] = median(cpuFrames);
+    g_figures[name] = {median(frames), median(cpuFrames)};
     // QUENLOR_SNAPSHOT_DIR keeps the last frame of each case, to compare what two builds draw.
     const QString folder = qEnvironmentVariable("QUENLOR_SNAPSHOT_DIR");
     if (!folder.isEmpty())
@@ -255,6 +266,8 @@ void oneLineArrived(benchmark::State& state, bool mapOverlay) {
     state.counters["frame_median_cpu_ms"] = median(cpuFrames);
     state.counters["repainted_pct"] = median(areas);
     state.counters["widgets_painted"] = median(paints);
+    g_figures[mapOverlay ? "one_line_map_overlay" : "one_line"] = {median(frames), median(cpuFrames),
+                                                                   median(areas)};
     s.setMapOverlayOpen(false);
 }
 void BM_OneLineArrivedFrame1920x1080(benchmark::State& state) {
@@ -288,5 +301,31 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_screen.reset();
+
+    const auto row = [](const char* label, const char* key) {
+        const auto it = g_figures.find(key);
+        if (it == g_figures.end())
+            return;
+        std::printf("%-58s %9.2f %9.2f", label, it->second.wallMs, it->second.cpuMs);
+        if (it->second.repaintedPct >= 0)
+            std::printf(" %8.1f%%", it->second.repaintedPct);
+        std::printf("\n");
+    };
+    std::printf("\nRepaint at 1920 x 1080, full outputs (medians of single frames)\n");
+    std::printf("%-58s %9s %9s %9s\n", "frame", "wall ms", "CPU ms", "screen");
+    row("baseline: whole screen", "whole_screen");
+    row("whole screen, map overlay open", "whole_screen_map_overlay");
+    row("whole screen after a new line", "new_line");
+    row("window's own frame after one line arrived", "one_line");
+    row("window's own frame after one line, map overlay open", "one_line_map_overlay");
+    const auto overlay = g_figures.find("whole_screen_map_overlay");
+    if (overlay != g_figures.end()) {
+        const double target = 8.0;
+        std::printf(
+            "\nWhole-screen repaint with the map overlay open: median %.2f ms wall (%s), %.2f ms of the "
+            "painting thread's CPU (%s); target under %.0f ms\n",
+            overlay->second.wallMs, overlay->second.wallMs < target ? "met" : "NOT met",
+            overlay->second.cpuMs, overlay->second.cpuMs < target ? "met" : "NOT met", target);
+    }
     return 0;
 }
