@@ -11,6 +11,7 @@
 #include "main_windows/mud_home_page.h"
 #include "output/output_buffers.h"
 #include "platform/preference_store.h"
+#include "support/walled_map_status.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,19 +48,7 @@ QString mainLine(int i) {
 
 // A small walled map with the player in the middle, so the minimap and the overlay draw tiles.
 QString statsLine() {
-    QStringList rows(25, QString(61, QLatin1Char('#')));
-    for (int y = 2; y < 23; ++y)
-        for (int x = 2; x < 59; ++x)
-            rows[y][x] = (x + y) % 7 == 0 ? QLatin1Char('T') : QLatin1Char('.');
-    rows[12][30] = QLatin1Char('@');
-    QStringList quoted;
-    for (const QString& r : rows)
-        quoted << QLatin1Char('"') + r + QLatin1Char('"');
-    return QStringLiteral(R"(__STATS__ {"name":"Ann","hp":40,"max_hp":50,"mp":20,"max_mp":30,)"
-                          R"("map_type":"openworld","map":{"type":"openworld","grid":[%1],)"
-                          R"("player":{"x":30,"y":12}}})")
-               .arg(quoted.join(u',')) +
-           QLatin1Char('\n');
+    return test::walledMapStatusLine(QSize(61, 25), QRect(2, 2, 57, 21), QPoint(30, 12), true);
 }
 
 // The paint events of one frame below the game root: how many widgets painted and the union of

@@ -9,6 +9,7 @@
 #include "output/log_view.h"
 #include "platform/preference_store.h"
 #include "support/test_env.h"
+#include "support/walled_map_status.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -85,19 +86,7 @@ class PaintRecorder : public QObject {
 
 // A small map, so the minimap and the overlay have something to draw.
 QString statsLine() {
-    QStringList rows(15, QString(21, QLatin1Char('#')));
-    for (int y = 3; y < 12; ++y)
-        for (int x = 2; x < 19; ++x)
-            rows[y][x] = QLatin1Char('.');
-    rows[7][10] = QLatin1Char('@');
-    QStringList quoted;
-    for (const QString& r : rows)
-        quoted << QLatin1Char('"') + r + QLatin1Char('"');
-    return QStringLiteral(R"(__STATS__ {"name":"Ann","hp":40,"max_hp":50,"mp":20,"max_mp":30,)"
-                          R"("map_type":"openworld","map":{"type":"openworld","grid":[%1],)"
-                          R"("player":{"x":10,"y":7}}})")
-               .arg(quoted.join(u',')) +
-           QLatin1Char('\n');
+    return test::walledMapStatusLine(QSize(21, 15), QRect(2, 3, 17, 9), QPoint(10, 7));
 }
 
 } // namespace
