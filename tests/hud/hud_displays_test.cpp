@@ -50,6 +50,14 @@ struct Host {
     }
 };
 
+// The header alone in a window of its own, 8 pixels in from the corner.
+void showInWindow(QWidget* header, QWidget& window) {
+    window.resize(1000, 200);
+    header->setParent(&window);
+    header->move(8, 8);
+    window.show();
+}
+
 QImage render(QWidget* w) {
     QImage shot(w->size(), QImage::Format_ARGB32);
     shot.fill(QColor(0x10, 0x14, 0x1E));
@@ -379,10 +387,7 @@ class HudDisplaysTest : public QObject {
         const boost::json::object stats = parsed(QString::fromLatin1(kFight));
         StoryHeader* header = hud.storyHeader();
         QWidget window;
-        window.resize(1000, 200);
-        header->setParent(&window);
-        header->move(8, 8);
-        window.show();
+        showInWindow(header, window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         hud.refresh(&stats, 1.0);
         QVERIFY(header->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -436,10 +441,7 @@ class HudDisplaysTest : public QObject {
         GameHud hud;
         StoryHeader* header = hud.storyHeader();
         QWidget window;
-        window.resize(1000, 200);
-        header->setParent(&window);
-        header->move(8, 8);
-        window.show();
+        showInWindow(header, window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QString before = QString::fromLatin1(kFight);
         QVERIFY(before.contains(from));
