@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QMap>
 #include <QImageReader>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -42,7 +42,10 @@ QString unescapedValue(const QString& value) {
     for (qsizetype i = 0; i < value.size(); ++i) {
         if (value[i] == u'\\' && i + 1 < value.size()) {
             const QChar next = value[++i];
-            out += next == u's' ? QChar(u' ') : next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : next;
+            out += next == u's'   ? QChar(u' ')
+                   : next == u'n' ? QChar(u'\n')
+                   : next == u't' ? QChar(u'\t')
+                                  : next;
         } else {
             out += value[i];
         }
@@ -134,7 +137,8 @@ class InstalledAppTest : public QObject {
             QTest::newRow(qPrintable(QStringLiteral("icon ") + dir))
                 << QStringLiteral("share/icons/hicolor/%1/apps/%2.png").arg(dir, kAppId);
         }
-        QTest::newRow("icon scalable") << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kAppId);
+        QTest::newRow("icon scalable")
+            << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kAppId);
     }
     void layout() {
         QFETCH(QString, path);
@@ -175,7 +179,8 @@ class InstalledAppTest : public QObject {
         QCOMPARE(keys.value(QStringLiteral("Icon")), kAppId);
         QVERIFY(keys.value(QStringLiteral("Categories")).split(u';').contains(QStringLiteral("Game")));
         // The launcher by its absolute path: the session's PATH need not hold the prefix's bin.
-        const QString launcher = QFileInfo(installed(QStringLiteral("bin/quenlor-zerode"))).canonicalFilePath();
+        const QString launcher =
+            QFileInfo(installed(QStringLiteral("bin/quenlor-zerode"))).canonicalFilePath();
         const QStringList exec = execArguments(unescapedValue(keys.value(QStringLiteral("Exec"))));
         QCOMPARE(exec.size(), 1);
         QVERIFY2(QDir::isAbsolutePath(exec.first()), qPrintable(exec.first()));
@@ -197,17 +202,18 @@ class InstalledAppTest : public QObject {
         QVERIFY(metainfo.open(QIODevice::ReadOnly));
         const QString xml = QString::fromUtf8(metainfo.readAll());
         QVERIFY(xml.contains(QStringLiteral("<id>%1</id>").arg(kAppId)));
-        QVERIFY(xml.contains(QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(kAppId)));
+        QVERIFY(xml.contains(
+            QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(kAppId)));
     }
 
     void windowClassIsTheEntrysStartupWMClass() {
         // The program started as the desktop starts it, on a real X display: the desktop matches the
         // window to its entry by the window's WM_CLASS.
         QProcess xvfb;
-        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                            QStringLiteral("-screen"), QStringLiteral("0"),
-                                            QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+        xvfb.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")});
         QVERIFY2(xvfb.waitForStarted(10000), "Xvfb is missing");
         QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 30000);
         const QString display = u':' + QString::fromLatin1(xvfb.readLine()).trimmed();

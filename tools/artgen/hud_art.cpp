@@ -37,8 +37,7 @@ void ring(Surface& p, QPointF c, double outer, double inner, const QColor& light
     p.drawEllipse(c, inner, inner);
 }
 
-template <class Surface>
-void rivet(Surface& p, QPointF c, double r, const QColor& base = brass) {
+template <class Surface> void rivet(Surface& p, QPointF c, double r, const QColor& base = brass) {
     QRadialGradient g(c - QPointF(r * 0.35, r * 0.35), r * 1.3);
     g.setColorAt(0, lighter(base, 0.6));
     g.setColorAt(0.5, base);
@@ -48,8 +47,7 @@ void rivet(Surface& p, QPointF c, double r, const QColor& base = brass) {
     p.drawEllipse(c, r, r);
 }
 
-template <class Surface>
-void gem(Surface& p, QPointF c, double r, const QColor& colour) {
+template <class Surface> void gem(Surface& p, QPointF c, double r, const QColor& colour) {
     QPainterPath stone = regularPolygon(c, r, 8, -90 + 22.5);
     glow(p, stone, colour, r * 0.9, 0.8);
     QRadialGradient g(c - QPointF(r * 0.3, r * 0.35), r * 1.4);
@@ -65,8 +63,7 @@ void gem(Surface& p, QPointF c, double r, const QColor& colour) {
 }
 
 // The sigil of the game: a crescent moon behind an upright sword, under a four-point star.
-template <class Surface>
-void sigil(Surface& p, QPointF c, double s) {
+template <class Surface> void sigil(Surface& p, QPointF c, double s) {
     QPainterPath moon = crescent(QPointF(c.x() - s * 0.04, c.y() + s * 0.02), s * 0.34, 0.5);
     glow(p, moon, QColor(0x9f, 0xb8, 0xff), s * 0.06, 0.9);
     fillShape(p, moon, Fill{QColor(0xe8, 0xee, 0xff), QColor(0x6a, 0x78, 0xa8), s * 0.025});
@@ -117,8 +114,7 @@ QImage appIcon() {
 // The program icon at one of its sizes, in a 128-unit square. From 48 pixels up it is the emblem with
 // its stars, rivets and gems; below that those would blur into noise, so the small sizes keep the
 // disc, a heavier ring and a larger sigil that fill the square, with the fine detail left out.
-template <class Surface>
-void programEmblem(Surface& p, bool small) {
+template <class Surface> void programEmblem(Surface& p, bool small) {
     const QPointF c(64, 64);
     const double ringOuter = small ? 63 : 61;
     const double ringInner = small ? 50 : 51;
@@ -1014,7 +1010,9 @@ QImage wishlistBanner() {
 
 } // namespace
 
-QImage programIcon(int size) { return programIconImage(size); }
+QImage programIcon(int size) {
+    return programIconImage(size);
+}
 
 QByteArray programIconSvg() {
     // The large form: a scalable icon is shown big.

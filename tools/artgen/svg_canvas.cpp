@@ -60,21 +60,24 @@ QString SvgCanvas::paint(const QBrush& brush) {
     const QString id = QStringLiteral("g%1").arg(m_nextId++);
     QString stops;
     for (const QGradientStop& stop : g->stops()) {
-        stops += QStringLiteral("<stop offset=\"%1\" stop-color=\"%2\"").arg(number(stop.first), colourName(stop.second));
+        stops += QStringLiteral("<stop offset=\"%1\" stop-color=\"%2\"")
+                     .arg(number(stop.first), colourName(stop.second));
         if (stop.second.alphaF() < 1.0)
             stops += QStringLiteral(" stop-opacity=\"%1\"").arg(number(stop.second.alphaF()));
         stops += QStringLiteral("/>");
     }
     if (g->type() == QGradient::LinearGradient) {
         const auto* l = static_cast<const QLinearGradient*>(g);
-        m_defs << QStringLiteral("<linearGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" x1=\"%2\" y1=\"%3\" "
-                                 "x2=\"%4\" y2=\"%5\">%6</linearGradient>")
+        m_defs << QStringLiteral(
+                      "<linearGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" x1=\"%2\" y1=\"%3\" "
+                      "x2=\"%4\" y2=\"%5\">%6</linearGradient>")
                       .arg(id, number(l->start().x()), number(l->start().y()), number(l->finalStop().x()),
                            number(l->finalStop().y()), stops);
     } else {
         const auto* r = static_cast<const QRadialGradient*>(g);
-        m_defs << QStringLiteral("<radialGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" cx=\"%2\" cy=\"%3\" "
-                                 "r=\"%4\" fx=\"%5\" fy=\"%6\">%7</radialGradient>")
+        m_defs << QStringLiteral(
+                      "<radialGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" cx=\"%2\" cy=\"%3\" "
+                      "r=\"%4\" fx=\"%5\" fy=\"%6\">%7</radialGradient>")
                       .arg(id, number(r->center().x()), number(r->center().y()), number(r->radius()),
                            number(r->focalPoint().x()), number(r->focalPoint().y()), stops);
     }
@@ -145,7 +148,8 @@ void SvgCanvas::fillShape(const QPainterPath& path, const Fill& fill) {
         QPainterPathStroker stroker;
         stroker.setWidth(fill.outline * 0.9);
         stroker.setJoinStyle(Qt::RoundJoin);
-        const QPainterPath rim = stroker.createStroke(path.translated(0, fill.outline * 0.9)).intersected(path);
+        const QPainterPath rim =
+            stroker.createStroke(path.translated(0, fill.outline * 0.9)).intersected(path);
         emitPath(rim, paint(QBrush(withAlpha(lighter(fill.light, 0.55), 0.55))), {});
     }
     if (fill.outline > 0) {
@@ -164,8 +168,8 @@ void SvgCanvas::glow(const QPainterPath& path, const QColor& colour, double radi
                         QRectF(0, 0, m_units, m_units);
     if (area.isEmpty())
         return;
-    const QRectF pixels(std::floor(area.left() * kPixelsPerUnit), std::floor(area.top() * kPixelsPerUnit),
-                        0, 0);
+    const QRectF pixels(std::floor(area.left() * kPixelsPerUnit), std::floor(area.top() * kPixelsPerUnit), 0,
+                        0);
     const QSize size(int(std::ceil(area.right() * kPixelsPerUnit) - pixels.left()),
                      int(std::ceil(area.bottom() * kPixelsPerUnit) - pixels.top()));
     QImage layer = canvas(size.width(), size.height());
@@ -190,7 +194,8 @@ void SvgCanvas::glow(const QPainterPath& path, const QColor& colour, double radi
 QByteArray SvgCanvas::document() const {
     const QString size = number(m_units);
     QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"%1\" height=\"%1\" "
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                 "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"%1\" height=\"%1\" "
                                  "viewBox=\"0 0 %1 %1\">\n")
                       .arg(size);
     out += QStringLiteral("<defs>\n") + m_defs.join(u'\n') + QStringLiteral("\n</defs>\n");
