@@ -5,9 +5,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quenlor-zerode)
 set(CPACK_PACKAGE_VENDOR Quenlor)
 set(CPACK_PACKAGE_CONTACT "Quenlor <support@quenlor.example>")
+# The synopsis, then the long description (CPack indents its lines as the control file wants).
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop client of the Quenlor Zerode online text adventure")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "desktop client of the Quenlor Zerode online text adventure\n The world's text in colour with links to click, a tile map of the surroundings, and a\n graphical display of health, mana, targets, abilities, buffs and quests, with music,\n sounds and short clips. The pack of game media is downloaded at the first start.")
+    "The world's text in colour with links to click, a tile map of the surroundings,\nand a graphical display of health, mana, targets, abilities, buffs and quests,\nwith music, sounds and short clips. The pack of game media is downloaded at the\nfirst start.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The desktop entry is written with the prefix it is installed under, so the staging folder must be a
 # DESTDIR rather than the prefix itself.
