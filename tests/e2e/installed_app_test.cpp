@@ -81,23 +81,41 @@ QStringList execArguments(const QString& commandLine) {
     return arguments;
 }
 
-// The WM_CLASS pairs (instance, class) of the windows on an X display.
-QList<QPair<QString, QString>> windowClasses(const QString& display) {
-    QProcess tree;
+struct XWindow {
+    QString id;
+    QString instance;
+    QString windowClass;
+};
+
+QByteArray xwininfo(const QString& display, const QStringList& arguments) {
+    QProcess info;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
-    tree.setProcessEnvironment(env);
-    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    if (!tree.waitForFinished(10000))
-        return {};
-    static const QRegularExpression pair(QStringLiteral(R"(: \("([^"]*)" "([^"]*)"\))"));
-    QList<QPair<QString, QString>> classes;
-    for (const QString& line : QString::fromUtf8(tree.readAllStandardOutput()).split(u'\n')) {
-        const QRegularExpressionMatch m = pair.match(line);
+    info.setProcessEnvironment(env);
+    info.start(QStringLiteral("xwininfo"), arguments);
+    return info.waitForFinished(10000) ? info.readAllStandardOutput() : QByteArray();
+}
+
+// The windows on an X display that carry a WM_CLASS.
+QList<XWindow> classedWindows(const QString& display) {
+    static const QRegularExpression row(
+        QStringLiteral(R"re(^\s*(0x[0-9a-f]+) .*: \("([^"]*)" "([^"]*)"\))re"));
+    QList<XWindow> windows;
+    const QString tree =
+        QString::fromUtf8(xwininfo(display, {QStringLiteral("-root"), QStringLiteral("-tree")}));
+    for (const QString& line : tree.split(u'\n')) {
+        const QRegularExpressionMatch m = row.match(line);
         if (m.hasMatch())
-            classes.append({m.captured(1), m.captured(2)});
+            windows.append({m.captured(1), m.captured(2), m.captured(3)});
     }
-    return classes;
+    return windows;
+}
+
+bool anyViewable(const QString& display, const QList<XWindow>& windows) {
+    for (const XWindow& w : windows)
+        if (xwininfo(display, {QStringLiteral("-id"), w.id}).contains("Map State: IsViewable"))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -233,10 +251,11 @@ class InstalledAppTest : public QObject {
         app.setProcessEnvironment(env);
         app.start(exec.first(), exec.mid(1));
         QVERIFY(app.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(!windowClasses(display).isEmpty(), 60000);
+        // Shown at its first frame, once the client runs.
+        QTRY_VERIFY_WITH_TIMEOUT(anyViewable(display, classedWindows(display)), 60000);
         const QString startupClass = keys.value(QStringLiteral("StartupWMClass"));
-        for (const auto& [instance, windowClass] : windowClasses(display))
-            QCOMPARE(windowClass, startupClass);
+        for (const XWindow& w : classedWindows(display))
+            QCOMPARE(w.windowClass, startupClass);
 
         app.terminate();
         QVERIFY(app.waitForFinished(15000));
