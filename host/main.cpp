@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quenlor"));
     QApplication::setApplicationName(QStringLiteral("Quenlor Zerode"));
-    QApplication::setDesktopFileName(QStringLiteral("quenlor-zerode"));
+    QApplication::setDesktopFileName(QStringLiteral(QUENLOR_APP_ID));
     QApplication::setWindowIcon(programIcon());
     const QByteArrayList arguments = entryArguments(QCoreApplication::arguments());
 

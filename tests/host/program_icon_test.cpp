@@ -1,16 +1,22 @@
 // The program icon: six drawings, one per size, in the program's resources (window icon) and in the
-// .ico file that becomes the Windows icon resource.
+// .ico file that becomes the Windows icon resource; for the desktop's icon theme a 128 pixel drawing
+// besides and the emblem as SVG.
 #include "program_icon.h"
 #include "support/test_env.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QtEndian>
 #include <QtTest>
 
 using namespace quenlor;
 
 namespace {
+
+QString iconFile(const QString& name) {
+    return QDir(test::binDir()).filePath(QStringLiteral("../artgen/program_icon/") + name);
+}
 
 QImage drawing(int size) {
     return QImage(QStringLiteral(":/quenlor/icons/quenlor_%1.png").arg(size))
@@ -66,8 +72,23 @@ class ProgramIconTest : public QObject {
         }
     }
 
+    void scalableIconIsTheSameEmblem() {
+        // The SVG, drawn at the theme's large sizes, looks like the pictures drawn for those sizes.
+        for (int size : {128, 256}) {
+            const QImage picture(iconFile(QStringLiteral("quenlor_%1.png").arg(size)));
+            QCOMPARE(picture.size(), QSize(size, size));
+            QImageReader reader(iconFile(QStringLiteral("quenlor.svg")));
+            reader.setScaledSize(QSize(size, size));
+            const QImage vector = reader.read();
+            QVERIFY2(!vector.isNull(), qPrintable(reader.errorString()));
+            const double difference = meanDifference(vector.convertToFormat(QImage::Format_ARGB32),
+                                                     picture.convertToFormat(QImage::Format_ARGB32));
+            QVERIFY2(difference < 4.0, qPrintable(QStringLiteral("%1 px: %2").arg(size).arg(difference)));
+        }
+    }
+
     void windowsIconFileHoldsTheSixDrawings() {
-        QFile ico(QDir(test::binDir()).filePath(QStringLiteral("../artgen/program_icon/quenlor.ico")));
+        QFile ico(iconFile(QStringLiteral("quenlor.ico")));
         QVERIFY2(ico.open(QIODevice::ReadOnly), qPrintable(ico.fileName()));
         const QByteArray bytes = ico.readAll();
         QVERIFY(bytes.size() > 6);

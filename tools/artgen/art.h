@@ -17,7 +17,10 @@ void drawTiles(AssetSink& sink);       // map tiles and log pictures of the pack
 
 // The program icon drawn for one size in pixels (small sizes leave out the fine detail).
 QImage programIcon(int size);
-// The program icon in its six sizes into `folder`: quenlor_<size>.png and quenlor.ico.
+// The same emblem as an SVG document, for scalable use.
+QByteArray programIconSvg();
+// The program icon into `folder`: quenlor_<size>.png for 16 to 256 pixels, quenlor.ico with the six
+// sizes of the Windows resource, and quenlor.svg.
 // Returns the files that could not be written.
 QStringList writeProgramIcons(const QString& folder);
 

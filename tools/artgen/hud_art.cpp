@@ -3,6 +3,7 @@
 
 #include "art.h"
 #include "paint_kit.h"
+#include "svg_canvas.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -17,7 +18,8 @@ using namespace palette;
 namespace {
 
 // Metal ring between two radii: a bevelled band with ink edges.
-void ring(QPainter& p, QPointF c, double outer, double inner, const QColor& light, const QColor& dark) {
+template <class Surface>
+void ring(Surface& p, QPointF c, double outer, double inner, const QColor& light, const QColor& dark) {
     QPainterPath band = circle(c, outer).subtracted(circle(c, inner));
     QLinearGradient g(c.x() - outer, c.y() - outer, c.x() + outer, c.y() + outer);
     g.setColorAt(0, light);
@@ -35,7 +37,7 @@ void ring(QPainter& p, QPointF c, double outer, double inner, const QColor& ligh
     p.drawEllipse(c, inner, inner);
 }
 
-void rivet(QPainter& p, QPointF c, double r, const QColor& base = brass) {
+template <class Surface> void rivet(Surface& p, QPointF c, double r, const QColor& base = brass) {
     QRadialGradient g(c - QPointF(r * 0.35, r * 0.35), r * 1.3);
     g.setColorAt(0, lighter(base, 0.6));
     g.setColorAt(0.5, base);
@@ -45,7 +47,7 @@ void rivet(QPainter& p, QPointF c, double r, const QColor& base = brass) {
     p.drawEllipse(c, r, r);
 }
 
-void gem(QPainter& p, QPointF c, double r, const QColor& colour) {
+template <class Surface> void gem(Surface& p, QPointF c, double r, const QColor& colour) {
     QPainterPath stone = regularPolygon(c, r, 8, -90 + 22.5);
     glow(p, stone, colour, r * 0.9, 0.8);
     QRadialGradient g(c - QPointF(r * 0.3, r * 0.35), r * 1.4);
@@ -61,7 +63,7 @@ void gem(QPainter& p, QPointF c, double r, const QColor& colour) {
 }
 
 // The sigil of the game: a crescent moon behind an upright sword, under a four-point star.
-void sigil(QPainter& p, QPointF c, double s) {
+template <class Surface> void sigil(Surface& p, QPointF c, double s) {
     QPainterPath moon = crescent(QPointF(c.x() - s * 0.04, c.y() + s * 0.02), s * 0.34, 0.5);
     glow(p, moon, QColor(0x9f, 0xb8, 0xff), s * 0.06, 0.9);
     fillShape(p, moon, Fill{QColor(0xe8, 0xee, 0xff), QColor(0x6a, 0x78, 0xa8), s * 0.025});
@@ -109,46 +111,48 @@ QImage appIcon() {
     });
 }
 
-// The program icon at one of its sizes. From 48 pixels up it is the emblem with its stars, rivets
-// and gems; below that those would blur into noise, so the small sizes keep the disc, a heavier
-// ring and a larger sigil that fill the square, with the fine detail left out.
+// The program icon at one of its sizes, in a 128-unit square. From 48 pixels up it is the emblem with
+// its stars, rivets and gems; below that those would blur into noise, so the small sizes keep the
+// disc, a heavier ring and a larger sigil that fill the square, with the fine detail left out.
+template <class Surface> void programEmblem(Surface& p, bool small) {
+    const QPointF c(64, 64);
+    const double ringOuter = small ? 63 : 61;
+    const double ringInner = small ? 50 : 51;
+    if (!small)
+        glow(p, circle(c, 58), QColor(0x60, 0x40, 0xa0), 5, 0.8);
+    QRadialGradient disc(QPointF(60, 52), ringInner + 6);
+    disc.setColorAt(0, QColor(0x4a, 0x36, 0x80));
+    disc.setColorAt(0.7, QColor(0x1c, 0x16, 0x36));
+    disc.setColorAt(1, night);
+    p.setPen(Qt::NoPen);
+    p.setBrush(disc);
+    p.drawEllipse(c, ringInner + 1, ringInner + 1);
+    if (!small) {
+        for (int i = 0; i < 26; ++i) {
+            const double a = hashNoise(i, 1, 7) * 2 * M_PI;
+            const double r = 12 + hashNoise(i, 2, 7) * 36;
+            p.setBrush(withAlpha(Qt::white, 0.25 + 0.4 * hashNoise(i, 3, 7)));
+            p.drawEllipse(QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a)), 0.5, 0.5);
+        }
+    }
+    sigil(p, QPointF(64, small ? 68 : 66), small ? 116 : 100);
+    ring(p, c, ringOuter, ringInner, paleGold, bronze);
+    if (small)
+        return;
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4 + M_PI / 8;
+        rivet(p, QPointF(c.x() + 56 * std::cos(a), c.y() + 56 * std::sin(a)), 2.2, iron);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * M_PI / 2 - M_PI / 2;
+        gem(p, QPointF(c.x() + 56 * std::cos(a), c.y() + 56 * std::sin(a)), 3.6,
+            i == 0 ? arcane : (i == 2 ? health : sky));
+    }
+}
+
 QImage programIconImage(int size) {
     const bool small = size < 48;
-    return drawn(size, size, 128, [small](QPainter& p) {
-        const QPointF c(64, 64);
-        const double ringOuter = small ? 63 : 61;
-        const double ringInner = small ? 50 : 51;
-        if (!small)
-            glow(p, circle(c, 58), QColor(0x60, 0x40, 0xa0), 5, 0.8);
-        QRadialGradient disc(QPointF(60, 52), ringInner + 6);
-        disc.setColorAt(0, QColor(0x4a, 0x36, 0x80));
-        disc.setColorAt(0.7, QColor(0x1c, 0x16, 0x36));
-        disc.setColorAt(1, night);
-        p.setPen(Qt::NoPen);
-        p.setBrush(disc);
-        p.drawEllipse(c, ringInner + 1, ringInner + 1);
-        if (!small) {
-            for (int i = 0; i < 26; ++i) {
-                const double a = hashNoise(i, 1, 7) * 2 * M_PI;
-                const double r = 12 + hashNoise(i, 2, 7) * 36;
-                p.setBrush(withAlpha(Qt::white, 0.25 + 0.4 * hashNoise(i, 3, 7)));
-                p.drawEllipse(QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a)), 0.5, 0.5);
-            }
-        }
-        sigil(p, QPointF(64, small ? 68 : 66), small ? 116 : 100);
-        ring(p, c, ringOuter, ringInner, paleGold, bronze);
-        if (small)
-            return;
-        for (int i = 0; i < 8; ++i) {
-            const double a = i * M_PI / 4 + M_PI / 8;
-            rivet(p, QPointF(c.x() + 56 * std::cos(a), c.y() + 56 * std::sin(a)), 2.2, iron);
-        }
-        for (int i = 0; i < 4; ++i) {
-            const double a = i * M_PI / 2 - M_PI / 2;
-            gem(p, QPointF(c.x() + 56 * std::cos(a), c.y() + 56 * std::sin(a)), 3.6,
-                i == 0 ? arcane : (i == 2 ? health : sky));
-        }
-    });
+    return drawn(size, size, 128, [small](QPainter& p) { programEmblem(p, small); });
 }
 
 QImage background() {
@@ -1006,7 +1010,16 @@ QImage wishlistBanner() {
 
 } // namespace
 
-QImage programIcon(int size) { return programIconImage(size); }
+QImage programIcon(int size) {
+    return programIconImage(size);
+}
+
+QByteArray programIconSvg() {
+    // The large form: a scalable icon is shown big.
+    SvgCanvas svg(128);
+    programEmblem(svg, false);
+    return svg.document();
+}
 
 void drawHud(AssetSink& sink) {
     sink.picture(QStringLiteral("assets/icon.png"), appIcon());

@@ -1,6 +1,6 @@
-// The program icon files: one PNG per size for Qt and the desktop's icon theme, and the same six
-// pictures in one .ico for the Windows resource (PNG-compressed entries, as Windows Vista and later
-// read them).
+// The program icon files: one PNG per size for Qt and the desktop's icon theme, six of those pictures
+// in one .ico for the Windows resource (PNG-compressed entries, as Windows Vista and later read them),
+// and the emblem as SVG for the theme's scalable folder.
 
 #include "art.h"
 
@@ -8,12 +8,16 @@
 #include <QDir>
 #include <QSaveFile>
 #include <QtEndian>
+#include <algorithm>
+#include <iterator>
 
 namespace quenlor::artgen {
 
 namespace {
 
-constexpr int kSizes[] = {16, 24, 32, 48, 64, 256};
+constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// The Windows resource keeps the six sizes that system asks for; 128 is for the desktop's theme.
+constexpr int kIcoSizes[] = {16, 24, 32, 48, 64, 256};
 
 void putLe16(QByteArray& out, quint16 v) {
     const quint16 le = qToLittleEndian(v);
@@ -69,11 +73,15 @@ QStringList writeProgramIcons(const QString& folder) {
             failures << path;
             continue;
         }
-        pngs.append({size, png});
+        if (std::find(std::begin(kIcoSizes), std::end(kIcoSizes), size) != std::end(kIcoSizes))
+            pngs.append({size, png});
     }
     const QString ico = QDir(folder).filePath(QStringLiteral("quenlor.ico"));
     if (!writeFile(ico, icoFile(pngs)))
         failures << ico;
+    const QString svg = QDir(folder).filePath(QStringLiteral("quenlor.svg"));
+    if (!writeFile(svg, programIconSvg()))
+        failures << svg;
     return failures;
 }
 
