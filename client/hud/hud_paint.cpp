@@ -69,7 +69,11 @@ QStringList wrapLines(const QString& text, const QFont& font, double width, int 
     // Every line is measured again and cut to the width: the layout's own widths may differ from the
     // painter's by a fraction of a pixel, and a line must never reach past its box.
     const auto fit = [&](const QString& line) {
-        return fm.horizontalAdvance(line) <= width ? line : fm.elidedText(line, Qt::ElideRight, width);
+        if (fm.horizontalAdvance(line) <= width)
+            return line;
+        // Too narrow even for a letter and the ellipsis: nothing rather than a glyph past the edge.
+        const QString cut = fm.elidedText(line, Qt::ElideRight, width);
+        return fm.horizontalAdvance(cut) <= width ? cut : QString();
     };
     QTextLayout layout(text, font);
     // A word longer than the box (a long name without a break) is broken inside the box.
