@@ -552,7 +552,10 @@ class HudDisplaysTest : public QObject {
         QCOMPARE(strip->cards().size(), 3);
         const QImage cards = render(strip);
         QVERIFY(test::keepSnapshot(cards, QStringLiteral("targets_long_name.png")));
-        const QList<QRectF> nameBoxes{strip->nameBoxRect(0), strip->nameBoxRect(1), strip->nameBoxRect(2)};
+        // The name keeps to its box, clear of the box's 4-pixel side padding.
+        QList<QRectF> nameBoxes;
+        for (int i = 0; i < 3; ++i)
+            nameBoxes << strip->nameBoxRect(i).adjusted(3, 0, -3, 0);
         QCOMPARE(brightOutside(cards, nameBoxes[1], nameBoxes), 0);
         // The name is drawn: its box is lit.
         QVERIFY(brightPixels(cards, nameBoxes[1]) > 40);
@@ -565,7 +568,8 @@ class HudDisplaysTest : public QObject {
         QCOMPARE(pets->pets().size(), 2);
         const QImage petShot = render(pets);
         QVERIFY(test::keepSnapshot(petShot, QStringLiteral("pets_long_name.png")));
-        const QList<QRectF> petBoxes{pets->nameBoxRect(0), pets->nameBoxRect(1)};
+        const QList<QRectF> petBoxes{pets->nameBoxRect(0).adjusted(2, 0, -2, 0),
+                                     pets->nameBoxRect(1).adjusted(2, 0, -2, 0)};
         QCOMPARE(brightOutside(petShot, petBoxes[0], petBoxes), 0);
         QVERIFY(brightPixels(petShot, petBoxes[0]) > 40);
     }
