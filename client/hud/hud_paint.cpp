@@ -66,7 +66,20 @@ QStringList wrapLines(const QString& text, const QFont& font, double width, int 
     if (text.isEmpty() || maxLines <= 0 || width <= 1)
         return lines;
     const QFontMetricsF fm(font);
+    // Every line is measured again and cut to the width: the layout's own widths may differ from the
+    // painter's by a fraction of a pixel, and a line must never reach past its box.
+    const auto fit = [&](const QString& line) {
+        if (fm.horizontalAdvance(line) <= width)
+            return line;
+        // Too narrow even for a letter and the ellipsis: nothing rather than a glyph past the edge.
+        const QString cut = fm.elidedText(line, Qt::ElideRight, width);
+        return fm.horizontalAdvance(cut) <= width ? cut : QString();
+    };
     QTextLayout layout(text, font);
+    // A word longer than the box (a long name without a break) is broken inside the box.
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
     layout.beginLayout();
     while (lines.size() < maxLines) {
         QTextLine line = layout.createLine();
@@ -77,12 +90,13 @@ QStringList wrapLines(const QString& text, const QFont& font, double width, int 
         const int length = line.textLength();
         if (lines.size() == maxLines - 1) {
             // The last line takes the rest, cut with an ellipsis.
-            lines << fm.elidedText(text.mid(start).trimmed(), Qt::ElideRight, width);
+            lines << fit(text.mid(start).trimmed());
             break;
         }
-        lines << text.mid(start, length).trimmed();
+        lines << fit(text.mid(start, length).trimmed());
     }
     layout.endLayout();
+    lines.removeAll(QString());
     return lines;
 }
 

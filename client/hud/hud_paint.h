@@ -28,8 +28,9 @@ void box(QPainter& p, const QRectF& rect, double radius, const QColor& fill, con
 void bar(QPainter& p, const QRectF& rect, double radius, double fraction, const QColor& fill,
          const QColor& track = white(0.10));
 
-// `text` broken into at most `maxLines` lines no wider than `width`; the last one ends in an
-// ellipsis when the text does not fit.
+// `text` broken into at most `maxLines` lines, each no wider than `width`: at word boundaries, and
+// inside a word that is wider than `width` by itself. The last line ends in an ellipsis when the text
+// does not fit.
 QStringList wrapLines(const QString& text, const QFont& font, double width, int maxLines);
 // Height of `lines` lines of a font.
 double linesHeight(const QFont& font, int lines);

@@ -104,6 +104,13 @@ QRectF PetsPanel::portraitRect(int index) const {
     return QRectF(card.left(), card.top() + name + 4 * s(), cardSide(), cardSide());
 }
 
+QRectF PetsPanel::nameBoxRect(int index) const {
+    const QRectF card = cardRect(index);
+    if (card.isEmpty())
+        return {};
+    return QRectF(card.left(), card.top(), card.width(), portraitRect(index).top() - 4 * s() - card.top());
+}
+
 QRectF PetsPanel::healthBarRect(int index) const {
     const QRectF face = portraitRect(index);
     if (face.isEmpty())
@@ -121,7 +128,7 @@ void PetsPanel::paintEvent(QPaintEvent*) {
         if (card.bottom() < 0 || card.top() > height())
             continue;
         const QRectF face = portraitRect(i);
-        const QRectF nameBox(card.left(), card.top(), card.width(), face.top() - 4 * s() - card.top());
+        const QRectF nameBox = nameBoxRect(i);
         hudpaint::box(p, nameBox, 6 * s(), QColor(0, 0, 0, 89), hudpaint::white(0.14));
         const QFont font = nameFont(s());
         const QStringList lines = hudpaint::wrapLines(pet.name, font, nameBox.width() - 6 * s(), 2);

@@ -24,6 +24,8 @@ class PetsPanel : public QWidget {
     double cellWidth() const;
     double cardSide() const; // d: the portrait's side and the card's width
     QRectF cardRect(int index) const;
+    // The box holding the name, above the portrait.
+    QRectF nameBoxRect(int index) const;
     QRectF portraitRect(int index) const;
     QRectF healthBarRect(int index) const;
     const AssetImageWithFallbacks* portrait(int index) const;

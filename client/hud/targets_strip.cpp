@@ -197,6 +197,12 @@ QRectF TargetsStrip::cardRect(int index) const {
     return m_geometry[index].card.translated(-m_scroll, 0);
 }
 
+QRectF TargetsStrip::nameBoxRect(int index) const {
+    if (index < 0 || index >= m_geometry.size())
+        return {};
+    return m_geometry[index].nameBox.translated(-m_scroll, 0);
+}
+
 QRectF TargetsStrip::portraitRect(int index) const {
     if (index < 0 || index >= m_geometry.size())
         return {};

@@ -35,6 +35,7 @@ class TargetsStrip : public QWidget {
 
     // Geometry of the painted parts, in widget coordinates (scrolling applied).
     QRectF cardRect(int index) const;
+    QRectF nameBoxRect(int index) const;
     QRectF portraitRect(int index) const; // the frame's square
     QRectF healthBarRect(int index) const;
     QRectF effectIconRect(int card, int icon) const;

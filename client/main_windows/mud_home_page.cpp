@@ -78,8 +78,10 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::Platf
       m_panelLayout(new PanelLayoutController(store, this)), m_throttle(new FrameThrottle(
                                                                  m_clock, [this] { rebuild(); }, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
-    // The screen focus: it holds the keyboard when the command line does not.
-    setFocusPolicy(Qt::ClickFocus);
+    // The screen focus: it holds the keyboard when the command line does not. It is given by the
+    // focus guard, never by a click: a click on the HUD or a panel's surface would otherwise take
+    // the keys from the command line.
+    setFocusPolicy(Qt::NoFocus);
 
     // Bottom layer: the column of strip, host area and band.
     m_expStrip = new ExpStrip(this);

@@ -28,7 +28,10 @@ void ItemCardState::clearShownFields() {
 
 void ItemCardState::setCard(const ItemCard& card) {
     m_card = card;
-    m_visible = !card.text.isEmpty();
+    // A hover card for a link the pointer has left, arriving while it rests on another link: shown
+    // now, it could pop up under the pointer, take it from that link and cancel that link's request.
+    // It waits hidden; the resting link's own card follows.
+    m_visible = !card.text.isEmpty() && !m_hover->isWaitingOnAnotherLink();
     markChanged();
     // Nothing is hovered and nothing pins it: without a hide on its way the card would stay for good.
     if (m_visible && !m_hover->isPinned() && !m_hover->isHoveringItemLink() &&

@@ -26,7 +26,8 @@ class ItemCardState : public QObject {
     const ItemLinkHoverController& hover() const { return *m_hover; }
 
     // A card from the server: shown when its text is not empty. A hover card that arrives when the
-    // pointer has already left the link and the card goes away again after the usual delay.
+    // pointer has already left the link and the card goes away again after the usual delay; one that
+    // arrives while the pointer rests on another link waits hidden for that link's card.
     void setCard(const ItemCard& card);
     // The card's close cross: timers, hover flags, pin, attributes and the card's fields go.
     void close();

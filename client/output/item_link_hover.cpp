@@ -22,6 +22,10 @@ bool ItemLinkHoverController::isHidePending() const {
     return m_hideTimer->isActive();
 }
 
+bool ItemLinkHoverController::isWaitingOnAnotherLink() const {
+    return !m_pinned && m_showTimer->isActive() && m_pending && m_pending != m_asked;
+}
+
 void ItemLinkHoverController::linkEntered(const ItemLink& link) {
     if (link.name.isEmpty())
         return;
@@ -68,6 +72,7 @@ void ItemLinkHoverController::popupLeft() {
 
 void ItemLinkHoverController::close() {
     cancelShow();
+    m_asked.reset();
     cancelItemPopupHideTimer();
     m_hoveringLink = false;
     m_hoveringPopup = false;
@@ -130,6 +135,7 @@ void ItemLinkHoverController::sendPopupExamine(const QString& name, const std::o
                                                const std::optional<QString>& location) {
     if (!m_sendRaw)
         return;
+    m_asked = PendingRequest{name, uid, location};
     try {
         m_sendRaw(QStringLiteral("examine __POPUP__ ") + itemRequestJson(name, uid, location) +
                   QLatin1Char('\n'));

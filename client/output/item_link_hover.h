@@ -73,6 +73,9 @@ class ItemLinkHoverController : public QObject {
     const std::optional<PendingRequest>& pendingRequest() const { return m_pending; }
     bool isShowPending() const;
     bool isHidePending() const;
+    // The pointer waits on a link other than the one last asked about: a card arriving now answers a
+    // link left behind.
+    bool isWaitingOnAnotherLink() const;
 
   signals:
     // The attribute text or the pin changed: redraw the card.
@@ -93,6 +96,7 @@ class ItemLinkHoverController : public QObject {
     bool m_hoveringPopup = false;
     std::optional<QString> m_attrs;
     std::optional<PendingRequest> m_pending;
+    std::optional<PendingRequest> m_asked; // the last request sent
 };
 
 } // namespace quenlor

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPaintEvent>
@@ -621,6 +622,16 @@ void LogView::mouseMoveEvent(QMouseEvent* event) {
     if (m_hoveredLink && m_hoveredLink->link == before && before->isItem())
         emit itemLinkMoved(before->item);
     QWidget::mouseMoveEvent(event);
+}
+
+void LogView::enterEvent(QEnterEvent* event) {
+    // The pointer may arrive without moving: a card or overlay over the view went away under it. It
+    // rests on whatever lies there now, and a link there asks for its card as if moved onto.
+    if (!m_dragging) {
+        m_pointer = event->position();
+        updateHover();
+    }
+    QWidget::enterEvent(event);
 }
 
 void LogView::leaveEvent(QEvent* event) {

@@ -1,7 +1,9 @@
 // The HUD displays as a player meets them, on real widgets rendered offscreen: the targets strip
 // (cards, focus, effect icons with the chip, taps and cancelled presses), the quest log (bars, the
-// hand-in tap), the pets panel and the player banner with the group row.
+// hand-in tap), the pets panel and the player banner with the group row; names too long for their
+// boxes wrap and end in an ellipsis inside them.
 #include "hud/game_hud.h"
+#include "hud/hud_paint.h"
 #include "hud/pets_panel.h"
 #include "hud/quest_log.h"
 #include "hud/story_header.h"
@@ -10,9 +12,11 @@
 #include "hud/under_minimap_panel.h"
 #include "support/test_env.h"
 
+#include <QFontMetricsF>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <algorithm>
 #include <boost/json/parse.hpp>
 
 using namespace quenlor;
@@ -73,6 +77,23 @@ int brightPixels(const QImage& image, const QRectF& r) {
             n += qGray(image.pixel(x, y)) > 120;
     return n;
 }
+
+// Bright pixels of `image` in the rows of `band` that lie outside every one of `boxes` (each grown
+// by a pixel for the antialiased edge): text drawn past the box it belongs in.
+int brightOutside(const QImage& image, const QRectF& band, const QList<QRectF>& boxes) {
+    int n = 0;
+    const QRect rows = band.toAlignedRect().intersected(image.rect());
+    for (int y = rows.top(); y <= rows.bottom(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const QRectF& box) {
+                return box.adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5));
+            });
+            n += !inside && qGray(image.pixel(x, y)) > 120;
+        }
+    return n;
+}
+
+const QString kLongName = QStringLiteral("Xyloquarthanimandrius the Unbowed");
 
 } // namespace
 
@@ -456,6 +477,101 @@ class HudDisplaysTest : public QObject {
         QVERIFY(render(&window).copy(area) != shown);
         hud.refresh(&first, 1.0);
         QCOMPARE(render(&window).copy(area), shown);
+    }
+
+    void wrappedLinesStayWithinTheirWidth_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<QStringList>("expected"); // empty: only the rules below are checked
+        QTest::newRow("fits on one line") << "Goblin (3)" << 104.0 << 2 << QStringList{"Goblin (3)"};
+        QTest::newRow("words wrap at spaces") << "Rex the wolf" << 50.0 << 3 << QStringList{};
+        QTest::newRow("long name, two lines") << kLongName + " (9)" << 104.0 << 2 << QStringList{};
+        QTest::newRow("long name, pet box") << kLongName << 88.0 << 2 << QStringList{};
+        QTest::newRow("long word alone") << "Xyloquarthanimandrius" << 60.0 << 2 << QStringList{};
+        QTest::newRow("long word, one line") << kLongName << 104.0 << 1 << QStringList{};
+        QTest::newRow("scaled down") << kLongName << 78.0 << 2 << QStringList{};
+        QTest::newRow("narrower than a letter") << "Xyloquarthanimandrius" << 4.0 << 2 << QStringList{};
+    }
+    void wrappedLinesStayWithinTheirWidth() {
+        QFETCH(QString, text);
+        QFETCH(double, width);
+        QFETCH(int, maxLines);
+        QFETCH(QStringList, expected);
+        const QFont font = hudpaint::font(10.5, QFont::DemiBold);
+        const QFontMetricsF fm(font);
+        const QStringList lines = hudpaint::wrapLines(text, font, width, maxLines);
+        if (!expected.isEmpty())
+            QCOMPARE(lines, expected);
+        QVERIFY(lines.size() <= maxLines);
+        for (const QString& line : lines)
+            QVERIFY2(fm.horizontalAdvance(line) <= width, qPrintable(QStringLiteral("\"%1\" is %2 wide in %3")
+                                                                         .arg(line)
+                                                                         .arg(fm.horizontalAdvance(line))
+                                                                         .arg(width)));
+        // What is shown is the text's beginning, in order, cut only at the end.
+        const QString ellipsis(QChar(0x2026));
+        QString shown = lines.join(QString());
+        const bool cut = shown.endsWith(ellipsis);
+        if (cut)
+            shown.chop(1);
+        QString whole = text;
+        whole.remove(u' ');
+        shown.remove(u' ');
+        QVERIFY2(whole.startsWith(shown), qPrintable(lines.join(u'|')));
+        // Whatever is left out is marked, once a box holds more than a letter.
+        if (width >= 50)
+            QCOMPARE(cut, shown != whole);
+        // Wide enough for every word: the words stay whole.
+        if (text == QStringLiteral("Rex the wolf"))
+            QCOMPARE(lines.join(u' '), text);
+        // Wide enough for a few letters: something is shown, and the long word is broken, not dropped.
+        if (width >= 50)
+            QVERIFY(!lines.isEmpty() && lines.first().startsWith(text.left(3)));
+    }
+
+    void longNamesStayInsideTheirBoxes() {
+        GameHud hud;
+        boost::json::object stats = parsed(QString::fromLatin1(kFight));
+        stats["targets"] =
+            boost::json::parse(QStringLiteral(R"([{"name":"Goblin","level":3,"hp":20,"max_hp":40},
+            {"name":"%1","level":9,"hp":50,"max_hp":90,"rarity":"epic"},
+            {"name":"Orc","level":5,"hp":30,"max_hp":60}])")
+                                   .arg(kLongName)
+                                   .toStdString());
+        stats["pets"] = boost::json::parse(
+            QStringLiteral(
+                R"([{"name":"%1","icon":"wolf","hp":30,"max_hp":60},{"name":"Hugin","species":"raven"}])")
+                .arg(kLongName)
+                .toStdString());
+
+        TargetsStrip* strip = hud.targetsStrip();
+        Host targets(strip, QSize(460, 205));
+        QVERIFY(QTest::qWaitForWindowExposed(&targets.window));
+        hud.refresh(&stats, 1.0);
+        QCOMPARE(strip->cards().size(), 3);
+        const QImage cards = render(strip);
+        QVERIFY(test::keepSnapshot(cards, QStringLiteral("targets_long_name.png")));
+        // The name keeps to its box, clear of the box's 4-pixel side padding.
+        QList<QRectF> nameBoxes;
+        for (int i = 0; i < 3; ++i)
+            nameBoxes << strip->nameBoxRect(i).adjusted(3, 0, -3, 0);
+        QCOMPARE(brightOutside(cards, nameBoxes[1], nameBoxes), 0);
+        // The name is drawn: its box is lit.
+        QVERIFY(brightPixels(cards, nameBoxes[1]) > 40);
+
+        UnderMinimapPanel* panel = hud.underMinimap();
+        Host under(panel, QSize(260, 520));
+        QVERIFY(QTest::qWaitForWindowExposed(&under.window));
+        hud.refresh(&stats, 1.0);
+        PetsPanel* pets = hud.petsPanel();
+        QCOMPARE(pets->pets().size(), 2);
+        const QImage petShot = render(pets);
+        QVERIFY(test::keepSnapshot(petShot, QStringLiteral("pets_long_name.png")));
+        const QList<QRectF> petBoxes{pets->nameBoxRect(0).adjusted(2, 0, -2, 0),
+                                     pets->nameBoxRect(1).adjusted(2, 0, -2, 0)};
+        QCOMPARE(brightOutside(petShot, petBoxes[0], petBoxes), 0);
+        QVERIFY(brightPixels(petShot, petBoxes[0]) > 40);
     }
 
     void displaysFollowTheUiScale_data() {

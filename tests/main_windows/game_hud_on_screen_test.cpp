@@ -1,13 +1,17 @@
 // The HUD displays on the real game screen against a real WebSocket server on loopback: a target
 // card writes its "target ..." line straight to the socket (no echo, no history), a finished quest's
-// bar sends "quest complete N" through the command path, a cancelled press sends nothing, and a
-// charged ultimate repaints only its own button while nothing else changes.
+// bar sends "quest complete N" through the command path, a cancelled press sends nothing, a click
+// anywhere on the HUD leaves the keys with the command line, and a charged ultimate repaints only its
+// own button while nothing else changes.
+#include "hud/bottom_orb_hud.h"
+#include "hud/buff_bar.h"
 #include "hud/game_hud.h"
 #include "hud/quest_log.h"
 #include "hud/quick_cast_row.h"
 #include "hud/targets_strip.h"
 #include "input/command_line.h"
 #include "layout/floating_panel.h"
+#include "layout/panel_card.h"
 #include "main_windows/mud_home_page.h"
 #include "platform/preference_store.h"
 #include "session/command_sender.h"
@@ -156,6 +160,62 @@ class GameHudOnScreenTest : public QObject {
         QTest::mouseRelease(log, Qt::LeftButton, Qt::NoModifier, log->questBarRect(0).center().toPoint());
         QTest::qWait(150);
         QCOMPARE(handIns(), sent);
+    }
+
+    void hudClicksLeaveTheKeysWithTheCommandLine() {
+        auto s = open(QStringLiteral("keys.json"));
+        QVERIFY(start(*s, QString::fromLatin1(kStats).replace(
+                              QStringLiteral("\"ultimate_charge_pct\":40,"),
+                              QStringLiteral("\"ultimate_charge_pct\":40,\"effects\":[\"warcry\"],"
+                                             "\"abilities\":[{\"name\":\"Slash\",\"cmd\":\"slash\","
+                                             "\"ability_type\":\"damage\",\"ready\":true}],"))));
+        TargetsStrip* strip = s->page.hud()->targetsStrip();
+        QuickCastRow* row = s->page.quickCastRow();
+        QuestLog* quests = s->page.hud()->questLog();
+        BottomOrbHud* orbs = s->page.orbHud();
+        QTRY_COMPARE_WITH_TIMEOUT(strip->cards().size(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(row->orderedAbilities().size(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(quests->quests().size(), 2, 3000);
+        const auto buttonOf = [&](QuickCastSlot::Kind kind) {
+            for (int i = 0; i < row->layout().buttons.size(); ++i)
+                if (row->layout().buttons[i].kind == kind)
+                    return row->buttonRect(i).center().toPoint();
+            return QPoint(-1, -1);
+        };
+        auto* targetsCard = qobject_cast<PanelCard*>(s->page.panel(PanelId::Targets)->content());
+        QVERIFY(targetsCard);
+        QWidget* buffs = s->page.buffBar();
+
+        struct Click {
+            const char* what;
+            QWidget* widget;
+            QPoint at;
+        };
+        const QList<Click> clicks{
+            {"target card", strip, strip->cardRect(1).center().toPoint()},
+            {"ability button", row, buttonOf(QuickCastSlot::Kind::Ability)},
+            {"empty ability socket", row, buttonOf(QuickCastSlot::Kind::EmptySocket)},
+            {"return portal", row, buttonOf(QuickCastSlot::Kind::Portal)},
+            {"health orb", orbs, orbs->healthOrbRect().center().toPoint()},
+            {"mana orb", orbs, orbs->manaOrbRect().center().toPoint()},
+            {"health potion", orbs, orbs->healthBottleRect().center().toPoint()},
+            {"unfinished quest bar", quests, quests->questBarRect(1).center().toPoint()},
+            {"targets panel surface", targetsCard, QPoint(3, targetsCard->height() / 2)},
+            {"buffs panel", buffs, buffs->rect().center()},
+        };
+        CommandLine* line = s->page.commandLine();
+        const auto looks = [&] { return int(s->server.received().count(QStringLiteral("look\n"))); };
+        for (const Click& click : clicks) {
+            QVERIFY2(click.widget->isVisible() && click.widget->rect().contains(click.at), click.what);
+            line->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY(line->hasFocus());
+            const int before = looks();
+            QTest::mouseClick(click.widget, Qt::LeftButton, Qt::NoModifier, click.at);
+            // Typed at once, as a player would, to whatever holds the keyboard now.
+            QTest::keyClicks(nullptr, QStringLiteral("look"));
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+            QTRY_VERIFY2_WITH_TIMEOUT(looks() == before + 1, click.what, 5000);
+        }
     }
 
     void chargedUltimateRepaintsOnlyItsButton() {

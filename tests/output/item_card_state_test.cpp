@@ -22,6 +22,7 @@ ItemCard card(const QString& name) {
 }
 
 ItemLink sword() { return ItemLink::fromAttributes(QStringLiteral(" name=\"Sword\" uid=\"7\" loc=\"room\"")); }
+ItemLink crier() { return ItemLink::fromAttributes(QStringLiteral(" kind=\"npc\" name=\"Town Crier\"")); }
 
 } // namespace
 
@@ -64,6 +65,45 @@ class ItemCardStateTest : public QObject {
     }
 
     // The pointer left before the answer came: nothing would ever hide the card.
+    void aLateCardForALinkLeftBehindWaitsWhileThePointerRestsOnTheNext() {
+        // What the window system does when the card appears under the resting pointer: the pointer is
+        // over the card now, no longer over the link beneath it.
+        bool underPointer = false;
+        connect(m_state.get(), &ItemCardState::changed, this, [&] {
+            if (m_state->popupVisible() && !underPointer) {
+                underPointer = true;
+                m_state->hover().linkLeft();
+                m_state->hover().popupEntered();
+            }
+        });
+        m_state->hover().linkEntered(sword());
+        m_timers->advance(80);
+        QCOMPARE(m_sent.size(), 1);
+        // A new line moves the text; the pointer glides onto the next link and rests there.
+        m_state->hover().linkLeft();
+        m_state->hover().linkEntered(crier());
+        m_timers->advance(30);
+        // The first link's card arrives late: it waits, hidden, and the resting pointer asks for its own.
+        m_state->setCard(card(QStringLiteral("Sword")));
+        m_timers->advance(50);
+        QCOMPARE(m_sent.size(), 2);
+        QVERIFY(m_sent.last().contains(QStringLiteral("Town Crier")));
+        QVERIFY(!m_state->popupVisible());
+        m_state->setCard(card(QStringLiteral("Town Crier")));
+        QVERIFY(m_state->popupVisible());
+        QCOMPARE(m_state->card().name, QStringLiteral("Town Crier"));
+    }
+
+    void aCardForTheLinkStillUnderThePointerShowsAtOnce() {
+        // The pointer moves on over the link it asked for: its card shows while the wait restarts.
+        m_state->hover().linkEntered(sword());
+        m_timers->advance(80);
+        m_state->hover().linkMoved(sword());
+        QVERIFY(m_state->hover().isShowPending());
+        m_state->setCard(card(QStringLiteral("Sword")));
+        QVERIFY(m_state->popupVisible());
+    }
+
     void aLateCardWithNothingHoveredGoesAwayAgain() {
         m_state->hover().linkEntered(sword());
         m_timers->advance(80);

@@ -5,6 +5,7 @@
 #include "output/output_buffer.h"
 #include "output/output_line_maker.h"
 #include "session/command_sender.h"
+#include "support/manual_timers.h"
 #include "support/test_env.h"
 
 #include <QAction>
@@ -585,6 +586,33 @@ class LogViewTest : public QObject {
         m_view->refresh();
         QCOMPARE(left.count(), 3);
         QVERIFY(!hover.isHoveringItemLink());
+    }
+
+    void aLinkUncoveredUnderARestingPointerAsksForItsCard() {
+        m_buffer.appendTexts(
+            {"A <item name=\"Lantern\" loc=\"inventory\">lantern</item> hangs here.", "last"});
+        showView();
+        test::ManualTimers timers;
+        QStringList sent;
+        ItemLinkHoverController hover([&](const QString& message) { sent << message; }, timers.factory());
+        connectItemLinkHover(m_view, &hover);
+        const QPoint lantern = pointInText(*m_view, 0, "A ", "lantern");
+
+        // The pointer rested on a card or overlay lying over the link; it went away. The window system
+        // reports the pointer entering the view where it rests, and no movement.
+        QEnterEvent enter(lantern, m_view->mapTo(m_view->window(), lantern), m_view->mapToGlobal(lantern));
+        QApplication::sendEvent(m_view, &enter);
+        QVERIFY(hover.isHoveringItemLink());
+        QCOMPARE(m_view->cursor().shape(), Qt::PointingHandCursor);
+        timers.advance(ItemLinkHoverController::kShowDelayMs);
+        QCOMPARE(sent, QStringList{"examine __POPUP__ {\"name\":\"Lantern\",\"loc\":\"inventory\"}\n"});
+
+        // Lines arriving under the resting pointer carry the hover along, as after a movement.
+        m_buffer.appendTexts(numbered(0, 40));
+        m_view->refresh();
+        QVERIFY(!hover.isHoveringItemLink());
+        timers.advance(1000);
+        QCOMPARE(sent.size(), 1);
     }
 
     void linkLinesAreNotSelectable() {
