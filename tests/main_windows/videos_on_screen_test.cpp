@@ -248,14 +248,15 @@ class VideosOnScreenTest : public QObject {
                 clickAt(row->mapTo(m_page.get(), row->buttonRect(i).center().toPoint()));
         MainMenu& menu = m_page->menus().mainMenu();
         QCOMPARE(menu.depth(), 1);
-        startBossClip();
-        m_page->rebuildNow();
         MenuPanel* main = menu.topPanel();
         int camp = -1;
         for (int i = 0; i < main->entries().size(); ++i)
             if (main->entries()[i].label == QLatin1String("Camp"))
                 camp = i;
         const QPoint at = main->mapTo(m_page.get(), main->entryRect(camp).center().toPoint());
+        startBossClip();
+        m_page->rebuildNow();
+        QVERIFY(overlay()->isVisible());
         QVERIFY(hitsInside(main, at));
         clickAt(at);
         QCOMPARE(menu.depth(), 2);
@@ -266,30 +267,32 @@ class VideosOnScreenTest : public QObject {
         QCOMPARE(menu.depth(), 0);
         QVERIFY(!m_page->menus().anyLayerOpen());
         QTRY_VERIFY(m_page->commandLine()->hasFocus());
-        QVERIFY(overlay()->isVisible());
     }
 
-    // The settings dialog, open when the clip starts or opened while it plays, stays above the veil
+    // The settings dialog, opened while the clip plays or open when it starts, stays above the veil
     // through the screen's rebuilds and takes the clicks.
     void theSettingsStayAboveTheBossClip() {
+        startBossClip();
         escape();
         SettingsDialog* d = m_page->menus().settingsDialog();
-        QVERIFY(d);
-        startBossClip();
-        m_page->rebuildNow();
-        QVERIFY(hitsInside(d, d->closeButton()->mapTo(m_page.get(), d->closeButton()->rect().center())));
-        clickAt(d->closeButton());
-        QVERIFY(!m_page->menus().anyLayerOpen());
-        QTRY_VERIFY(m_page->commandLine()->hasFocus());
-
-        escape();
-        d = m_page->menus().settingsDialog();
         QVERIFY(d);
         QVERIFY(overlay()->isVisible());
         m_server->sendToLast(QStringLiteral("The ground shakes.\n"));
         QTRY_VERIFY(test::mainOutputContains(m_page->state(), QStringLiteral("The ground shakes.")));
         m_page->rebuildNow();
         test::keepSnapshot(m_page->grab(), QStringLiteral("settings_over_boss_clip.png"));
+        const QPoint close = d->closeButton()->mapTo(m_page.get(), d->closeButton()->rect().center());
+        QVERIFY(hitsInside(d, close));
+        clickAt(close);
+        QVERIFY(!m_page->menus().anyLayerOpen());
+        QTRY_VERIFY(m_page->commandLine()->hasFocus());
+
+        escape();
+        d = m_page->menus().settingsDialog();
+        QVERIFY(d);
+        startBossClip();
+        m_page->rebuildNow();
+        QVERIFY(overlay()->isVisible());
         const QPoint save = d->saveButton()->mapTo(m_page.get(), d->saveButton()->rect().center());
         QVERIFY(hitsInside(d, save));
         clickAt(save);
