@@ -97,9 +97,6 @@ class MudHomePage : public QWidget, private GameScreenView {
     void setOverlay(Overlay layer, QWidget* widget);
     QWidget* overlay(Overlay layer) const { return m_overlays[static_cast<size_t>(layer)]; }
 
-    // The screen's layers in their one stacking order: the overlays, menus and dialogs.
-    LayerStack& layers() { return *m_layers; }
-
     const ScreenComposition& composition() const { return m_composition; }
     // Host area in page coordinates.
     QRect hostArea() const { return m_composition.host.toAlignedRect(); }
