@@ -3,6 +3,7 @@
 #include "input/global_key_router.h"
 #include "input/voice_controls.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -31,6 +32,7 @@ VoiceRemapDialog* VoiceRemapDialog::open(const QString& initialKey, GlobalKeyRou
     } else {
         dialog->resize(480, 320);
     }
+    dialog->m_returnFocus = QApplication::focusWidget();
     dialog->show();
     dialog->raise();
     dialog->setFocus(Qt::OtherFocusReason);
@@ -83,6 +85,9 @@ void VoiceRemapDialog::finish(const std::optional<QString>& key) {
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
     hide();
+    // Hidden, it would leave the keyboard to whatever comes next in the window.
+    if (m_returnFocus && m_returnFocus->isVisible())
+        m_returnFocus->setFocus(Qt::OtherFocusReason);
     emit finished(key);
     close();
 }

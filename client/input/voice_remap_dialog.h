@@ -15,7 +15,7 @@ class VoiceButton;
 // The push-to-talk key capture: a small dark panel over the dimmed window that takes the next key
 // pressed anywhere in the application as the new push key. Escape or "Cancel" closes it without a
 // result, "Accept" closes it with the key shown (the initial one when nothing was pressed). It
-// deletes itself once closed.
+// hands the keyboard back to where it was when it opened, and deletes itself once closed.
 class VoiceRemapDialog : public QWidget {
     Q_OBJECT
   public:
@@ -53,6 +53,7 @@ class VoiceRemapDialog : public QWidget {
     QFont bodyFont() const;
 
     QPointer<GlobalKeyRouter> m_router;
+    QPointer<QWidget> m_returnFocus;
     QString m_selectedKey;
     int m_handlerId = 0;
     bool m_finished = false;

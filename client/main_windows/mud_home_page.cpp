@@ -22,6 +22,7 @@
 #include "layout/panel_layout_controller.h"
 #include "map/map_capture.h"
 #include "menus/game_menus.h"
+#include "menus/layer_stack.h"
 #include "map/map_overlay_view.h"
 #include "map/map_texts.h"
 #include "map/minimap_card.h"
@@ -66,6 +67,18 @@ QRect pixelRect(const PanelRect& r, QPointF origin) {
     return QRect(l, t, std::max(0, rr - l), std::max(0, b - t));
 }
 
+ScreenLayer screenLayerOf(MudHomePage::Overlay overlay) {
+    switch (overlay) {
+    case MudHomePage::Overlay::BossVideo:
+        return ScreenLayer::BossVideo;
+    case MudHomePage::Overlay::MapOverlay:
+        return ScreenLayer::MapOverlay;
+    case MudHomePage::Overlay::ItemCard:
+        break;
+    }
+    return ScreenLayer::ItemCard;
+}
+
 } // namespace
 
 MudHomePage::MudHomePage(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent)
@@ -75,8 +88,9 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::Platf
                          QWidget* parent)
     : QWidget(parent), m_services(services),
       m_state(new MudHomePageState(store, services.audio, services.video, m_clock, nullptr, this)),
-      m_panelLayout(new PanelLayoutController(store, this)), m_throttle(new FrameThrottle(
-                                                                 m_clock, [this] { rebuild(); }, this)) {
+      m_panelLayout(new PanelLayoutController(store, this)), m_layers(LayerStack::of(this)),
+      m_throttle(new FrameThrottle(
+          m_clock, [this] { rebuild(); }, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     // The screen focus: it holds the keyboard when the command line does not. It is given by the
     // focus guard, never by a click: a click on the HUD or a panel's surface would otherwise take
@@ -275,7 +289,6 @@ void MudHomePage::refreshItemCard(double uiScale) {
         m_itemCardView->setCard(m_state->itemCard());
     }
     m_itemCardView->setPopupVisible(m_state->itemPopupVisible());
-    m_itemCardView->raise();
 }
 
 QWidget* MudHomePage::expStripSlot() const {
@@ -363,22 +376,18 @@ void MudHomePage::setOverlay(Overlay layer, QWidget* widget) {
     QPointer<QWidget>& slot = m_overlays[static_cast<size_t>(layer)];
     if (slot == widget)
         return;
-    if (slot && slot->parent() == this)
+    if (slot && slot->parent() == this) {
         slot->hide();
+        m_layers->remove(slot);
+    }
     slot = widget;
     if (widget) {
         widget->setParent(this);
         if (layer != Overlay::ItemCard)
             widget->setGeometry(rect());
         widget->show();
+        m_layers->place(widget, screenLayerOf(layer));
     }
-    restackOverlays();
-}
-
-void MudHomePage::restackOverlays() {
-    for (const QPointer<QWidget>& w : m_overlays)
-        if (w)
-            w->raise();
 }
 
 void MudHomePage::showEvent(QShowEvent* event) {
@@ -408,12 +417,6 @@ bool MudHomePage::handleAppKeyEvent(QKeyEvent* event) {
     // Push key events that got past the application-wide handler end here.
     if (!event->isAutoRepeat() && m_state->pushToTalk().handleScreenKeyFallback(keyInputOf(*event)))
         return true;
-    // Escape opens the settings dialog (and closes what is open); its release does nothing.
-    if (event->key() == Qt::Key_Escape) {
-        if (down && !event->isAutoRepeat())
-            m_menus->escapePressed();
-        return true;
-    }
     // A line locked by push-to-talk counts as disabled: it has no say over the keys.
     const bool lineFocused = m_commandLine->hasFocus() && !m_commandLine->inputLocked();
     // Number keys cast from the quick-cast row while the command line is focused and empty; the
@@ -446,7 +449,9 @@ bool MudHomePage::eventFilter(QObject* watched, QEvent* event) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && isVisible() && (w == this || isAncestorOf(w))) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (keyBelongsToMenus(key, w))
+            // Escape is the layer stack's alone: it closes the topmost layer or opens the settings.
+            // While a menu or dialog is open the keys stay with it and the screen's keys wait.
+            if (key->key() == Qt::Key_Escape || m_menus->anyLayerOpen())
                 return QWidget::eventFilter(watched, event);
             if (handleAppKeyEvent(key))
                 return true;
@@ -522,8 +527,8 @@ void MudHomePage::rebuild() {
     refreshItemCard(s);
     m_bossOverlay->setUiScale(s);
     m_bossOverlay->refresh();
-    if (m_bossOverlay->isVisible())
-        restackOverlays();
+    // Whatever raised itself since (a card showing, a veil coming back) goes back to its layer.
+    m_layers->restack();
     for (Overlay layer : {Overlay::BossVideo, Overlay::MapOverlay})
         if (QWidget* w = overlay(layer))
             w->setGeometry(rect());

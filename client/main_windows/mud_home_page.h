@@ -27,6 +27,7 @@ class BuffBar;
 class ExpStrip;
 class FrameThrottle;
 class GameMenus;
+class LayerStack;
 struct SettingsWorkingCopy;
 class GameHud;
 class QuickCastRow;
@@ -48,7 +49,7 @@ class PreferenceStore;
 class MudHomePage : public QWidget, private GameScreenView {
     Q_OBJECT
   public:
-    // Layers above the panels, bottom first.
+    // Layers above the panels, bottom first; menus and dialogs lie above them all (see LayerStack).
     enum class Overlay { BossVideo, MapOverlay, ItemCard };
 
     // The host's services reach the screen here: audio and video players, the URL opener for the help
@@ -90,7 +91,8 @@ class MudHomePage : public QWidget, private GameScreenView {
     // The targets strip, the player banner with the group row, and the objective, quests and pets.
     GameHud* hud() const { return m_hud; }
     QWidget* storyHeaderSlot() const { return m_storyHeader; }
-    // Puts a widget into an overlay layer (the page takes it as a child and keeps the layer order).
+    // Puts a widget into an overlay layer (the page takes it as a child and its layer stack keeps the
+    // order).
     // The boss video and map overlay layers cover the whole screen; the item card places itself.
     void setOverlay(Overlay layer, QWidget* widget);
     QWidget* overlay(Overlay layer) const { return m_overlays[static_cast<size_t>(layer)]; }
@@ -132,23 +134,21 @@ class MudHomePage : public QWidget, private GameScreenView {
     void createVideoViews();
     void refreshMap(double uiScale);
     void bindMovementKeys();
-    void restackOverlays();
     void scheduleFocusGuard();
-    // The screen's own keys: Escape, quick-cast slots and the bound keys. True when the key was used.
+    // The screen's own keys: quick-cast slots and the bound keys (Escape belongs to the layer stack).
+    // True when the key was used.
     bool handleAppKeyEvent(QKeyEvent* event);
     // Menus and dialogs (mud_home_page_menus.cpp).
     void createMenus();
     void onSettingsSaved(const SettingsWorkingCopy& copy);
     void onCombineMainCombatChanged(bool combine);
-    // Keys while a menu or dialog is open: Escape closes the topmost, the rest stay with it. True when
-    // the screen's own keys must not see the event.
-    bool keyBelongsToMenus(QKeyEvent* event, QWidget* target);
     void loadPanelLayoutOnce();
 
     platform::PlatformServices m_services;
     platform::SystemClock m_clock;
     MudHomePageState* m_state;
     PanelLayoutController* m_panelLayout;
+    LayerStack* m_layers;
     GameMenus* m_menus = nullptr;
     std::function<void(int)> m_exit;
     FrameThrottle* m_throttle;

@@ -13,7 +13,6 @@
 #include "menus/settings_dialog.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 
 namespace quenlor {
 
@@ -95,18 +94,6 @@ void MudHomePage::onCombineMainCombatChanged(bool combine) {
     // The combat panel comes or goes: the middle column is laid out afresh for it.
     m_panelLayout->relayoutForNewSettings();
     requestRebuild();
-}
-
-bool MudHomePage::keyBelongsToMenus(QKeyEvent* event, QWidget* target) {
-    // A menu or dialog with the keyboard handles its own keys, Escape included.
-    if (m_menus->ownsWidget(target))
-        return true;
-    if (!m_menus->anyLayerOpen())
-        return false;
-    // One is open but the keyboard is elsewhere: Escape still closes it; the screen's keys wait.
-    if (event->key() == Qt::Key_Escape && event->type() == QEvent::KeyPress && !event->isAutoRepeat())
-        m_menus->escapePressed();
-    return true;
 }
 
 } // namespace quenlor

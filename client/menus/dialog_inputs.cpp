@@ -299,9 +299,6 @@ class ChoiceList : public QWidget {
             if (m_hovered >= 0)
                 m_box->choose(m_hovered);
             break;
-        case Qt::Key_Escape:
-            m_box->closeList();
-            break;
         default:
             event->ignore();
             return;

@@ -1,5 +1,6 @@
 #include "menus/dialog_layer.h"
 
+#include "menus/dialog_inputs.h"
 #include "menus/menu_look.h"
 
 #include <QLabel>
@@ -31,6 +32,16 @@ QLabel* DialogLayer::label(const QString& text, double pixelSize, QFont::Weight 
     l->setTextFormat(Qt::PlainText);
     l->setAttribute(Qt::WA_TranslucentBackground);
     return l;
+}
+
+void DialogLayer::escape() {
+    for (ChoiceBox* box : findChildren<ChoiceBox*>()) {
+        if (box->isListOpen()) {
+            box->closeList();
+            return;
+        }
+    }
+    dismiss();
 }
 
 void DialogLayer::placeCard(int width, int height) {

@@ -20,6 +20,9 @@ class DialogLayer : public ModalLayer {
     QWidget* card() const { return m_card; }
     QRect cardRect() const;
 
+    // A list dropped down from one of the dialog's choice boxes closes first.
+    void escape() override;
+
     // A label in the dialogs' face: white or grey, optionally wrapping.
     static QLabel* label(const QString& text, double pixelSize, QFont::Weight weight, QRgb colour,
                          bool wrap = false, QWidget* parent = nullptr);

@@ -1,19 +1,27 @@
 #include "menus/game_menus.h"
 
+#include "menus/layer_stack.h"
 #include "menus/server_selection_dialog.h"
 #include "menus/settings_dialog.h"
-
-#include <QTimer>
 
 namespace quenlor {
 
 GameMenus::GameMenus(QWidget* host, platform::UrlOpener* urlOpener,
                      std::function<void(const QString&)> notice, QObject* parent)
-    : QObject(parent), m_host(host), m_mainMenu(host), m_links(urlOpener, std::move(notice)) {
+    : QObject(parent), m_host(host), m_layers(LayerStack::of(host)), m_mainMenu(host),
+      m_links(urlOpener, std::move(notice)) {
     connect(&m_mainMenu, &MainMenu::commandChosen, this, &GameMenus::commandChosen);
     connect(&m_mainMenu, &MainMenu::settingsRequested, this, &GameMenus::showSettingsMenu);
     connect(&m_mainMenu, &MainMenu::linkRequested, this, [this](ExternalLink link) { m_links.launch(link); });
-    connect(&m_mainMenu, &MainMenu::allClosed, this, &GameMenus::layerClosed);
+    if (m_layers) {
+        m_layers->setNothingOpenHandler([this] { openSettingsDialog(); });
+        connect(m_layers, &LayerStack::allClosed, this, &GameMenus::allLayersClosed);
+    }
+}
+
+GameMenus::~GameMenus() {
+    if (m_layers)
+        m_layers->setNothingOpenHandler({});
 }
 
 bool GameMenus::openMainMenu(const QRect& buttonGlobal) {
@@ -26,7 +34,7 @@ bool GameMenus::openMainMenu(const QRect& buttonGlobal) {
 
 void GameMenus::showSettingsMenu() {
     if (menuOpen()) {
-        if (ModalLayer* top = ModalLayer::topmost(m_host))
+        if (ModalLayer* top = m_layers ? m_layers->topmost() : nullptr)
             top->dismiss();
         return;
     }
@@ -34,11 +42,8 @@ void GameMenus::showSettingsMenu() {
 }
 
 void GameMenus::escapePressed() {
-    if (ModalLayer* top = ModalLayer::topmost(m_host)) {
-        top->dismiss();
-        return;
-    }
-    showSettingsMenu();
+    if (m_layers)
+        m_layers->pressEscape();
 }
 
 bool GameMenus::menuOpen() const {
@@ -54,7 +59,7 @@ ServerSelectionDialog* GameMenus::serverDialog() const {
 }
 
 bool GameMenus::anyLayerOpen() const {
-    return ModalLayer::topmost(m_host) != nullptr;
+    return m_layers && m_layers->topmost() != nullptr;
 }
 
 bool GameMenus::ownsWidget(const QWidget* widget) const {
@@ -85,7 +90,6 @@ void GameMenus::openSettingsDialog() {
     connect(dialog, &ModalLayer::closed, this, [this, dialog] {
         if (m_dialog == dialog)
             m_dialog = nullptr;
-        layerClosed();
     });
     dialog->open();
 }
@@ -97,12 +101,6 @@ void GameMenus::openServerSelection() {
     auto* menu = new ServerSelectionDialog(m_host, context.environment, context.uiScale);
     m_serverDialog = menu;
     connect(menu, &ServerSelectionDialog::chosen, this, &GameMenus::serverChosen);
-    connect(menu, &ModalLayer::closed, this, [this] {
-        // Back to the settings dialog underneath, when it is still there.
-        if (m_dialog && !m_dialog->isClosed())
-            m_dialog->setFocus(Qt::OtherFocusReason);
-        layerClosed();
-    });
     menu->open();
 }
 
@@ -113,15 +111,6 @@ void GameMenus::refreshDialog() {
     m_dialog->setFullscreen(context.settings.fullscreen);
     m_dialog->setCombineMainCombat(context.settings.combineMainCombat);
     m_dialog->setSelectedEnvironment(context.environment);
-}
-
-void GameMenus::layerClosed() {
-    // A layer that closes may open the next (a submenu's entry opening the settings); look once the
-    // event that closed it is done.
-    QTimer::singleShot(0, this, [this] {
-        if (!anyLayerOpen())
-            emit allLayersClosed();
-    });
 }
 
 } // namespace quenlor

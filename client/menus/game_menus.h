@@ -14,6 +14,7 @@ namespace platform {
 class UrlOpener;
 }
 
+class LayerStack;
 class ServerSelectionDialog;
 class SettingsDialog;
 
@@ -33,6 +34,7 @@ class GameMenus : public QObject {
     // `host` is the game screen: the layers cover it. `notice` writes one line to the main output.
     GameMenus(QWidget* host, platform::UrlOpener* urlOpener, std::function<void(const QString&)> notice,
               QObject* parent = nullptr);
+    ~GameMenus() override;
 
     void setContextProvider(std::function<Context()> provider) { m_context = std::move(provider); }
     // Builds the push-to-talk controls for each new dialog (placed in its Audio tab).
@@ -47,7 +49,8 @@ class GameMenus : public QObject {
     bool openMainMenu(const QRect& buttonGlobal);
     // Opens the settings dialog, or closes the topmost dialog or menu when it is already open.
     void showSettingsMenu();
-    // Escape pressed on the game screen: closes the topmost menu or dialog, or opens the settings.
+    // What Escape does on the game screen (the host's layer stack hears the key): closes the topmost
+    // menu or dialog, or opens the settings.
     void escapePressed();
     void openServerSelection();
 
@@ -75,9 +78,9 @@ class GameMenus : public QObject {
 
   private:
     void openSettingsDialog();
-    void layerClosed();
 
     QPointer<QWidget> m_host;
+    QPointer<LayerStack> m_layers;
     MainMenu m_mainMenu;
     ExternalLinks m_links;
     std::function<Context()> m_context;

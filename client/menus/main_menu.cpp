@@ -87,10 +87,9 @@ void MainMenu::onEntry(MenuPanel* panel, int index, const QRectF& anchor) {
 
 void MainMenu::onPanelClosed(MenuPanel* panel) {
     m_stack.removeAll(QPointer<MenuPanel>(panel));
+    // The keyboard goes to the menu below through the host's layer stack.
     if (openPanels().isEmpty())
         emit allClosed();
-    else if (MenuPanel* top = topPanel())
-        top->setFocus(Qt::PopupFocusReason);
 }
 
 } // namespace quenlor

@@ -9,12 +9,14 @@ namespace quenlor {
 
 // One open menu: a transparent layer over the host holding a rounded frosted panel with one pill per
 // entry in a column. A click outside the panel closes this menu only. The entries answer the mouse
-// and the keys (Up, Down, Home, End, Enter, Space; Left or Escape closes a submenu); a panel too
+// and the keys (Up, Down, Home, End, Enter, Space; Left closes a submenu, Escape any menu); a panel too
 // short for its entries scrolls with the wheel.
 class MenuPanel : public ModalLayer {
     Q_OBJECT
   public:
     MenuPanel(QWidget* host, MenuId menu, double uiScale);
+
+    ScreenLayer screenLayer() const override { return ScreenLayer::Menu; }
 
     MenuId menu() const { return m_menu; }
     const QList<MenuEntry>& entries() const { return m_entries; }

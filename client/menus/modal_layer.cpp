@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace quenlor {
@@ -27,10 +26,16 @@ void ModalLayer::open() {
         setGeometry(m_host->rect());
     aboutToOpen();
     show();
-    raise();
+    LayerStack* stack = LayerStack::of(m_host);
+    if (stack)
+        stack->layerOpened(this);
+    else
+        raise();
     activateWindow();
-    if (QWidget* w = initialFocus())
-        w->setFocus(Qt::PopupFocusReason);
+    // A layer that opens under a higher one (a menu under a dialog) leaves the keyboard where it is.
+    if (!stack || stack->topmost() == this)
+        if (QWidget* w = initialFocus())
+            w->setFocus(Qt::PopupFocusReason);
 }
 
 void ModalLayer::dismiss() {
@@ -41,48 +46,38 @@ void ModalLayer::closeLayer() {
     if (m_closed)
         return;
     m_closed = true;
-    // Gone from the stack at once, so the next layer down is the topmost straight away.
+    // No longer the topmost from here on, so the next layer down is straight away.
     hide();
     emit closed();
+    // After those who heard of it, which may have opened the next layer: the keyboard goes to the
+    // layer now on top, or back to the host.
+    if (LayerStack* stack = LayerStack::of(m_host))
+        stack->layerClosed(this);
     deleteLater();
 }
 
-ModalLayer* ModalLayer::topmost(const QWidget* host) {
-    if (!host)
-        return nullptr;
-    // Children are in stacking order, bottom first; a layer raised later sits later.
-    const QObjectList& kids = host->children();
-    for (auto it = kids.crbegin(); it != kids.crend(); ++it) {
-        auto* layer = qobject_cast<ModalLayer*>(*it);
-        if (layer && !layer->m_closed && layer->isVisibleTo(host))
-            return layer;
+void ModalLayer::takeKeyboard() {
+    QWidget* last = focusWidget();
+    if (last && last != this && isAncestorOf(last) && last->isVisible() && last->isEnabled()) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
     }
-    return nullptr;
+    if (QWidget* w = initialFocus())
+        w->setFocus(Qt::OtherFocusReason);
 }
 
-int ModalLayer::openCount(const QWidget* host) {
-    if (!host)
-        return 0;
-    int n = 0;
-    for (QObject* o : host->children()) {
-        auto* layer = qobject_cast<ModalLayer*>(o);
-        if (layer && !layer->m_closed && layer->isVisibleTo(host))
-            ++n;
-    }
-    return n;
+ModalLayer* ModalLayer::topmost(QWidget* host) {
+    LayerStack* stack = LayerStack::of(host);
+    return stack ? stack->topmost() : nullptr;
+}
+
+int ModalLayer::openCount(QWidget* host) {
+    LayerStack* stack = LayerStack::of(host);
+    return stack ? stack->openCount() : 0;
 }
 
 bool ModalLayer::contentContains(const QPoint&) const {
     return false;
-}
-
-void ModalLayer::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        dismiss();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void ModalLayer::mousePressEvent(QMouseEvent* event) {

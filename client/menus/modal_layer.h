@@ -1,13 +1,15 @@
 #pragma once
 
+#include "menus/layer_stack.h"
+
 #include <QPointer>
 #include <QWidget>
 
 namespace quenlor {
 
 // A layer laid over the whole of its host (the game screen) while a menu or dialog is open: it
-// catches every click that misses its content, takes the keyboard while open and closes on Escape.
-// Layers stack in the order they open; the topmost one is the one Escape and outside clicks close.
+// catches every click that misses its content and takes the keyboard while open. Its host's LayerStack
+// puts it in its layer (menus under dialogs), knows the topmost open layer and sends it Escape.
 class ModalLayer : public QWidget {
     Q_OBJECT
   public:
@@ -16,19 +18,27 @@ class ModalLayer : public QWidget {
 
     QWidget* host() const { return m_host; }
 
-    // Shows the layer above everything in the host and gives it the keyboard.
+    // Shows the layer in its place of the host's stack and, when it is the topmost, gives it the
+    // keyboard.
     void open();
     bool isClosed() const { return m_closed; }
 
-    // What Escape or a click outside the content does; closes the layer unless a subclass says
-    // otherwise.
+    // Where the layer lies among the host's layers.
+    virtual ScreenLayer screenLayer() const { return ScreenLayer::Dialog; }
+
+    // What a click outside the content does; closes the layer unless a subclass says otherwise.
     virtual void dismiss();
+    // What Escape does when this is the topmost layer: the same as a click outside, unless a
+    // subclass has something of its own open to close first.
+    virtual void escape() { dismiss(); }
     // Hides the layer for good, reports `closed` and deletes it later.
     void closeLayer();
+    // Gives the keyboard back to the control that last had it, or to the one the layer opens with.
+    void takeKeyboard();
 
     // The topmost open layer of a host, or null.
-    static ModalLayer* topmost(const QWidget* host);
-    static int openCount(const QWidget* host);
+    static ModalLayer* topmost(QWidget* host);
+    static int openCount(QWidget* host);
 
   signals:
     void closed();
@@ -43,7 +53,6 @@ class ModalLayer : public QWidget {
     // Runs just before the layer first shows (the host can still be captured without it).
     virtual void aboutToOpen() {}
 
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // Tab and Shift+Tab go round the layer's own controls and never leave it while it is open.
     bool focusNextPrevChild(bool next) override;

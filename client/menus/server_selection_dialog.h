@@ -30,6 +30,8 @@ class ServerSelectionDialog : public DialogLayer {
   public:
     ServerSelectionDialog(QWidget* host, const QString& current, double uiScale);
 
+    ScreenLayer screenLayer() const override { return ScreenLayer::ServerMenu; }
+
     // The dialog's choice: an identifier of the table, or the current one when that is not in it.
     const QString& choice() const { return m_choice; }
     const QList<RadioOption*>& options() const { return m_options; }

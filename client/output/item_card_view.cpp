@@ -404,8 +404,6 @@ void ItemCardView::refreshVisibility() {
     if (!show && m_hoveredTab)
         m_hoveredTab.reset();
     setVisible(show);
-    if (show)
-        raise();
 }
 
 int ItemCardView::titleHeight() const {

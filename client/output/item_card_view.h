@@ -25,7 +25,7 @@ class ItemCardPicture;
 //
 // The widget places itself inside its parent: 525 x UI scale wide, at most 70 % of the parent's
 // height, centred with 16 x UI scale of margin and moved by the drag offset; it follows the parent's
-// resizes on its own. Keep it above the panels (raise()).
+// resizes on its own. Its place above the panels, and under any menu or dialog, is the parent's to keep.
 class ItemCardView : public QWidget {
     Q_OBJECT
   public:

@@ -108,8 +108,12 @@ class ItemCardOnScreenTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 3000);
         QCOMPARE(card->card().name, QStringLiteral("Rusty Sword"));
         QVERIFY(card->bodyPlainText().contains(QStringLiteral("Damage 3-5")));
-        // Above every panel.
-        QCOMPARE(m_page->children().last(), card);
+        // Above every panel: the topmost of the screen's shown widgets.
+        QWidget* top = nullptr;
+        for (QObject* child : m_page->children())
+            if (auto* w = qobject_cast<QWidget*>(child); w && w->isVisible())
+                top = w;
+        QCOMPARE(top, card);
 
         const QList<ItemActionTab> tabs = card->model().tabs;
         QVERIFY(!tabs.isEmpty());

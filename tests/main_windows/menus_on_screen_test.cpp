@@ -5,6 +5,9 @@
 #include "hud/bottom_orb_hud.h"
 #include "hud/quick_cast_row.h"
 #include "input/command_line.h"
+#include "input/voice_controls.h"
+#include "input/voice_remap_dialog.h"
+#include "input/voice_settings_section.h"
 #include "layout/floating_panel.h"
 #include "layout/panel_layout_controller.h"
 #include "main_windows/game_root.h"
@@ -303,6 +306,56 @@ class MenusOnScreenTest : public QObject {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(menus().mainMenu().depth(), 0);
         QVERIFY(!menus().menuOpen());
+    }
+
+    // One Escape closes exactly the topmost layer, wherever the keyboard is, and the same stroke never
+    // opens the settings again; the keyboard goes to the layer now on top, or to the command line.
+    void escapeClosesOneLayerWhereverTheKeyboardIs() {
+        startScreen();
+        QWindow* window = m_root->windowHandle();
+        const auto escape = [window] { QTest::keyClick(window, Qt::Key_Escape); };
+        CommandLine* line = m_page->commandLine();
+
+        // The dialog open, the keyboard on the command line under it.
+        escape();
+        QVERIFY(menus().menuOpen());
+        line->setFocus();
+        escape();
+        QVERIFY(!menus().anyLayerOpen());
+        QTRY_VERIFY(line->hasFocus());
+
+        // Two menus, the keyboard outside them: the submenu closes, the main menu takes the keys.
+        clickMenuButton();
+        clickEntry(QStringLiteral("Camp"));
+        QCOMPARE(menus().mainMenu().depth(), 2);
+        MenuPanel* main = menus().mainMenu().openPanels().first();
+        line->setFocus();
+        escape();
+        QCOMPARE(menus().mainMenu().depth(), 1);
+        QVERIFY(!menus().menuOpen());
+        QTRY_VERIFY(main->hasFocus());
+        escape();
+        QCOMPARE(menus().mainMenu().depth(), 0);
+        QVERIFY(!menus().anyLayerOpen());
+        QTRY_VERIFY(line->hasFocus());
+
+        // The push-key capture: Escape cancels it and the dialog has the keyboard again.
+        escape();
+        SettingsDialog* d = menus().settingsDialog();
+        QVERIFY(d);
+        d->setCurrentTab(SettingsDialog::AudioTab);
+        auto* voice = d->findChild<VoiceSettingsSection*>();
+        QVERIFY(voice);
+        click(voice->remapButton());
+        QVERIFY(voice->remapDialog());
+        QTRY_VERIFY(voice->remapDialog()->listening());
+        escape();
+        QTRY_VERIFY(!voice->remapDialog());
+        QVERIFY(menus().menuOpen());
+        QVERIFY(menus().ownsWidget(QApplication::focusWidget()));
+        escape();
+        QVERIFY(!menus().anyLayerOpen());
+        QTRY_VERIFY(line->hasFocus());
     }
 
     void savingAVolumeStoresItAndSetsThePlayers() {

@@ -1,16 +1,22 @@
 // The videos on the real game screen with the host's real decoder, fed over a real WebSocket on
 // loopback: a "__VIDEO__" line shows the boss overlay with the clip's frames, its close button and a
 // reconnect remove it and silence it, a missing clip leaves only the debug lines; travelling shows the
-// travel clip inside the minimap's frame. Tearing the screen down mid-clip with the push key held ends
-// cleanly (this suite runs under AddressSanitizer).
+// travel clip inside the minimap's frame. Menus and dialogs stay above the boss clip's veil and take
+// the clicks. Tearing the screen down mid-clip with the push key held ends cleanly (this suite runs
+// under AddressSanitizer).
 #include "audio/boss_video_overlay.h"
 #include "downloadable_assets_service/downloadable_assets_service.h"
+#include "hud/quick_cast_row.h"
 #include "input/command_line.h"
 #include "input/global_key_router.h"
 #include "layout/floating_panel.h"
 #include "main_windows/mud_home_page.h"
 #include "map/minimap_card.h"
 #include "map/minimap_view.h"
+#include "menus/dialog_buttons.h"
+#include "menus/game_menus.h"
+#include "menus/menu_panel.h"
+#include "menus/settings_dialog.h"
 #include "platform/debug_log.h"
 #include "platform/preference_store.h"
 #include "platform/user_folders.h"
@@ -76,6 +82,14 @@ class VideosOnScreenTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), 2000);
         QTRY_VERIFY_WITH_TIMEOUT(!video().boss().bossVideo()->currentFrame().isNull(), 5000);
     }
+    // A click where the player would make it: on the window, wherever the widgets lie.
+    void clickAt(QPoint pagePos) { QTest::mouseClick(m_page->windowHandle(), Qt::LeftButton, {}, pagePos); }
+    void clickAt(QWidget* w) { clickAt(w->mapTo(m_page.get(), w->rect().center())); }
+    bool hitsInside(QWidget* layer, QPoint pagePos) {
+        QWidget* hit = m_page->childAt(pagePos);
+        return hit && (hit == layer || layer->isAncestorOf(hit));
+    }
+    void escape() { QTest::keyClick(m_page->windowHandle(), Qt::Key_Escape); }
 
   private slots:
     void initTestCase() {
@@ -224,6 +238,66 @@ class VideosOnScreenTest : public QObject {
         m_server->closeLast();
         QTRY_VERIFY(!m_page->state().connected());
         QVERIFY(!video().travel().hasPlayers());
+    }
+
+    // A menu open when the clip starts stays above its veil and answers clicks and Escape.
+    void aMenuStaysAboveTheBossClip() {
+        QuickCastRow* row = m_page->quickCastRow();
+        for (int i = 0; i < row->layout().buttons.size(); ++i)
+            if (row->layout().buttons[i].kind == QuickCastSlot::Kind::Menu)
+                clickAt(row->mapTo(m_page.get(), row->buttonRect(i).center().toPoint()));
+        MainMenu& menu = m_page->menus().mainMenu();
+        QCOMPARE(menu.depth(), 1);
+        MenuPanel* main = menu.topPanel();
+        int camp = -1;
+        for (int i = 0; i < main->entries().size(); ++i)
+            if (main->entries()[i].label == QLatin1String("Camp"))
+                camp = i;
+        const QPoint at = main->mapTo(m_page.get(), main->entryRect(camp).center().toPoint());
+        startBossClip();
+        m_page->rebuildNow();
+        QVERIFY(overlay()->isVisible());
+        QVERIFY(hitsInside(main, at));
+        clickAt(at);
+        QCOMPARE(menu.depth(), 2);
+        escape();
+        QCOMPARE(menu.depth(), 1);
+        QTRY_VERIFY(main->hasFocus());
+        escape();
+        QCOMPARE(menu.depth(), 0);
+        QVERIFY(!m_page->menus().anyLayerOpen());
+        QTRY_VERIFY(m_page->commandLine()->hasFocus());
+    }
+
+    // The settings dialog, opened while the clip plays or open when it starts, stays above the veil
+    // through the screen's rebuilds and takes the clicks.
+    void theSettingsStayAboveTheBossClip() {
+        startBossClip();
+        escape();
+        SettingsDialog* d = m_page->menus().settingsDialog();
+        QVERIFY(d);
+        QVERIFY(overlay()->isVisible());
+        m_server->sendToLast(QStringLiteral("The ground shakes.\n"));
+        QTRY_VERIFY(test::mainOutputContains(m_page->state(), QStringLiteral("The ground shakes.")));
+        m_page->rebuildNow();
+        test::keepSnapshot(m_page->grab(), QStringLiteral("settings_over_boss_clip.png"));
+        const QPoint close = d->closeButton()->mapTo(m_page.get(), d->closeButton()->rect().center());
+        QVERIFY(hitsInside(d, close));
+        clickAt(close);
+        QVERIFY(!m_page->menus().anyLayerOpen());
+        QTRY_VERIFY(m_page->commandLine()->hasFocus());
+
+        escape();
+        d = m_page->menus().settingsDialog();
+        QVERIFY(d);
+        startBossClip();
+        m_page->rebuildNow();
+        QVERIFY(overlay()->isVisible());
+        const QPoint save = d->saveButton()->mapTo(m_page.get(), d->saveButton()->rect().center());
+        QVERIFY(hitsInside(d, save));
+        clickAt(save);
+        QVERIFY(!m_page->menus().anyLayerOpen());
+        QTRY_VERIFY(m_page->commandLine()->hasFocus());
     }
 
     void teardownMidClipWithThePushKeyHeld() {

@@ -3,6 +3,7 @@
 // opened, the server menu opens over the dialog, and the keyboard comes back once all is closed.
 #include "menus/dialog_buttons.h"
 #include "menus/game_menus.h"
+#include "menus/layer_stack.h"
 #include "menus/menu_panel.h"
 #include "menus/server_selection_dialog.h"
 #include "menus/settings_dialog.h"
@@ -144,6 +145,11 @@ class GameMenusTest : public QObject {
         ServerSelectionDialog* menu = m_menus->serverDialog();
         QVERIFY(menu);
         QCOMPARE(ModalLayer::topmost(m_host.get()), menu);
+        // Raising the dialog underneath changes neither which is on top nor, after a restack, the order.
+        dialog->raise();
+        QCOMPARE(ModalLayer::topmost(m_host.get()), menu);
+        LayerStack::of(m_host.get())->restack();
+        QVERIFY(m_host->children().indexOf(menu) > m_host->children().indexOf(dialog));
         QTest::mouseClick(menu->options()[1], Qt::LeftButton, {}, menu->options()[1]->rect().center());
         QTest::mouseClick(menu->connectButton(), Qt::LeftButton, {}, menu->connectButton()->rect().center());
         QCOMPARE(chosen.size(), 1);

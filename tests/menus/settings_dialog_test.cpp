@@ -258,6 +258,14 @@ class SettingsDialogTest : public QObject {
         QTest::keyClick(box, Qt::Key_Down);
         QCOMPARE(d->workingCopy().fontSize, 17.0);
         QVERIFY(!box->isListOpen());
+        // Escape closes an open list and leaves the dialog; the next one closes the dialog.
+        click(box);
+        QVERIFY(box->isListOpen());
+        QTest::keyClick(box->list(), Qt::Key_Escape);
+        QVERIFY(!box->isListOpen());
+        QVERIFY(!d->isClosed());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(d->isClosed());
     }
 
     void switchesActAtOnce() {
