@@ -26,12 +26,11 @@ inline QSize windowSizeWithin(QSize wanted, QSize available) {
 }
 
 // The first place of the main window: `wanted` (its origin relative to the free area's corner)
-// moved and shrunk as far as needed to lie inside the free area.
+// shrunk and moved back as far as needed to lie inside the free area.
 inline QRect windowGeometryWithin(QRect wanted, QRect available) {
     if (available.isEmpty())
         return wanted;
-    QRect r(available.topLeft() + wanted.topLeft(),
-            windowSizeWithin(wanted.size(), available.size() - QSize(wanted.left(), wanted.top())));
+    QRect r(available.topLeft() + wanted.topLeft(), windowSizeWithin(wanted.size(), available.size()));
     if (r.right() > available.right())
         r.moveRight(available.right());
     if (r.bottom() > available.bottom())
