@@ -5,9 +5,9 @@
 #include "main_windows/mud_home_page.h"
 #include "main_windows/quenlor_mud_app.h"
 #include "main_windows/window_actions.h"
+#include "platform/preference_store.h"
 #include "platform/screen_info.h"
 #include "platform/window_limits.h"
-#include "platform/preference_store.h"
 #include "support/fake_window_manager.h"
 #include "support/test_env.h"
 
