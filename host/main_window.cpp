@@ -20,11 +20,16 @@ MainWindow::MainWindow() {
     setWindowTitle(QStringLiteral("Quenlor Zerode"));
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_QuitOnClose, true);
-    setMinimumSize(platform::kMinimumWindowSize);
-    // The screen nearest the first origin decides the scale; Qt applies it to logical pixels.
-    if (QScreen* screen = QGuiApplication::screenAt(kInitialGeometry.topLeft()))
+    // The screen nearest the first origin decides the scale; Qt applies it to logical pixels. The
+    // window starts inside that screen's free area, however small the screen or large its scale.
+    QScreen* screen = QGuiApplication::screenAt(kInitialGeometry.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
         setScreen(screen);
-    setGeometry(kInitialGeometry);
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    setMinimumSize(platform::minimumWindowSizeWithin(available.size()));
+    setGeometry(platform::windowGeometryWithin(kInitialGeometry, available));
     setStyleSheet(QStringLiteral("QMainWindow { background: black; }"));
 }
 

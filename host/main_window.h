@@ -12,6 +12,7 @@ class MainWindow final : public QMainWindow {
     Q_OBJECT
   public:
     // First place and size in logical pixels; the screen's scale factor turns them into device pixels.
+    // On a screen whose free area cannot hold it the window starts smaller, inside that area.
     static constexpr QRect kInitialGeometry{10, 10, 1280, 720};
 
     MainWindow();

@@ -26,8 +26,11 @@ void QtWindowManager::setResizable(bool resizable) {
     if (!m_window)
         return;
     if (resizable) {
-        // Resizable down to the smallest size in which the game screen stays usable.
-        m_window->setMinimumSize(platform::kMinimumWindowSize);
+        // Resizable down to the smallest size in which the game screen stays usable, or to the
+        // screen's free area where that is smaller.
+        const QScreen* screen = m_window->screen();
+        m_window->setMinimumSize(
+            platform::minimumWindowSizeWithin(screen ? screen->availableGeometry().size() : QSize()));
         m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
         m_window->setFixedSize(m_window->size());

@@ -39,18 +39,6 @@ bool defaultLayoutFits(QSizeF host, double s, double mapSize, bool combine) {
     return mainW >= 360 * s - 1e-9 && H >= std::max(columnHeight, 260 * s) - 1e-9;
 }
 
-double panelLayoutScale(QSizeF host, double uiScale, double mapSize, bool combine) {
-    const double s = uiScale > 0 ? uiScale : 1.0;
-    const double floor = std::min(s, 1.0);
-    if (defaultLayoutFits(host, s, mapSize, combine))
-        return s;
-    // Down in hundredths to the first scale that fits.
-    for (double t = std::floor(s * 100 - 1e-9) / 100; t > floor; t = std::round(t * 100 - 1) / 100)
-        if (defaultLayoutFits(host, t, mapSize, combine))
-            return t;
-    return floor;
-}
-
 PanelRect clampRectToHost(const PanelRect& r, QSizeF host, double mw, double mh) {
     const double W = std::max(0.0, host.width());
     const double H = std::max(0.0, host.height());

@@ -20,14 +20,9 @@ inline double boundedClamp(double v, double lo, double hi) {
 // Side of the minimap panel's minimum square: the tile map at its map size plus the card's insets.
 double minimapMinSide(double uiScale, double mapSize);
 
-// The scale the panels are laid out at. It is the UI scale whenever the default layout fits the host
-// at that scale: the main panel at its minimum beside the middle column, the minimap and the buffs,
-// and the column's panels stacked at their minimum heights. In a host too small for that (a large UI
-// scale in a small window) it is the largest smaller scale that fits, but never below 1 (or the UI
-// scale itself when that is below 1), so the panels lie side by side instead of on top of each other
-// while their content keeps the UI scale.
-double panelLayoutScale(QSizeF host, double uiScale, double mapSize, bool combineMainCombat);
-// Whether the default layout keeps every panel at its minimum size without overlap at a scale.
+// Whether the default layout keeps every panel at its minimum size without overlap at a scale: the
+// main panel at its minimum beside the middle column, the minimap and the buffs, and the column's
+// panels stacked at their minimum heights. The screen's scale in effect is capped by it.
 bool defaultLayoutFits(QSizeF host, double scale, double mapSize, bool combineMainCombat);
 
 // Smallest size a panel can be dragged to.

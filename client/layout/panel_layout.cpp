@@ -101,21 +101,7 @@ void PanelLayout::initFloatingPanelsIfNeeded(QSizeF host, double s) {
 
     const double x0 = mainW + 8 * s;
     const double cw = std::max(0.0, avail - x0 - 8 * s);
-    double combatH = 0;
-    double targetsH = 0;
-    double commH = 0;
-    if (combine) {
-        targetsH = boundedClamp(150 * s, 150 * s, std::max(0.0, H - 140 * s - 8 * s));
-        commH = std::max(140 * s, H - targetsH - 8 * s);
-    } else {
-        combatH = boundedClamp(0.58 * H, 260 * s, H - 140 * s - 150 * s - 16 * s);
-        targetsH = boundedClamp(150 * s, 150 * s, std::max(0.0, H - combatH - 140 * s - 16 * s));
-        commH = std::max(140 * s, H - combatH - targetsH - 16 * s);
-    }
-    r[panelIndex(PanelId::Combat)] = PanelRect::fromLTWH(x0, 0, cw, combatH);
-    const double commTop = combine ? 0 : combatH + 8 * s;
-    r[panelIndex(PanelId::Communication)] = PanelRect::fromLTWH(x0, commTop, cw, commH);
-    r[panelIndex(PanelId::Targets)] = PanelRect::fromLTWH(x0, commTop + commH + 8 * s, cw, targetsH);
+    stackMiddleColumn(r, x0, cw, H, s, combine);
 
     const double x1 = x0 + cw + 8 * s;
     const double rest = std::max(0.0, W - x1);
@@ -186,6 +172,46 @@ void PanelLayout::initFloatingPanelsIfNeeded(QSizeF host, double s) {
     m_initialized = true;
 }
 
+void PanelLayout::stackMiddleColumn(PerPanel<PanelRect>& r, double x0, double cw, double H, double s,
+                                    bool combine) {
+    double combatH = 0;
+    double targetsH = 0;
+    double commH = 0;
+    if (combine) {
+        targetsH = boundedClamp(150 * s, 150 * s, std::max(0.0, H - 140 * s - 8 * s));
+        commH = std::max(140 * s, H - targetsH - 8 * s);
+    } else {
+        combatH = boundedClamp(0.58 * H, 260 * s, H - 140 * s - 150 * s - 16 * s);
+        targetsH = boundedClamp(150 * s, 150 * s, std::max(0.0, H - combatH - 140 * s - 16 * s));
+        commH = std::max(140 * s, H - combatH - targetsH - 16 * s);
+    }
+    r[panelIndex(PanelId::Combat)] = PanelRect::fromLTWH(x0, 0, cw, combatH);
+    const double commTop = combine ? 0 : combatH + 8 * s;
+    r[panelIndex(PanelId::Communication)] = PanelRect::fromLTWH(x0, commTop, cw, commH);
+    r[panelIndex(PanelId::Targets)] = PanelRect::fromLTWH(x0, commTop + commH + 8 * s, cw, targetsH);
+}
+
+void PanelLayout::relayMiddleColumn(QSizeF host, double s) {
+    // The column keeps the place and width the player gave it: the span of its panels that were shown
+    // (the combat panel only while it was apart, that is when it is combined now).
+    const PanelId shownBefore[] = {PanelId::Communication, PanelId::Targets, PanelId::Combat};
+    const int count = m_combineMainCombat ? 3 : 2;
+    double left = rect(shownBefore[0]).left;
+    double right = rect(shownBefore[0]).right;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, rect(shownBefore[i]).left);
+        right = std::max(right, rect(shownBefore[i]).right);
+    }
+    PerPanel<PanelRect> r = m_rects;
+    stackMiddleColumn(r, left, right - left, host.height(), s, m_combineMainCombat);
+    for (PanelId id : {PanelId::Combat, PanelId::Communication, PanelId::Targets}) {
+        // Laid out afresh: today's minimums apply to them again.
+        m_restored[panelIndex(id)] = false;
+        m_restoredFromPx[panelIndex(id)] = false;
+        setRect(id, clampRelaxed(id, r[panelIndex(id)], host, s));
+    }
+}
+
 PanelRect PanelLayout::maybeScale(PanelId id, const PanelRect& r, QSizeF oldHost, QSizeF newHost) const {
     const bool wobble = std::abs(newHost.width() - oldHost.width()) < kWobble &&
                         std::abs(newHost.height() - oldHost.height()) < kWobble;
@@ -194,25 +220,33 @@ PanelRect PanelLayout::maybeScale(PanelId id, const PanelRect& r, QSizeF oldHost
     return scaleRect(r, oldHost, newHost);
 }
 
-void PanelLayout::rescalePanelsForHostChange(QSizeF oldHost, QSizeF newHost, double s) {
+void PanelLayout::rescalePanelsForHostChange(QSizeF oldHost, QSizeF newHost, double s, bool scaleChanged) {
     if (!(oldHost.width() > 0) || !(oldHost.height() > 0) || !(newHost.width() > 0) ||
         !(newHost.height() > 0))
         return;
-    if (std::abs(newHost.width() - oldHost.width()) < 1 && std::abs(newHost.height() - oldHost.height()) < 1)
+    if (!scaleChanged && std::abs(newHost.width() - oldHost.width()) < 1 &&
+        std::abs(newHost.height() - oldHost.height()) < 1)
         return;
     if (m_restoreGraceCount > 0)
         --m_restoreGraceCount;
     const PerPanel<PanelRect> before = m_rects;
+    // After a change of scale every panel is drawn at least at the new minimum (the minimap and the
+    // buffs too), so the rescale makes room for that now rather than leave them to grow into their
+    // neighbours when the frame is clamped.
+    m_minimumsGrow = scaleChanged;
     for (PanelId id : kPanelOrder) {
         const PanelRect r = maybeScale(id, rect(id), oldHost, newHost);
         const QSizeF min = rescaleMinSize(id, r, s);
         setRect(id, clampRectToHost(r, newHost, min.width(), min.height()));
     }
     keepApartAfterRescale(before, oldHost, newHost, s);
+    m_minimumsGrow = false;
     enforceLockedPanelColumns(newHost, s);
 }
 
 QSizeF PanelLayout::rescaleMinSize(PanelId id, const PanelRect& r, double s) const {
+    if (m_minimumsGrow)
+        return restoreClampMinSize(id, r, s);
     const QSizeF min = minSize(id, s);
     if (id == PanelId::Minimap || id == PanelId::Buffs)
         return {std::min(min.width(), r.width()), std::min(min.height(), r.height())};
@@ -238,45 +272,58 @@ bool openOverlap(const PanelRect& a, const PanelRect& b) {
 void PanelLayout::keepApartAfterRescale(const PerPanel<PanelRect>& before, QSizeF oldHost, QSizeF newHost,
                                         double s) {
     auto shown = [&](PanelId id) { return !(m_combineMainCombat && id == PanelId::Combat); };
-    for (PanelId a : kPanelOrder)
-        for (PanelId b : kPanelOrder) {
-            if (panelIndex(a) >= panelIndex(b) || !shown(a) || !shown(b))
-                continue;
-            const PanelRect& wasA = before[panelIndex(a)];
-            const PanelRect& wasB = before[panelIndex(b)];
-            if (openOverlap(wasA, wasB) || !openOverlap(rect(a), rect(b)))
-                continue;
-            const bool vertical = wasA.bottom <= wasB.top || wasB.bottom <= wasA.top;
-            const bool aFirst = vertical ? wasA.bottom <= wasB.top : wasA.right <= wasB.left;
-            const PanelId first = aFirst ? a : b;
-            const PanelId second = aFirst ? b : a;
-            PanelRect f = rect(first);
-            PanelRect g = rect(second);
-            const QSizeF fMin = rescaleMinSize(first, f, s).boundedTo(newHost);
-            const QSizeF gMin = rescaleMinSize(second, g, s).boundedTo(newHost);
-            const PanelRect& wasF = before[panelIndex(first)];
-            const PanelRect& wasG = before[panelIndex(second)];
-            if (vertical) {
-                const double gap =
-                    std::max(0.0, wasG.top - wasF.bottom) / oldHost.height() * newHost.height();
-                f.bottom = std::max(f.top + fMin.height(), std::min(f.bottom, g.top - gap));
-                const double top = std::min(f.bottom + gap, newHost.height() - gMin.height());
-                if (top > g.top) {
-                    g.top = top;
-                    g.bottom = std::min(newHost.height(), std::max(g.bottom, g.top + gMin.height()));
+    // A panel already at its minimum moves back (up or left) instead, which may push it into the one
+    // before it: a few passes settle a column of three.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool changed = false;
+        for (PanelId a : kPanelOrder)
+            for (PanelId b : kPanelOrder) {
+                if (panelIndex(a) >= panelIndex(b) || !shown(a) || !shown(b))
+                    continue;
+                const PanelRect& wasA = before[panelIndex(a)];
+                const PanelRect& wasB = before[panelIndex(b)];
+                if (openOverlap(wasA, wasB) || !openOverlap(rect(a), rect(b)))
+                    continue;
+                const bool vertical = wasA.bottom <= wasB.top || wasB.bottom <= wasA.top;
+                const bool aFirst = vertical ? wasA.bottom <= wasB.top : wasA.right <= wasB.left;
+                const PanelId first = aFirst ? a : b;
+                const PanelId second = aFirst ? b : a;
+                PanelRect f = rect(first);
+                PanelRect g = rect(second);
+                const QSizeF fMin = rescaleMinSize(first, f, s).boundedTo(newHost);
+                const QSizeF gMin = rescaleMinSize(second, g, s).boundedTo(newHost);
+                const PanelRect& wasF = before[panelIndex(first)];
+                const PanelRect& wasG = before[panelIndex(second)];
+                if (vertical) {
+                    const double gap =
+                        std::max(0.0, wasG.top - wasF.bottom) / oldHost.height() * newHost.height();
+                    f.bottom = std::max(f.top + fMin.height(), std::min(f.bottom, g.top - gap));
+                    if (f.bottom > g.top - gap)
+                        f = f.translated({0, -std::min(f.top, f.bottom - (g.top - gap))});
+                    const double top = std::min(f.bottom + gap, newHost.height() - gMin.height());
+                    if (top > g.top) {
+                        g.top = top;
+                        g.bottom = std::min(newHost.height(), std::max(g.bottom, g.top + gMin.height()));
+                    }
+                } else {
+                    const double gap =
+                        std::max(0.0, wasG.left - wasF.right) / oldHost.width() * newHost.width();
+                    f.right = std::max(f.left + fMin.width(), std::min(f.right, g.left - gap));
+                    if (f.right > g.left - gap)
+                        f = f.translated({-std::min(f.left, f.right - (g.left - gap)), 0});
+                    const double left = std::min(f.right + gap, newHost.width() - gMin.width());
+                    if (left > g.left) {
+                        g.left = left;
+                        g.right = std::min(newHost.width(), std::max(g.right, g.left + gMin.width()));
+                    }
                 }
-            } else {
-                const double gap = std::max(0.0, wasG.left - wasF.right) / oldHost.width() * newHost.width();
-                f.right = std::max(f.left + fMin.width(), std::min(f.right, g.left - gap));
-                const double left = std::min(f.right + gap, newHost.width() - gMin.width());
-                if (left > g.left) {
-                    g.left = left;
-                    g.right = std::min(newHost.width(), std::max(g.right, g.left + gMin.width()));
-                }
+                setRect(first, clampRectToHost(f, newHost, fMin.width(), fMin.height()));
+                setRect(second, clampRectToHost(g, newHost, gMin.width(), gMin.height()));
+                changed = true;
             }
-            setRect(first, clampRectToHost(f, newHost, fMin.width(), fMin.height()));
-            setRect(second, clampRectToHost(g, newHost, gMin.width(), gMin.height()));
-        }
+        if (!changed)
+            break;
+    }
 }
 
 void PanelLayout::enforceLockedPanelColumns(QSizeF host, double s) {
@@ -315,6 +362,10 @@ void PanelLayout::enforceLockedPanelColumns(QSizeF host, double s) {
         main.right = main.left + mainW;
         main = clampPlain(PanelId::Main, main);
         X = std::max(main.right + 8 * s, X);
+        // Still no room for the minimap and the buffs at their minimums (a larger scale in the same
+        // window): the column moves left into the room the main panel gave up, as far as it must.
+        if (W - (X + CW + 8 * s) < need)
+            X = std::max(main.right + 8 * s, W - (CW + 8 * s + need));
     }
     for (PanelId id : column) {
         PanelRect& c = r[panelIndex(id)];
@@ -330,7 +381,8 @@ void PanelLayout::enforceLockedPanelColumns(QSizeF host, double s) {
         PanelRect& buffs = r[panelIndex(PanelId::Buffs)];
         const double ratio =
             boundedClamp(mini.width() / std::max(1.0, mini.width() + buffs.width()), 0.25, 0.75);
-        const double mw = boundedClamp(ratio * P, m, P);
+        // The minimap's share leaves the buffs their minimum where both minimums fit.
+        const double mw = boundedClamp(ratio * P, m, P >= m + 72 * s ? P - 72 * s : P);
         const double bw = boundedClamp(P - mw, 72 * s, P);
         mini = clampPlain(PanelId::Minimap, {x, mini.top, x + mw, mini.bottom});
         buffs = clampPlain(PanelId::Buffs, {x + mw + 6 * s, buffs.top, x + mw + 6 * s + bw, buffs.bottom});

@@ -76,8 +76,13 @@ class PanelLayout {
     void initFloatingPanelsIfNeeded(QSizeF host, double s);
 
     // Follows a host size change: scales every panel to the new host, then re-packs a fully locked
-    // screen into columns.
-    void rescalePanelsForHostChange(QSizeF oldHost, QSizeF newHost, double s);
+    // screen into columns. A change of the scale takes the same path (the minimum sizes change with
+    // it), also when the host itself kept its size.
+    void rescalePanelsForHostChange(QSizeF oldHost, QSizeF newHost, double s, bool scaleChanged = false);
+    // The combat output went into the main panel or out of it: the combat, communication and targets
+    // panels are stacked afresh as the default layout stacks them, in the column where they stand;
+    // every other panel keeps its place.
+    void relayMiddleColumn(QSizeF host, double s);
     PanelRect maybeScale(PanelId id, const PanelRect& r, QSizeF oldHost, QSizeF newHost) const;
     void enforceLockedPanelColumns(QSizeF host, double s);
     void keepApartAfterRescale(const PerPanel<PanelRect>& before, QSizeF oldHost, QSizeF newHost, double s);
@@ -89,6 +94,9 @@ class PanelLayout {
     void resetForDefaults();
 
   private:
+    // The default stacking of the middle column from x0, cw wide, in a host H high.
+    static void stackMiddleColumn(PerPanel<PanelRect>& r, double x0, double cw, double H, double s,
+                                  bool combine);
     // The minimum a host change clamps to: the minimap and the buffs never grow to reach theirs.
     QSizeF rescaleMinSize(PanelId id, const PanelRect& r, double s) const;
     PanelRect clampRelaxed(PanelId id, const PanelRect& r, QSizeF host, double s) const;
@@ -104,6 +112,8 @@ class PanelLayout {
     PerPanel<bool> m_restored{};
     PerPanel<bool> m_restoredFromPx{};
     int m_restoreGraceCount = 0;
+    // While a change of scale is followed: the minimap and the buffs may grow to their minimums.
+    bool m_minimumsGrow = false;
     bool m_initialized = false;
     std::optional<QSizeF> m_lastHostSize;
 };

@@ -1,6 +1,7 @@
 #include "layout/panel_layout_controller.h"
 
 #include <QTimer>
+#include <cmath>
 
 namespace quenlor {
 
@@ -19,12 +20,20 @@ void PanelLayoutController::loadPanelLayoutPrefs() {
 }
 
 const PerPanel<PanelRect>& PanelLayoutController::layoutHost(QSizeF host) {
-    const double s = panelLayoutScale(host, m_uiScale, m_layout.mapSize(), m_layout.combineMainCombat());
+    const double s = m_uiScale;
+    const bool laidOut = m_layout.isInitialized() && m_layout.lastHostSize().has_value();
+    if (laidOut)
+        m_layout.rescalePanelsForHostChange(*m_layout.lastHostSize(), host, s,
+                                            std::abs(s - m_layoutScale) > 1e-9);
     m_layoutScale = s;
-    if (m_layout.isInitialized() && m_layout.lastHostSize())
-        m_layout.rescalePanelsForHostChange(*m_layout.lastHostSize(), host, s);
     m_layout.setLastHostSize(host);
     m_layout.initFloatingPanelsIfNeeded(host, s);
+    if (m_relayColumnPending) {
+        m_relayColumnPending = false;
+        // A layout made just now is the default one, with the column already right.
+        if (laidOut)
+            m_layout.relayMiddleColumn(host, s);
+    }
     m_frameRects = m_layout.clampedForFrame(host, s);
     if (m_persistAfterLayout) {
         m_persistAfterLayout = false;
@@ -94,17 +103,20 @@ void PanelLayoutController::resetUiLayout() {
     m_prefs.removeAll();
     m_layout.resetForDefaults();
     const auto& host = m_layout.lastHostSize();
-    if (host && host->width() > 0 && host->height() > 0)
-        m_layout.initFloatingPanelsIfNeeded(
-            *host, panelLayoutScale(*host, m_uiScale, m_layout.mapSize(), m_layout.combineMainCombat()));
+    if (host && host->width() > 0 && host->height() > 0) {
+        m_layoutScale = m_uiScale;
+        m_layout.initFloatingPanelsIfNeeded(*host, m_uiScale);
+    }
     emit rebuildRequested();
 }
 
-void PanelLayoutController::relayoutForNewSettings() {
-    // What was restored at start belongs to the old scale; the layout from now on is the default one.
-    m_layout.clearSaved();
-    m_layout.clearRestoredFromPx();
-    m_layout.invalidate();
+void PanelLayoutController::uiScaleChosen() {
+    m_persistAfterLayout = true;
+    emit rebuildRequested();
+}
+
+void PanelLayoutController::combineMainCombatChosen() {
+    m_relayColumnPending = true;
     m_persistAfterLayout = true;
     emit rebuildRequested();
 }

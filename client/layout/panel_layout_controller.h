@@ -33,16 +33,21 @@ class PanelLayoutController : public QObject {
     const PanelLayout& layout() const { return m_layout; }
     PanelLayoutPrefs& prefs() { return m_prefs; }
 
-    // "uiScale", "mapSize", "ui_combine_main_combat"; read before every layout.
+    // The scale in effect (the UI scale as far as the window holds it), "mapSize" and
+    // "ui_combine_main_combat"; read before every layout.
     void setSettings(double uiScale, double mapSize, bool combineMainCombat);
     double uiScale() const { return m_uiScale; }
-    // The scale the last layout used for the panels' places and minimum sizes (see panelLayoutScale).
+    // The scale the last layout used for the panels' places and minimum sizes.
     double layoutScale() const { return m_layoutScale; }
 
-    // The player chose another UI scale, or to show the combat output apart or not: panels placed for
-    // the old choice would cover each other or leave gaps, so the next layout places them afresh by
-    // default for the new one (keeping the locks) and the result is stored.
-    void relayoutForNewSettings();
+    // The player chose another UI scale: the next layout follows it the way it follows a resized
+    // window (each panel keeps its share of the host and is clamped to the new minimum sizes), and
+    // the result is stored as the player's layout.
+    void uiScaleChosen();
+    // The player showed the combat output apart or put it back into the main panel: the next layout
+    // stacks the middle column afresh for it, leaves the other panels where they are, and stores the
+    // result.
+    void combineMainCombatChosen();
 
     // Whether the screen is shown; deferred writes are dropped while it is not.
     void setScreenShown(bool shown) { m_shown = shown; }
@@ -87,6 +92,7 @@ class PanelLayoutController : public QObject {
     double m_layoutScale = 1.0;
     bool m_shown = true;
     bool m_persistAfterLayout = false;
+    bool m_relayColumnPending = false;
     PerPanel<PanelRect> m_frameRects{};
     bool m_clampWritePending = false;
     bool m_savePending = false;

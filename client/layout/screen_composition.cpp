@@ -1,5 +1,7 @@
 #include "layout/screen_composition.h"
 
+#include "layout/panel_geometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,21 +14,31 @@ double orbSide(double band, double b, double windowHeight) {
     return std::max(0.0, std::min(0.98 * band, std::max(160 * b, std::min(214 * b, 0.33 * windowHeight))));
 }
 
+// The largest scale from `from` down, in hundredths, at which `fits` holds; kMinScale when none does.
+template <typename Fits> double largestFitting(double from, Fits fits) {
+    if (fits(from))
+        return from;
+    for (double t = std::floor(from * 100 - 1e-9) / 100; t > ScreenComposition::kMinScale + 1e-9;
+         t = std::round(t * 100 - 1) / 100)
+        if (fits(t))
+            return t;
+    return std::min(from, ScreenComposition::kMinScale);
+}
+
 } // namespace
 
-ScreenComposition ScreenComposition::compute(QSizeF window, double s) {
-    s = s > 0 ? s : 1.0;
-    ScreenComposition c = computeAt(window, s, s);
-    if (c.commandRowClear())
-        return c;
-    // Down in hundredths until the command line is clear, but never below 1.
-    const double floor = std::min(s, 1.0);
-    for (double b = std::floor(s * 100 - 1e-9) / 100; b > floor; b = std::round(b * 100 - 1) / 100) {
-        c = computeAt(window, s, b);
-        if (c.commandRowClear())
-            return c;
-    }
-    return computeAt(window, s, floor);
+ScreenComposition ScreenComposition::compute(QSizeF window, double uiScale, double mapSize, bool combine) {
+    const double wanted = uiScale > 0 ? uiScale : 1.0;
+    // The panels first, with the band at the same scale (it only ever gets smaller, which leaves the
+    // host taller), then the band within the window's width.
+    const double s = largestFitting(wanted, [&](double t) {
+        return defaultLayoutFits(computeAt(window, t, t).host.size(), t, mapSize, combine);
+    });
+    const double b = largestFitting(s, [&](double t) {
+        const ScreenComposition c = computeAt(window, s, t);
+        return c.commandRowClear() && c.quickCastRowWhole();
+    });
+    return computeAt(window, s, b);
 }
 
 double ScreenComposition::healthOrbRight() const {
@@ -46,7 +58,29 @@ bool ScreenComposition::commandRowClear() const {
            commandRow.right() <= potionPanelLeft() + 1e-9;
 }
 
+bool ScreenComposition::quickCastRowWhole() const {
+    // The row spans the band's centre panel; with its three fixed sockets and six buttons it keeps
+    // every button in view down to 60 % of its natural width.
+    const double b = hudScale;
+    const double inset = 112 * b + orbSide(bottomBand.height(), b, bottomBand.bottom()) + 16 * b;
+    const double centre = bottomBand.width() - 2 * inset - 160 * b;
+    const double natural = 9 * 66 * b + 8 * 6 * b;
+    return centre >= 0.6 * natural - 1e-9;
+}
+
+double textInsetBelowCover(const QRectF& textArea, const QRectF& cover) {
+    if (cover.isEmpty() || textArea.isEmpty())
+        return 0.0;
+    const bool acrossText =
+        cover.left() < textArea.right() && cover.right() > textArea.left() && cover.top() < textArea.bottom();
+    if (!acrossText)
+        return 0.0;
+    return std::clamp(cover.bottom() - textArea.top(), 0.0, textArea.height());
+}
+
 ScreenComposition ScreenComposition::computeAt(QSizeF window, double s, double b) {
+    s = s > 0 ? s : 1.0;
+    b = b > 0 ? b : s;
     const double W = std::max(0.0, window.width());
     const double H = std::max(0.0, window.height());
     double strip = kExpStripHeight * s;
@@ -84,6 +118,7 @@ ScreenComposition ScreenComposition::computeAt(QSizeF window, double s, double b
     const double bottomGap = std::min(kCommandRowBottomGap * b, std::max(0.0, band - rowH));
     c.commandRow = QRectF(leftInset, H - bottomGap - rowH, std::max(0.0, W - leftInset - rightInset), rowH);
     c.storyHeader = QPointF(8 * s, c.host.top() + 8 * s);
+    c.scale = s;
     c.hudScale = b;
     return c;
 }

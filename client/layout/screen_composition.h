@@ -15,9 +15,15 @@ struct ScreenComposition {
     QRectF commandRow;
     // Where the story header's top-left corner goes.
     QPointF storyHeader;
-    // The scale of the bottom band's content (orbs, potions, quick-cast row, command line). It is the
-    // UI scale unless the window is too narrow for the band at that scale: then the largest smaller
-    // scale (not below 1) at which the command line stays clear of the orbs and the potion bottles.
+    // The scale in effect for the strip, the panels, their content and the story header: the UI scale
+    // when the default panel layout holds the panels side by side at their minimum sizes in this
+    // window, else the largest smaller scale (in hundredths, not below kMinScale) at which it does. The
+    // player's own setting is not touched, so a larger window shows it again.
+    double scale = 1.0;
+    // The scale of the bottom band's content (orbs, potions, quick-cast row, command line): the screen
+    // scale unless the window is too narrow for the band at that scale; then the largest smaller scale
+    // (not below kMinScale) at which the command line stays clear of the orbs and the potion bottles
+    // and the quick-cast row keeps every button in view.
     double hudScale = 1.0;
 
     // Heights at full size: the strip is a 6.5 bar with 6 above and below; the band is 220 high and
@@ -30,9 +36,16 @@ struct ScreenComposition {
     // Heights are rounded to whole pixels.
     static constexpr double kMinHostShare = 0.5;
 
-    static ScreenComposition compute(QSizeF window, double uiScale);
-    // The composition with the band's content at `hudScale`; the strip and story header keep the UI scale.
-    static ScreenComposition computeAt(QSizeF window, double uiScale, double hudScale);
+    // Below this the screen's text would be too small to read; a window that cannot hold even this
+    // much squeezes its panels instead.
+    static constexpr double kMinScale = 0.5;
+
+    // The composition for the player's UI scale, capped to what the window holds (see `scale`). The
+    // map size and the combined combat output decide how much room the default panel layout needs.
+    static ScreenComposition compute(QSizeF window, double uiScale, double mapSize = 12.0,
+                                     bool combineMainCombat = true);
+    // The composition with the strip and story header at `scale` and the band's content at `hudScale`.
+    static ScreenComposition computeAt(QSizeF window, double scale, double hudScale);
 
     // The drawn parts of the band at its scale, as the band draws them (band coordinates are window
     // coordinates here): the health orb's right edge and the potion panel's left edge.
@@ -40,6 +53,13 @@ struct ScreenComposition {
     double potionPanelLeft() const;
     // Whether the command line lies between the health orb and the potion panel.
     bool commandRowClear() const;
+    // Whether the quick-cast row's buttons all fit beside each other above the command line.
+    bool quickCastRowWhole() const;
 };
+
+// How far the top of a text area must move down to clear what covers it: the covering rectangle's
+// bottom edge below the area's top, where the two overlap; 0 where they do not. Never more than the
+// area's height.
+double textInsetBelowCover(const QRectF& textArea, const QRectF& cover);
 
 } // namespace quenlor

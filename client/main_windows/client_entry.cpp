@@ -5,6 +5,8 @@
 #include "platform/debug_log.h"
 #include "platform/frame_stats.h"
 #include "platform/preference_store.h"
+#include "platform/screen_info.h"
+#include "platform/window_limits.h"
 #include "platform/window_manager.h"
 
 #include <QApplication>
@@ -40,7 +42,15 @@ bool ClientEntry::start() {
     const bool fullscreen =
         platform::PreferenceStore::instance().getBool(QStringLiteral("ui_fullscreen")).value_or(true);
 
-    swallow([&] { wm->readyToShow(platform::WindowOptions{}); });
+    swallow([&] {
+        // The first size never reaches past the screen's free area (a small laptop screen, or a large
+        // system scale).
+        platform::WindowOptions options;
+        if (m_services.screenInfo)
+            options.size =
+                platform::windowSizeWithin(options.size, m_services.screenInfo->availableGeometry().size());
+        wm->readyToShow(options);
+    });
     // The show sequence runs beside the root application's first frames.
     QTimer::singleShot(0, this, [this, fullscreen] { runShowSequence(fullscreen); });
 

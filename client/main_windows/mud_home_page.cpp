@@ -482,12 +482,12 @@ void MudHomePage::rebuildNow() {
 void MudHomePage::rebuild() {
     ++m_rebuildCount;
     const UserSettings& settings = m_state->settings();
-    const double s = settings.uiScale > 0 ? settings.uiScale : 1.0;
-    m_uiScale = s;
     const bool combine = settings.combineMainCombat;
+    // The player's scale as far as the window holds it; the setting itself stays for a larger window.
+    m_composition = ScreenComposition::compute(QSizeF(size()), settings.uiScale, settings.mapSize, combine);
+    const double s = m_composition.scale;
+    m_uiScale = s;
     m_panelLayout->setSettings(s, settings.mapSize, combine);
-
-    m_composition = ScreenComposition::compute(QSizeF(size()), s);
     refreshHud(s, m_composition.hudScale);
     m_storyHeader->move(m_composition.storyHeader.toPoint());
 
@@ -512,6 +512,11 @@ void MudHomePage::rebuild() {
     m_cards[panelIndex(PanelId::Minimap)]->setPadding(8 * s);
     m_cards[panelIndex(PanelId::Targets)]->setPadding(8 * s);
     m_cards[panelIndex(PanelId::Buffs)]->setPadding(8 * s);
+    // The player banner lies over the main panel's top-left corner: the main output's lines start
+    // below it, so none is ever drawn under it.
+    const QRectF mainText = QRectF(pixelRect(rects[panelIndex(PanelId::Main)], origin))
+                                .adjusted(kLogPadding, kLogPadding, -kLogPadding, -kLogPadding);
+    m_mainView->setTopInset(textInsetBelowCover(mainText, QRectF(m_storyHeader->geometry())));
     // The combat panel is laid out even while combined, but only shown apart.
     m_panels[panelIndex(PanelId::Combat)]->setVisible(!combine);
 

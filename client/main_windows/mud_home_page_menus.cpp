@@ -63,7 +63,7 @@ void MudHomePage::createMenus() {
     connect(m_menus, &GameMenus::fullscreenChanged, this, [this](bool on) {
         m_state->setFullscreen(on);
         m_menus->refreshDialog();
-        applyFullscreenMode(m_services.windowManager, on);
+        applyFullscreenMode(m_services.windowManager, on, m_services.screenInfo);
     });
     connect(m_menus, &GameMenus::combineMainCombatChanged, this, &MudHomePage::onCombineMainCombatChanged);
     connect(m_menus, &GameMenus::resetLayoutRequested, m_panelLayout, &PanelLayoutController::resetUiLayout);
@@ -82,17 +82,17 @@ void MudHomePage::createMenus() {
 void MudHomePage::onSettingsSaved(const SettingsWorkingCopy& copy) {
     const double oldScale = m_state->settings().uiScale;
     m_state->applySavedSettings(copy);
-    // Panels placed for the old scale would cover each other at the new one.
+    // The player's panels follow the new scale as they follow a resized window.
     if (m_state->settings().uiScale != oldScale)
-        m_panelLayout->relayoutForNewSettings();
+        m_panelLayout->uiScaleChosen();
     requestRebuild();
 }
 
 void MudHomePage::onCombineMainCombatChanged(bool combine) {
     m_state->setCombineMainCombat(combine);
     m_menus->refreshDialog();
-    // The combat panel comes or goes: the middle column is laid out afresh for it.
-    m_panelLayout->relayoutForNewSettings();
+    // The combat panel comes or goes: only the middle column is laid out afresh for it.
+    m_panelLayout->combineMainCombatChosen();
     requestRebuild();
 }
 

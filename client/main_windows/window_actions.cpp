@@ -1,5 +1,7 @@
 #include "main_windows/window_actions.h"
 
+#include "platform/screen_info.h"
+#include "platform/window_limits.h"
 #include "platform/window_manager.h"
 
 namespace quenlor {
@@ -14,7 +16,7 @@ template <typename F> void guarded(F&& f) {
 }
 } // namespace
 
-void applyFullscreenMode(platform::WindowManager* wm, bool on) {
+void applyFullscreenMode(platform::WindowManager* wm, bool on, const platform::ScreenInfo* screen) {
     if (!wm)
         return;
     guarded([&] { wm->setFullScreen(on); });
@@ -22,7 +24,10 @@ void applyFullscreenMode(platform::WindowManager* wm, bool on) {
         return;
     guarded([&] { wm->setResizable(true); });
     guarded([&] { wm->setSkipTaskbar(false); });
-    guarded([&] { wm->setSize(QSize(1400, 900)); });
+    guarded([&] {
+        const QSize available = screen ? screen->availableGeometry().size() : QSize();
+        wm->setSize(platform::windowSizeWithin(QSize(1400, 900), available));
+    });
     guarded([&] { wm->center(); });
     guarded([&] { wm->show(); });
     guarded([&] { wm->focus(); });

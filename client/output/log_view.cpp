@@ -102,6 +102,27 @@ void LogView::setTitle(const QString& title) {
     update();
 }
 
+void LogView::setTopInset(qreal inset) {
+    inset = std::max<qreal>(0, inset);
+    if (inset == m_topInset)
+        return;
+    m_topInset = inset;
+    layoutChildren();
+    updateRows();
+    update();
+}
+
+QRectF LogView::lineRect(int index) const {
+    if (!m_buffer || index < 0)
+        return {};
+    const QRectF list = listRect();
+    const quint64 abs = firstLine() + static_cast<quint64>(index);
+    for (const VisibleRow& row : m_rows)
+        if (row.line == abs)
+            return QRectF(list.left(), list.top() + row.y, list.width(), row.height) & list;
+    return {};
+}
+
 void LogView::setImageFileResolver(ImageFileResolver resolver) {
     m_cache.setImageFileResolver(std::move(resolver));
     updateRows();
@@ -170,7 +191,7 @@ qreal LogView::scrollBarWidth() const {
 }
 
 QRectF LogView::listRect() const {
-    const qreal top = titleHeight();
+    const qreal top = std::min<qreal>(height(), titleHeight() + m_topInset);
     return QRectF(0, top, std::max<qreal>(0, width() - scrollBarWidth()), std::max<qreal>(0, height() - top));
 }
 

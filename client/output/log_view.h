@@ -35,6 +35,13 @@ class LogView : public QWidget {
     void setTextStyle(const QString& fontFamily, double fontSize, double uiScale);
     // The heading drawn above the lines; empty for none.
     void setTitle(const QString& title);
+    // Room kept free above the lines (below the title) for something laid over the view's top, such
+    // as the player banner: no line is drawn there at any scroll position.
+    void setTopInset(qreal inset);
+    qreal topInset() const { return m_topInset; }
+    // Where the line with this buffer index is drawn, in view coordinates; empty when it is not on
+    // screen.
+    QRectF lineRect(int index) const;
     // Where pictures not among the built-in assets are looked for.
     void setImageFileResolver(ImageFileResolver resolver);
     // Follows the buffer after a change; does nothing when the buffer is unchanged.
@@ -138,6 +145,7 @@ class LogView : public QWidget {
     quint64 m_seenRemoved = ~quint64(0);
     LogStyle m_style;
     QString m_title;
+    qreal m_topInset = 0;
     LogLayoutCache m_cache;
 
     // Scroll state: pinned to the newest line, or the top line on screen and how far it is scrolled out.

@@ -61,11 +61,18 @@ class MainWindowTest : public QObject {
         QVERIFY(window.createNativeWindow());
         QVERIFY(window.windowHandle());
         QVERIFY(!window.isVisible());
-        // The first place, at least at the minimum size (the client sets its own size next).
-        QCOMPARE(window.geometry().topLeft(), MainWindow::kInitialGeometry.topLeft());
-        QCOMPARE(window.size(), MainWindow::kInitialGeometry.size().expandedTo(platform::kMinimumWindowSize));
+        // The first place, inside the screen's free area however small the screen (the client sets
+        // its own size next).
+        const QRect available = window.screen()->availableGeometry();
+        QVERIFY2(available.contains(window.geometry()), qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                                       .arg(window.width())
+                                                                       .arg(window.height())
+                                                                       .arg(available.width())
+                                                                       .arg(available.height())));
+        if (available.contains(MainWindow::kInitialGeometry.translated(available.topLeft())))
+            QCOMPARE(window.geometry(), MainWindow::kInitialGeometry.translated(available.topLeft()));
         QCOMPARE(window.windowTitle(), QStringLiteral("Quenlor Zerode"));
-        QCOMPARE(window.minimumSize(), platform::kMinimumWindowSize);
+        QCOMPARE(window.minimumSize(), platform::kMinimumWindowSize.boundedTo(available.size()));
         // The icon carries each of its six drawings, for the title bar, the task bar and the switcher.
         const QList<QSize> sizes = window.windowIcon().availableSizes();
         for (int side : {16, 24, 32, 48, 64, 256})
@@ -130,7 +137,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(window.isFullScreen(), fullScreen);
         if (!fullScreen)
             QCOMPARE(window.size(), QSize(1400, 900));
-        QCOMPARE(window.minimumSize(), platform::kMinimumWindowSize);
+        QCOMPARE(window.minimumSize(),
+                 platform::kMinimumWindowSize.boundedTo(window.screen()->availableGeometry().size()));
     }
 
     void withoutContentNothingShows() {

@@ -342,17 +342,18 @@ class PanelLayoutTest : public QObject {
     }
 
     void allLockedRepackAt1280() {
-        // From the default at 1600 x 1000 to a 1280-wide host: the column keeps its place and the
-        // smallest width all three column panels allow, the main panel gives up the shortfall, and
-        // the minimap and buffs keep their minimum widths (the buffs slide back inside the host).
+        // From the default at 1600 x 1000 to a 1280-wide host: the column takes the smallest width
+        // all three column panels allow, the main panel gives up the shortfall, and as that alone
+        // leaves no room for the minimap and the buffs at their minimum widths, the column moves left
+        // into the room the main panel gave up; the four then stand side by side.
         PanelLayout l = freshLayout(true);
         l.initFloatingPanelsIfNeeded(QSizeF(1600, 1000), 1.0);
         l.rescalePanelsForHostChange(QSizeF(1600, 1000), QSizeF(1280, 1000), 1.0);
         COMPARE_RECT(l.rect(PanelId::Main), (PanelRect{0, 0, 619.2, 1000}));
-        COMPARE_RECT(l.rect(PanelId::Communication), (PanelRect{663.36, 0, 1023.36, 842}));
-        COMPARE_RECT(l.rect(PanelId::Targets), (PanelRect{663.36, 850, 1023.36, 1000}));
-        COMPARE_RECT(l.rect(PanelId::Combat), (PanelRect{663.36, 0, 1023.36, 260}));
-        COMPARE_RECT(l.rect(PanelId::Minimap), (PanelRect{1031.36, 0, 1238.16, 1000}));
+        COMPARE_RECT(l.rect(PanelId::Communication), (PanelRect{627.2, 0, 987.2, 842}));
+        COMPARE_RECT(l.rect(PanelId::Targets), (PanelRect{627.2, 850, 987.2, 1000}));
+        COMPARE_RECT(l.rect(PanelId::Combat), (PanelRect{627.2, 0, 987.2, 260}));
+        COMPARE_RECT(l.rect(PanelId::Minimap), (PanelRect{995.2, 0, 1202, 1000}));
         COMPARE_RECT(l.rect(PanelId::Buffs), (PanelRect{1208, 0, 1280, 1000}));
 
         // With room to spare the two share the space in the ratio of their widths (230 : 80).

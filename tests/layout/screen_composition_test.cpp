@@ -19,9 +19,9 @@ class ScreenCompositionTest : public QObject {
         QTest::newRow("1920x1080 x1.25") << QSizeF(1920, 1080) << 1.25 << 23.0 << 275.0;
         // At 1.5 the orbs would reach over the command line: the band's content gives way to 1.43.
         QTest::newRow("1920x1080 x1.5") << QSizeF(1920, 1080) << 1.5 << 28.0 << 315.0;
-        // The band gives way to 1 at most; 32.4 + 220 would still leave less than half of 400, so both
-        // shrink in proportion.
-        QTest::newRow("640x400 x1.75") << QSizeF(640, 400) << 1.75 << 26.0 << 174.0;
+        // Far too small for 1.75: the panels hold 0.59 at most, the band its floor, 0.5.
+        QTest::newRow("640x400 x1.75") << QSizeF(640, 400) << 1.75 << 11.0 << 110.0;
+        // The strip and band shrink in proportion so that half the height stays for the panels.
         QTest::newRow("tiny") << QSizeF(10, 4) << 1.0 << 0.0 << 2.0;
         QTest::newRow("empty") << QSizeF(0, 0) << 1.0 << 0.0 << 0.0;
     }
@@ -39,7 +39,24 @@ class ScreenCompositionTest : public QObject {
         // The command row sits inside the band, never with a negative size.
         QVERIFY(c.commandRow.width() >= 0 && c.commandRow.height() >= 0);
         QVERIFY(c.bottomBand.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(c.commandRow) || window.isEmpty());
-        QCOMPARE(c.storyHeader, QPointF(8 * scale, strip + 8 * scale));
+        QCOMPARE(c.storyHeader, QPointF(8 * c.scale, strip + 8 * c.scale));
+    }
+
+    void textInsetBelowCover_data() {
+        QTest::addColumn<QRectF>("cover");
+        QTest::addColumn<double>("inset");
+        // A text area from (10, 10), 400 x 300.
+        QTest::newRow("over the top-left corner") << QRectF(8, 8, 450, 118.5) << 116.5;
+        QTest::newRow("beside it") << QRectF(420, 8, 100, 200) << 0.0;
+        QTest::newRow("below it") << QRectF(10, 320, 100, 50) << 0.0;
+        QTest::newRow("above it") << QRectF(10, 0, 100, 8) << 0.0;
+        QTest::newRow("all of it") << QRectF(0, 0, 600, 600) << 300.0;
+        QTest::newRow("nothing shown") << QRectF(8, 8, 0, 0) << 0.0;
+    }
+    void textInsetBelowCover() {
+        QFETCH(QRectF, cover);
+        QFETCH(double, inset);
+        QCOMPARE(quenlor::textInsetBelowCover(QRectF(10, 10, 400, 300), cover), inset);
     }
 
     void commandRowBetweenTheOrbs() {

@@ -4,7 +4,10 @@
 #include "main_windows/game_root.h"
 #include "main_windows/mud_home_page.h"
 #include "main_windows/quenlor_mud_app.h"
+#include "main_windows/window_actions.h"
 #include "platform/preference_store.h"
+#include "platform/screen_info.h"
+#include "platform/window_limits.h"
 #include "support/fake_window_manager.h"
 #include "support/test_env.h"
 
@@ -59,6 +62,41 @@ private slots:
         QVERIFY(entry.app());
         QTRY_VERIFY(entry.app()->gameRoot() != nullptr);
         QVERIFY(entry.app()->gameRoot()->page() != nullptr);
+    }
+
+    // The first window and the window left full screen never reach past the screen's free area:
+    // a 1280 x 800 laptop, a 1366 x 768 screen at 125 % (1093 x 614) with its task bar.
+    void theWindowFitsTheScreen_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("full HD") << QRect(0, 0, 1920, 1040) << QSize(1400, 900);
+        QTest::newRow("1280 x 800 laptop") << QRect(0, 0, 1280, 760) << QSize(1280, 760);
+        QTest::newRow("1366 x 768 at 125 %") << QRect(0, 0, 1093, 566) << QSize(1093, 566);
+        QTest::newRow("unknown") << QRect() << QSize(1400, 900);
+    }
+    void theWindowFitsTheScreen() {
+        QFETCH(QRect, available);
+        QFETCH(QSize, expected);
+        struct FixedScreen final : platform::ScreenInfo {
+            QRect area;
+            QRect availableGeometry() const override { return area; }
+            double devicePixelRatio() const override { return 1.0; }
+        } screen;
+        screen.area = available;
+        test::FakeWindowManager wm;
+        platform::PlatformServices services;
+        services.windowManager = &wm;
+        services.screenInfo = &screen;
+        ClientEntry entry(services);
+        QVERIFY(entry.start());
+        QCOMPARE(wm.lastOptions.size, expected);
+        QVERIFY(expected.width() >= platform::kMinimumWindowSize.width() &&
+                expected.height() >= platform::kMinimumWindowSize.height());
+
+        wm.calls.clear();
+        applyFullscreenMode(&wm, false, &screen);
+        QVERIFY2(wm.calls.contains(QStringLiteral("size:%1x%2").arg(expected.width()).arg(expected.height())),
+                 qPrintable(wm.calls.join(u' ')));
     }
 
     void gameRootFadesTheScreenIn() {

@@ -106,7 +106,9 @@ class GameRootTest : public QObject {
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         root.setProgress(1.0);
-        // Where no panel lies (the exp strip, the band's edge) the background shows, darker lower down.
+        // The background alone, under the screen (whose strip and band cover the window's edges at
+        // every scale): darker lower down.
+        root.page()->hide();
         const QImage shot = root.grab().toImage();
         QVERIFY(qGray(shot.pixel(300, 2)) > qGray(shot.pixel(300, 398)));
     }

@@ -1,11 +1,15 @@
-// The smallest main window: at that size and UI scale 1 the game screen stays usable, every panel
-// at least at its minimum, side by side without overlapping, and the command line and the quick-cast
-// row whole and clear of the orbs; a window any narrower or shorter is not.
+// Small windows: on the screens of small laptops (1024 x 600, 1280 x 720, 1366 x 768) and at the
+// smallest main window, at the smallest, the default and the largest UI scale, the game screen stays
+// usable: every panel at least at its minimum for the scale in effect, side by side without
+// overlapping, none over the bottom band or the command line, and the command line and the whole
+// quick-cast row clear of the orbs. Where the window cannot hold the chosen scale, the scale in
+// effect gives way while the player's setting stays as stored.
 #include "hud/bottom_orb_hud.h"
 #include "hud/quick_cast_row.h"
 #include "input/command_line.h"
 #include "layout/floating_panel.h"
 #include "layout/panel_geometry.h"
+#include "main_windows/game_root.h"
 #include "main_windows/mud_home_page.h"
 #include "platform/preference_store.h"
 #include "platform/window_limits.h"
@@ -23,8 +27,13 @@ QStringList usabilityProblems(MudHomePage& page) {
     QStringList problems;
     const QRect window = page.rect();
     const QRect host = page.hostArea();
-    const double s = page.state().settings().uiScale;
+    const double s = page.composition().scale;
+    const double b = page.composition().hudScale;
     const double mapSize = page.state().settings().mapSize;
+    const BottomOrbHud* band = page.orbHud();
+    const QRect bandRect = page.composition().bottomBand.toAlignedRect();
+    const CommandLine* line = page.commandLine();
+    const QRect lineOnPage = line->geometry().translated(band->pos());
 
     QList<QPair<QString, QRect>> shown;
     for (PanelId id : kPanelOrder) {
@@ -38,13 +47,16 @@ QStringList usabilityProblems(MudHomePage& page) {
         // Edges are rounded to whole pixels.
         if (g.width() < std::floor(min.width()) || g.height() < std::floor(min.height()))
             problems << panelIdName(id) + QStringLiteral(" below its minimum");
+        if (g.intersects(bandRect))
+            problems << panelIdName(id) + QStringLiteral(" over the bottom band");
+        if (g.intersects(lineOnPage))
+            problems << panelIdName(id) + QStringLiteral(" over the command line");
         for (const auto& [name, other] : shown)
             if (g.intersects(other))
                 problems << panelIdName(id) + QStringLiteral(" overlaps ") + name;
         shown.append({panelIdName(id), g});
     }
 
-    const BottomOrbHud* band = page.orbHud();
     const QList<QPair<QString, QRect>> orbs{
         {QStringLiteral("health orb"), band->healthOrbRect().toAlignedRect()},
         {QStringLiteral("mana orb"), band->manaOrbRect().toAlignedRect()},
@@ -57,8 +69,7 @@ QStringList usabilityProblems(MudHomePage& page) {
                 problems << what + QStringLiteral(" under the ") + name;
     };
 
-    const CommandLine* line = page.commandLine();
-    if (!line->isVisible() || line->height() < std::floor(34 * s) || line->width() < 120 * s)
+    if (!line->isVisible() || line->height() < std::floor(34 * b) || line->width() < 120 * b)
         problems << QStringLiteral("command line too small");
     clearOfOrbs(QStringLiteral("command line"), line->geometry());
 
@@ -76,6 +87,25 @@ QStringList usabilityProblems(MudHomePage& page) {
     return problems;
 }
 
+// A player with a banner and a group, a few lines of output: what the screen looks like in play.
+void feedSession(MudHomePage& page) {
+    QStringList lines{
+        QStringLiteral("__STATS__ {\"name\":\"Aldric\",\"race\":\"human\",\"sex\":\"male\",\"level\":12,"
+                       "\"class\":\"ranger\",\"hp\":80,\"max_hp\":100,\"mana\":40,\"max_mana\":60,"
+                       "\"exp\":300,\"exp_required\":1000,\"effects\":[\"regrowth\",\"crit_chance_aura\"],"
+                       "\"group_members\":[{\"name\":\"Mira\",\"race\":\"elf\",\"sex\":\"female\","
+                       "\"hp\":30,\"max_hp\":40}]}"),
+        QStringLiteral("<yellow>Welcome to Quenlor Zerode.</yellow>"),
+        QStringLiteral("<light teal>Mossbrook Village Square</light teal>"),
+        QStringLiteral("A worn fountain gurgles at the centre of the square. Lanterns sway on their hooks."),
+        QStringLiteral("\x1b[32mExits: north east south west\x1b[0m"),
+        QStringLiteral("__COMM__ <light green>Miller</light green> says: Mind the woods after dark."),
+    };
+    for (int i = 0; i < 30; ++i)
+        lines << QStringLiteral("<gray>The wind whispers through the pines... (%1)</gray>").arg(i);
+    page.state().handleIncomingData(lines.join(u'\n') + u'\n');
+}
+
 } // namespace
 
 class MinimumWindowTest : public QObject {
@@ -84,49 +114,88 @@ class MinimumWindowTest : public QObject {
     QTemporaryDir m_dir;
 
   private slots:
-    void initTestCase() {
-        test::isolateOffline();
+    void initTestCase() { test::isolateOffline(); }
+
+    void smallScreensAtEveryScale_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("scale");
+        for (const QSize size :
+             {QSize(1024, 600), QSize(1280, 720), QSize(1366, 768), platform::kMinimumWindowSize})
+            for (double scale : {0.75, 1.0, 1.75})
+                QTest::addRow("%dx%d at %.2f", size.width(), size.height(), scale) << size << scale;
+    }
+    void smallScreensAtEveryScale() {
+        QFETCH(QSize, size);
+        QFETCH(double, scale);
+        QVERIFY(platform::kMinimumWindowSize.width() <= 1024 && platform::kMinimumWindowSize.height() <= 600);
+        // With the combat output in the main panel (the default) and apart, which needs a taller column.
+        for (bool combine : {true, false}) {
+            const QString path = m_dir.filePath(QStringLiteral("%1x%2_%3_%4.json")
+                                                    .arg(size.width())
+                                                    .arg(size.height())
+                                                    .arg(scale)
+                                                    .arg(combine));
+            platform::PreferenceStore store(path);
+            store.setDouble(QStringLiteral("uiScale"), scale);
+            store.setBool(QStringLiteral("ui_combine_main_combat"), combine);
+            GameRoot root(store, nullptr);
+            root.resize(size);
+            root.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&root));
+            root.setProgress(1.0);
+            MudHomePage& page = *root.page();
+            // The default layout is made once the settings are in.
+            QTRY_VERIFY(page.state().settingsLoaded());
+            feedSession(page);
+            QTest::qWait(60);
+            page.rebuildNow();
+            QCOMPARE(page.size(), size);
+
+            // The player's scale where the window holds it, a smaller one where it does not; the
+            // setting itself is what the player chose.
+            const ScreenComposition& c = page.composition();
+            QCOMPARE(page.state().settings().uiScale, scale);
+            QCOMPARE(store.getDouble(QStringLiteral("uiScale")).value_or(0), scale);
+            QVERIFY2(c.scale <= scale && c.scale >= ScreenComposition::kMinScale,
+                     qPrintable(QString::number(c.scale)));
+            QVERIFY(c.hudScale <= c.scale);
+            if (defaultLayoutFits(ScreenComposition::computeAt(QSizeF(size), scale, scale).host.size(), scale,
+                                  12.0, combine))
+                QCOMPARE(c.scale, scale);
+
+            const QStringList problems = usabilityProblems(page);
+            QVERIFY2(problems.isEmpty(),
+                     qPrintable(QStringLiteral("%1 (scale %2, band %3): %4")
+                                    .arg(combine ? QStringLiteral("combined") : QStringLiteral("apart"))
+                                    .arg(c.scale)
+                                    .arg(c.hudScale)
+                                    .arg(problems.join(QStringLiteral("; ")))));
+            QTest::qWait(40);
+            test::keepSnapshot(root.grab(), QStringLiteral("layout-%1x%2-s%3%4.png")
+                                                .arg(size.width())
+                                                .arg(size.height())
+                                                .arg(scale)
+                                                .arg(combine ? QString() : QStringLiteral("-apart")));
+        }
     }
 
-    void usableDownToTheMinimumAndNoFurther_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("usable");
-        const QSize min = platform::kMinimumWindowSize;
-        QTest::newRow("minimum") << min << true;
-        // Wider or taller than the minimum, in any mix, stays usable.
-        for (int h : {min.height(), 648, 900})
-            for (int w : {min.width(), 1920})
-                if (QSize(w, h) != min)
-                    QTest::newRow(qPrintable(QStringLiteral("%1 x %2").arg(w).arg(h))) << QSize(w, h) << true;
-        // The orbs grow with the window's height up to 648 pixels; from there on the command line needs
-        // the whole minimum width to stay clear of them.
-        QTest::newRow("one pixel narrower, full height") << QSize(min.width() - 1, 900) << false;
-        QTest::newRow("one pixel shorter") << (min - QSize(0, 1)) << false;
-        QTest::newRow("640 x 400") << QSize(640, 400) << false;
-    }
-    void usableDownToTheMinimumAndNoFurther() {
-        QFETCH(QSize, size);
-        QFETCH(bool, usable);
-        platform::PreferenceStore store(
-            m_dir.filePath(QStringLiteral("%1x%2.json").arg(size.width()).arg(size.height())));
+    // The same screen grows from a small window to a large one: the player's scale comes back in
+    // full where it fits.
+    void theSettingComesBackInALargerWindow() {
+        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("grow.json")));
+        store.setDouble(QStringLiteral("uiScale"), 1.75);
         MudHomePage page(store, nullptr);
-        page.resize(size);
+        page.resize(1024, 600);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        // The default layout is made once the settings are in.
         QTRY_VERIFY(page.state().settingsLoaded());
         page.rebuildNow();
-        QTest::qWait(20);
+        QVERIFY(page.composition().scale < 1.0);
+        page.resize(1920, 1080);
         page.rebuildNow();
-        QCOMPARE(page.state().settings().uiScale, 1.0);
-        const QStringList problems = usabilityProblems(page);
-        if (usable) {
-            if (size == platform::kMinimumWindowSize)
-                test::keepSnapshot(page.grab(), QStringLiteral("minimum_window.png"));
-            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
-        } else {
-            QVERIFY(!problems.isEmpty());
-        }
+        QCOMPARE(page.composition().scale, 1.75);
+        QCOMPARE(page.state().settings().uiScale, 1.75);
+        QVERIFY(usabilityProblems(page).isEmpty());
     }
 };
 

@@ -4,13 +4,17 @@
 #include "input/command_line.h"
 #include "layout/floating_panel.h"
 #include "layout/panel_card.h"
+#include "layout/panel_geometry.h"
 #include "layout/panel_grip.h"
 #include "layout/panel_layout_controller.h"
 #include "layout/panel_lock_button.h"
 #include "main_windows/mud_home_page.h"
+#include "menus/game_menus.h"
+#include "menus/user_settings.h"
 #include "output/log_view.h"
 #include "platform/preference_store.h"
 #include "support/test_env.h"
+#include "../layout/layout_test_helpers.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -56,10 +60,11 @@ struct Screen {
         QTest::qWait(80);
         return true;
     }
-    PerPanel<QRect> geometries() const {
+    PerPanel<QRect> geometries() const { return geometriesOf(*page); }
+    static PerPanel<QRect> geometriesOf(const MudHomePage& page) {
         PerPanel<QRect> g{};
         for (PanelId id : kPanelOrder)
-            g[panelIndex(id)] = page->panel(id)->geometry();
+            g[panelIndex(id)] = page.panel(id)->geometry();
         return g;
     }
 };
@@ -73,9 +78,7 @@ class MudHomePageLayoutTest : public QObject {
     QString m_path;
 
   private slots:
-    void initTestCase() {
-        test::isolateOffline();
-    }
+    void initTestCase() { test::isolateOffline(); }
     void init() {
         m_path = m_dir.filePath(QStringLiteral("preferences.json"));
         QFile::remove(m_path);
@@ -268,8 +271,11 @@ class MudHomePageLayoutTest : public QObject {
         Screen s(m_path, QSize(640, 400));
         QVERIFY(s.settle());
         const QRect host = s.page->hostArea();
-        // The strip and band give way: half the window stays for the panels.
-        QCOMPARE(host.height(), 200);
+        // The scale in effect gives way, the setting stays; at least half the window stays for the
+        // panels.
+        QCOMPARE(s.page->composition().scale, ScreenComposition::kMinScale);
+        QCOMPARE(s.page->state().settings().uiScale, 1.75);
+        QVERIFY(host.height() >= 200);
         QCOMPARE(host.width(), 640);
         QVERIFY(s.page->commandLine()->geometry().height() > 0);
         QVERIFY(s.page->bottomBandSlot()->geometry().contains(
@@ -295,6 +301,136 @@ class MudHomePageLayoutTest : public QObject {
                 QVERIFY2(h.contains(s.page->panel(id)->geometry()) || h.isEmpty(),
                          qPrintable(panelIdName(id) + QString::number(size.width())));
         }
+    }
+
+    // The player banner lies over the main panel's top-left corner: the output's text starts below
+    // it, so the first line can be read with the output scrolled to the top, and no line is ever drawn
+    // under it. Without a banner the text keeps the whole panel.
+    void theBannerNeverCoversTheMainOutput_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1400x900") << QSize(1400, 900) << 1.0;
+        QTest::newRow("1920x1080 at 1.75") << QSize(1920, 1080) << 1.75;
+        QTest::newRow("1024x600 at 0.75") << QSize(1024, 600) << 0.75;
+    }
+    void theBannerNeverCoversTheMainOutput() {
+        QFETCH(QSize, size);
+        QFETCH(double, scale);
+        {
+            platform::PreferenceStore seed(m_path);
+            seed.setDouble(QStringLiteral("uiScale"), scale);
+        }
+        Screen s(m_path, size);
+        QVERIFY(s.settle());
+        LogView* view = s.page->mainOutputView();
+        QStringList lines;
+        for (int i = 0; i < 80; ++i)
+            lines << QStringLiteral("Line %1 of the story so far.").arg(i);
+        s.page->state().handleIncomingData(lines.join(u'\n') + u'\n');
+        s.page->rebuildNow();
+        // No banner yet: the text starts at the top of the panel's text area.
+        QCOMPARE(view->topInset(), 0.0);
+
+        s.page->state().handleIncomingData(
+            QStringLiteral("__STATS__ {\"name\":\"Aldric\",\"race\":\"human\",\"sex\":\"male\","
+                           "\"level\":12,\"class\":\"ranger\"}\n"));
+        s.page->rebuildNow();
+        const QRect banner = s.page->storyHeaderSlot()->geometry();
+        QVERIFY(!banner.isEmpty());
+        const QRect mainPanel = s.page->panel(PanelId::Main)->geometry();
+        QVERIFY(mainPanel.intersects(banner));
+        auto onPage = [&](const QRectF& r) { return r.translated(view->mapTo(s.page.get(), QPoint(0, 0))); };
+
+        // Scrolled to the top: the first line is whole and below the banner.
+        view->scrollByPixels(1e6);
+        QVERIFY(!view->isPinnedToBottom());
+        const QRectF first = onPage(view->lineRect(0));
+        QVERIFY2(!first.isEmpty(), "the first line is not on screen");
+        QVERIFY2(first.top() >= banner.bottom() + 1,
+                 qPrintable(
+                     QStringLiteral("first line at %1, banner to %2").arg(first.top()).arg(banner.bottom())));
+        QCOMPARE(view->lineIndexAt(QPoint(20, 1)), -1);
+        QTest::qWait(30);
+        test::keepSnapshot(
+            s.page->grab(),
+            QStringLiteral("banner-top-%1x%2-s%3.png").arg(size.width()).arg(size.height()).arg(scale));
+        // At every scroll position on the way down, no line on screen starts under the banner.
+        for (int step = 0; step < 40 && !view->isPinnedToBottom(); ++step) {
+            view->scrollByPixels(-37);
+            for (int i = 0; i < 80; ++i) {
+                const QRectF r = onPage(view->lineRect(i));
+                QVERIFY2(r.isEmpty() || r.top() >= banner.bottom() + 1,
+                         qPrintable(QStringLiteral("line %1 at %2 under the banner").arg(i).arg(r.top())));
+            }
+        }
+        // The newest line stays at the bottom.
+        view->scrollToBottom();
+        QVERIFY(onPage(view->lineRect(79)).bottom() <= onPage(QRectF(view->rect())).bottom() + 0.5);
+    }
+
+    // The player narrows the main panel, then saves another UI scale and shows the combat output
+    // apart: the narrowed panel follows the new scale as it follows a resized window and stays put
+    // for the combat switch; only Reset gives the default layout back. A restart shows what was left.
+    void settingsKeepThePlayersPanels() {
+        PerPanel<QRect> before{};
+        {
+            Screen s(m_path, QSize(1400, 900));
+            QVERIFY(s.settle());
+            FloatingPanel* main = s.page->panel(PanelId::Main);
+            const QRect defaultMain = main->geometry();
+            Pointer(s.page.get()).click(centreOf(main->lockButton()));
+            QTRY_VERIFY(!main->isLocked());
+            const QPoint edge = centreOf(main->grip(PanelHandle::Right));
+            Pointer(s.page.get()).drag(edge, edge - QPoint(150, 0));
+            QTRY_VERIFY(std::abs(main->width() - (defaultMain.width() - 150)) <= 1);
+            const PanelRect arranged = s.page->panelLayout().frameRect(PanelId::Main);
+            const QSizeF oldHost = s.page->composition().host.size();
+
+            SettingsWorkingCopy copy = SettingsWorkingCopy::from(s.page->state().settings());
+            copy.uiScale = 0.75;
+            emit s.page->menus().settingsSaved(copy);
+            QTest::qWait(40);
+            s.page->rebuildNow();
+            QCOMPARE(s.page->composition().scale, 0.75);
+            const PanelRect scaled = scaleRect(arranged, oldHost, s.page->composition().host.size());
+            COMPARE_RECT(s.page->panelLayout().frameRect(PanelId::Main), scaled);
+            QVERIFY(!main->isLocked());
+
+            const QRect mainAtNewScale = main->geometry();
+            emit s.page->menus().combineMainCombatChanged(false);
+            QTest::qWait(40);
+            s.page->rebuildNow();
+            QVERIFY(s.page->panel(PanelId::Combat)->isVisible());
+            QCOMPARE(main->geometry(), mainAtNewScale);
+            const QRect combat = s.page->panel(PanelId::Combat)->geometry();
+            const QRect comm = s.page->panel(PanelId::Communication)->geometry();
+            QVERIFY(!combat.intersects(comm) && !combat.intersects(main->geometry()));
+            QCOMPARE(comm.top(), combat.bottom() + 1 + 6);
+            QTest::qWait(60);
+            before = Screen::geometriesOf(*s.page);
+        }
+        Screen again(m_path, QSize(1400, 900));
+        QVERIFY(again.settle());
+        QCOMPARE(again.page->state().settings().uiScale, 0.75);
+        // (Restored locked buffs close up to the minimap at the new scale's 6-pixel gap.)
+        PerPanel<QRect> restored = again.geometries();
+        QRect& buffs = restored[panelIndex(PanelId::Buffs)];
+        if (std::abs(buffs.left() - before[panelIndex(PanelId::Buffs)].left()) <= 2)
+            buffs.moveLeft(before[panelIndex(PanelId::Buffs)].left());
+        for (PanelId id : kPanelOrder)
+            QVERIFY2(restored[panelIndex(id)] == before[panelIndex(id)],
+                     qPrintable(panelIdName(id) + QStringLiteral(" %1,%2 %3x%4")
+                                                      .arg(restored[panelIndex(id)].x())
+                                                      .arg(restored[panelIndex(id)].y())
+                                                      .arg(restored[panelIndex(id)].width())
+                                                      .arg(restored[panelIndex(id)].height())));
+
+        // Only Reset gives the default layout.
+        emit again.page->menus().resetLayoutRequested();
+        QTest::qWait(40);
+        again.page->rebuildNow();
+        QVERIFY(again.page->panel(PanelId::Main)->isLocked());
+        QVERIFY(again.page->panel(PanelId::Main)->width() > before[panelIndex(PanelId::Main)].width());
     }
 
     void overlaysStackAbovePanels() {
