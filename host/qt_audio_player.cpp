@@ -51,6 +51,7 @@ class QtAudioPlayer final : public platform::AudioPlayer {
         // A new play from here: the failure of this source may already come while it is set.
         ++m_play;
         m_playOpen = true;
+        m_lastFailed = false;
         m_player.setSourceDevice(&m_buffer, soundName(mimeType));
         m_player.play();
     }
@@ -67,6 +68,7 @@ class QtAudioPlayer final : public platform::AudioPlayer {
         m_player.setLoops(loop ? QMediaPlayer::Infinite : 1);
     }
     bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
+    bool lastSoundFailed() const override { return m_lastFailed; }
     int subscribeCompleted(std::function<void()> onCompleted) override {
         m_callbacks.insert(++m_nextId, std::move(onCompleted));
         return m_nextId;
@@ -85,6 +87,7 @@ class QtAudioPlayer final : public platform::AudioPlayer {
         QTimer::singleShot(0, &m_player, [this, play, failed] {
             if (play != m_play)
                 return; // another sound has taken the player meanwhile
+            m_lastFailed = failed;
             if (failed)
                 m_player.stop();
             const auto callbacks = m_callbacks; // a callback may unsubscribe
@@ -99,6 +102,7 @@ class QtAudioPlayer final : public platform::AudioPlayer {
     bool m_looping = false;
     quint64 m_play = 0;
     bool m_playOpen = false;
+    bool m_lastFailed = false;
     int m_nextId = 0;
     QMap<int, std::function<void()>> m_callbacks;
 };

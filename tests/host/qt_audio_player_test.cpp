@@ -81,6 +81,38 @@ void writePackFile(const QString& assetPath, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// The host's players, each watched from outside: how many sounds it was given and how many ended.
+struct WatchedPlayer final : platform::AudioPlayer {
+    std::unique_ptr<platform::AudioPlayer> real;
+    int plays = 0;
+    int ends = 0;
+
+    explicit WatchedPlayer(std::unique_ptr<platform::AudioPlayer> p) : real(std::move(p)) {
+        real->subscribeCompleted([this] { ++ends; });
+    }
+    void playBytes(const QByteArray& data, const QString& mimeType) override {
+        ++plays;
+        real->playBytes(data, mimeType);
+    }
+    void stop() override { real->stop(); }
+    void setVolume(double volume) override { real->setVolume(volume); }
+    void setLooping(bool loop) override { real->setLooping(loop); }
+    bool isPlaying() const override { return real->isPlaying(); }
+    bool lastSoundFailed() const override { return real->lastSoundFailed(); }
+    int subscribeCompleted(std::function<void()> cb) override { return real->subscribeCompleted(std::move(cb)); }
+    void unsubscribeCompleted(int id) override { real->unsubscribeCompleted(id); }
+};
+
+struct WatchedFactory final : platform::AudioPlayerFactory {
+    host::QtAudioPlayerFactory real;
+    QList<WatchedPlayer*> players; // in creation order: music, combat music, ambience, effects
+    std::unique_ptr<platform::AudioPlayer> createPlayer() override {
+        auto p = std::make_unique<WatchedPlayer>(real.createPlayer());
+        players << p.get();
+        return p;
+    }
+};
+
 boost::json::object sfx(const QString& asset) {
     return boost::json::parse(QStringLiteral("{\"asset\":\"%1\"}").arg(asset).toStdString()).as_object();
 }
@@ -101,6 +133,8 @@ class QtAudioPlayerTest : public QObject {
         test::seedInstalledAssetPack();
         writePackFile(QStringLiteral("sfx/broken.ogg"), brokenSound(QStringLiteral("text")));
         writePackFile(QStringLiteral("sfx/tone.wav"), toneWav(600));
+        for (int i = 1; i <= 12; ++i)
+            writePackFile(QStringLiteral("music/background%1.mp3").arg(i), brokenSound(QStringLiteral("text")));
     }
 
     void aSoundThatFailsEndsOnceAndFreesThePlayer_data() {
@@ -172,6 +206,23 @@ class QtAudioPlayerTest : public QObject {
         QCOMPARE(director.queuedSfxCount(), 0);
         QVERIFY(!allFree());
         QTRY_VERIFY_WITH_TIMEOUT(allFree(), 10000);
+    }
+
+    // Background music whose track does not decode does not go on to the next track: with every
+    // track broken that would never stop.
+    void aBrokenTrackEndsTheBackgroundMusic() {
+        ManualClock clock;
+        WatchedFactory factory;
+        AudioDirector director(&factory, clock, AudioDirector::Hooks{[] { return true; }, {}});
+        director.createPlayers();
+        WatchedPlayer* music = factory.players.value(0);
+        QVERIFY(music);
+        director.startBackgroundMusic();
+        QCOMPARE(music->plays, 1);
+        // The director hears of the end in the same turn as this watcher, after it.
+        QTRY_COMPARE_WITH_TIMEOUT(music->ends, 1, 10000);
+        QCOMPARE(music->plays, 1);
+        QVERIFY(music->lastSoundFailed());
     }
 };
 
