@@ -99,7 +99,9 @@ struct WatchedPlayer final : platform::AudioPlayer {
     void setLooping(bool loop) override { real->setLooping(loop); }
     bool isPlaying() const override { return real->isPlaying(); }
     bool lastSoundFailed() const override { return real->lastSoundFailed(); }
-    int subscribeCompleted(std::function<void()> cb) override { return real->subscribeCompleted(std::move(cb)); }
+    int subscribeCompleted(std::function<void()> cb) override {
+        return real->subscribeCompleted(std::move(cb));
+    }
     void unsubscribeCompleted(int id) override { real->unsubscribeCompleted(id); }
 };
 
@@ -134,7 +136,8 @@ class QtAudioPlayerTest : public QObject {
         writePackFile(QStringLiteral("sfx/broken.ogg"), brokenSound(QStringLiteral("text")));
         writePackFile(QStringLiteral("sfx/tone.wav"), toneWav(600));
         for (int i = 1; i <= 12; ++i)
-            writePackFile(QStringLiteral("music/background%1.mp3").arg(i), brokenSound(QStringLiteral("text")));
+            writePackFile(QStringLiteral("music/background%1.mp3").arg(i),
+                          brokenSound(QStringLiteral("text")));
     }
 
     void aSoundThatFailsEndsOnceAndFreesThePlayer_data() {
