@@ -6,6 +6,7 @@
 #include "input/command_line.h"
 #include "main_window.h"
 #include "main_windows/client_entry.h"
+#include "main_windows/game_root.h"
 #include "main_windows/mud_home_page.h"
 #include "menus/dialog_inputs.h"
 #include "menus/game_menus.h"
@@ -33,10 +34,11 @@ void click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
-// The game screen once it is up in the shown window.
+// The game screen once it has faded in, in the shown window.
 MudHomePage* gameScreen(MainWindow& window) {
-    MudHomePage* page = window.findChild<MudHomePage*>();
-    return page && window.isVisible() && page->isVisible() ? page : nullptr;
+    auto* root = window.findChild<GameRoot*>();
+    MudHomePage* page = root ? root->page() : nullptr;
+    return page && window.isVisible() && page->isVisible() && root->screenOpacity() == 1.0 ? page : nullptr;
 }
 
 SettingsDialog* openSettingsWithEscape(MudHomePage& page) {
@@ -102,6 +104,7 @@ class WindowEndTest : public QObject {
             QCOMPARE(window.windowType(), Qt::Window);
             QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
             QVERIFY(window.minimumSize() != window.maximumSize());
+            QVERIFY(test::keepSnapshot(window.grab(), QStringLiteral("window_left_full_screen.png")));
 
             dialog->setCurrentTab(SettingsDialog::SettingsTab);
             click(dialog->findChild<QWidget*>(QStringLiteral("quitButton")));
