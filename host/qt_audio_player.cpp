@@ -56,7 +56,8 @@ class QtAudioPlayer final : public platform::AudioPlayer {
         m_player.play();
     }
     void stop() override {
-        // A stopped sound reports no end.
+        // A stopped sound reports no end, not even one already on its way.
+        ++m_play;
         m_playOpen = false;
         m_player.stop();
     }
