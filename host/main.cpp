@@ -5,15 +5,14 @@
 #include "host_services.h"
 #include "main_window.h"
 #include "media_backend.h"
+#include "message_loop.h"
 #include "platform/platform_services.h"
 #include "program_icon.h"
 #include "startup_failure.h"
-#include "termination_signals.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLibrary>
-#include <QPointer>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -54,8 +53,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     startupGuard.reset();
-    // Closing the window ends the message loop, whatever other windows are open.
-    QObject::connect(window.get(), &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
     const QString libraryPath =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so"));
@@ -76,15 +73,6 @@ int main(int argc, char** argv) {
         fail(QStringLiteral("the client could not start"));
         return 1;
     }
-    window->showAtFirstFrame();
-
-    QPointer<MainWindow> closable(window.get());
-    TerminationSignals terminate([closable] {
-        if (closable)
-            closable->close();
-    });
-    const int rc = QApplication::exec();
-    // The client's widgets live in the window: tear them down while the library is still loaded.
-    window.reset();
-    return rc;
+    // The window goes before the library: the client's widgets in it run the library's code.
+    return runMainWindow(std::move(window));
 }

@@ -114,10 +114,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void MainWindow::dismiss() {
+    setVisible(false);
+    announceEnd();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
-        emit closed();
+        announceEnd();
+}
+
+void MainWindow::announceEnd() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    emit closed();
 }
 
 #ifdef Q_OS_WIN

@@ -24,6 +24,9 @@ class MainWindow final : public QMainWindow {
     // nothing on screen needs one yet.
     void showAtFirstFrame();
     bool hasFirstFrame() const { return m_firstFrame; }
+    // Takes the window off the screen for good and announces its end (once), even where no close
+    // came before. The window object stays: its owner deletes it after the message loop.
+    void dismiss();
 
     void setVisible(bool visible) override;
 
@@ -40,6 +43,7 @@ class MainWindow final : public QMainWindow {
 #endif
 
   private:
+    void announceEnd();
     void renderFirstFrame();
     void onFirstFrame();
 
@@ -47,6 +51,7 @@ class MainWindow final : public QMainWindow {
     bool m_firstFrame = false;
     bool m_showPending = false;
     bool m_renderScheduled = false;
+    bool m_closed = false;
 };
 
 } // namespace quenlor::host

@@ -103,8 +103,10 @@ void QtWindowManager::close() {
 }
 
 void QtWindowManager::destroy() {
+    // The window's owner deletes it once the message loop has ended, with the client's widgets in
+    // it still backed by a loaded library; here it only goes away for good.
     if (m_window)
-        m_window->deleteLater();
+        m_window->dismiss();
 }
 
 void QtWindowManager::setContent(QWidget* content) {

@@ -92,6 +92,10 @@ void AudioDirector::createPlayers() {
     });
     guarded([&] {
         m_bgmCompleteSubscription = m_bgmPlayer->subscribeCompleted([this] {
+            // A track that would not decode is music that could not start: nothing retries until
+            // the next session, or every broken track would chain into the next at once.
+            if (m_bgmPlayer->lastSoundFailed())
+                return;
             if (m_hooks.isConnected())
                 startBackgroundMusic();
         });

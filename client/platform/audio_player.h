@@ -16,6 +16,9 @@ public:
     virtual void setVolume(double volume) = 0; // 0..1
     virtual void setLooping(bool loop) = 0;    // false: stop at the end of the sound
     virtual bool isPlaying() const = 0;
+    // Whether the last sound ended because it could not be loaded or decoded; a failure is reported
+    // as the end of that sound, and this tells the two apart inside the completion callback.
+    virtual bool lastSoundFailed() const { return false; }
     // Returns a subscription id for unsubscribeCompleted().
     virtual int subscribeCompleted(std::function<void()> onCompleted) = 0;
     virtual void unsubscribeCompleted(int id) = 0;

@@ -10,6 +10,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -201,6 +202,37 @@ class MainWindowTest : public QObject {
         QVERIFY(window.close());
         QCOMPARE(closed.size(), 1);
         QVERIFY(!window.isVisible());
+    }
+
+    // The client's Quit asks the window manager to close the window and then to destroy it; a
+    // destroy may also come alone. Either way the window ends once and stays for its owner to delete.
+    void destroyEndsTheWindowButLeavesItToItsOwner_data() {
+        QTest::addColumn<bool>("closeFirst");
+        QTest::newRow("close, then destroy") << true;
+        QTest::newRow("destroy alone") << false;
+    }
+    void destroyEndsTheWindowButLeavesItToItsOwner() {
+        QFETCH(bool, closeFirst);
+        auto owned = std::make_unique<MainWindow>();
+        QPointer<MainWindow> window(owned.get());
+        QVERIFY(window->createNativeWindow());
+        host::QtWindowManager wm(window.data());
+        wm.setContent(new PaintProbe);
+        window->showAtFirstFrame();
+        QTRY_VERIFY(window->isVisible());
+        QSignalSpy closed(window.data(), &MainWindow::closed);
+        if (closeFirst)
+            wm.close();
+        wm.destroy();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(closed.size(), 1);
+        // What the end of the message loop runs: deferred deletions.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window);
+        wm.destroy();
+        QCOMPARE(closed.size(), 1);
+        owned.reset();
+        QVERIFY(!window);
     }
 };
 
