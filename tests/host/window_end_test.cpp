@@ -14,6 +14,7 @@
 #include "message_loop.h"
 #include "platform/preference_store.h"
 #include "support/test_env.h"
+#include "support/widget_click.h"
 
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -23,16 +24,6 @@ using namespace quenlor;
 using host::MainWindow;
 
 namespace {
-
-void click(QWidget* w) {
-    QVERIFY(w);
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(p)) {
-            area->ensureWidgetVisible(w);
-            break;
-        }
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
 
 // The game screen once it has faded in, in the shown window.
 MudHomePage* gameScreen(MainWindow& window) {
@@ -97,7 +88,7 @@ class WindowEndTest : public QObject {
             SettingsDialog* dialog = openSettingsWithEscape(page);
             QVERIFY(dialog);
             dialog->setCurrentTab(SettingsDialog::UiTab);
-            click(dialog->fullscreenSwitch());
+            test::clickInView(dialog->fullscreenSwitch());
             // A normal window again: resizable, in the task bar, shown.
             QTRY_VERIFY(!window.isFullScreen());
             QVERIFY(window.isVisible());
@@ -107,7 +98,7 @@ class WindowEndTest : public QObject {
             QVERIFY(test::keepSnapshot(window.grab(), QStringLiteral("window_left_full_screen.png")));
 
             dialog->setCurrentTab(SettingsDialog::SettingsTab);
-            click(dialog->findChild<QWidget*>(QStringLiteral("quitButton")));
+            test::clickInView(dialog->findChild<QWidget*>(QStringLiteral("quitButton")));
             QVERIFY(!window.isVisible());
         });
         QCOMPARE(m_exitCode, 0);

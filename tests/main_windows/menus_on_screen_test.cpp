@@ -26,6 +26,7 @@
 #include "support/loopback_server.h"
 #include "support/recording_audio.h"
 #include "support/test_env.h"
+#include "support/widget_click.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -131,16 +132,6 @@ class MenusOnScreenTest : public QObject {
         QFAIL(qPrintable(QStringLiteral("no entry ") + label));
     }
 
-    void click(QWidget* w) {
-        QVERIFY(w);
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(p)) {
-                area->ensureWidgetVisible(w);
-                break;
-            }
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    }
-
     SettingsDialog* openSettingsWithEscape() {
         m_page->commandLine()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -159,7 +150,7 @@ class MenusOnScreenTest : public QObject {
         for (int i = 0; i < steps; ++i)
             QTest::keyClick(slider, Qt::Key_Right);
         QCOMPARE(d->workingCopy().uiScale, scale);
-        click(d->saveButton());
+        test::clickInView(d->saveButton());
         QCOMPARE(m_page->state().settings().uiScale, scale);
         QTest::qWait(80);
         m_page->rebuildNow();
@@ -346,7 +337,7 @@ class MenusOnScreenTest : public QObject {
         d->setCurrentTab(SettingsDialog::AudioTab);
         auto* voice = d->findChild<VoiceSettingsSection*>();
         QVERIFY(voice);
-        click(voice->remapButton());
+        test::clickInView(voice->remapButton());
         QVERIFY(voice->remapDialog());
         QTRY_VERIFY(voice->remapDialog()->listening());
         escape();
@@ -371,7 +362,7 @@ class MenusOnScreenTest : public QObject {
         QTest::mouseClick(music, Qt::LeftButton, {}, music->knobCentre(16).toPoint());
         // Nothing changes before Save.
         QVERIFY(!m_store->contains(QStringLiteral("musicVolume")));
-        click(d->saveButton());
+        test::clickInView(d->saveButton());
         QCOMPARE(m_store->getDouble(QStringLiteral("musicVolume")), std::optional<double>(0.8));
         QCOMPARE(m_page->state().settings().musicVolume, 0.8);
         QVERIFY(!m_audio->music().volumes.isEmpty());
@@ -385,7 +376,7 @@ class MenusOnScreenTest : public QObject {
         d->setCurrentTab(SettingsDialog::AudioTab);
         QTest::qWait(20);
         QTest::mouseClick(d->musicSlider(), Qt::LeftButton, {}, d->musicSlider()->knobCentre(2).toPoint());
-        click(d->closeButton());
+        test::clickInView(d->closeButton());
         QCOMPARE(m_page->state().settings().musicVolume, 0.8);
         QCOMPARE(m_audio->music().volumes.last(), 0.8);
     }
@@ -397,7 +388,7 @@ class MenusOnScreenTest : public QObject {
         SettingsDialog* d = openSettingsWithEscape();
         QVERIFY(d);
         const int hellos = int(m_server->received().count(QStringLiteral("__CLIENT__ WINDOWS")));
-        click(d->findChild<PillButton*>(QStringLiteral("reconnectButton")));
+        test::clickInView(d->findChild<PillButton*>(QStringLiteral("reconnectButton")));
         QVERIFY(!menus().menuOpen());
         QTRY_COMPARE(m_server->connectionCount(), 2);
         QTRY_COMPARE(int(m_server->received().count(QStringLiteral("__CLIENT__ WINDOWS"))), hellos + 1);
@@ -416,13 +407,13 @@ class MenusOnScreenTest : public QObject {
         SettingsDialog* d = openSettingsWithEscape();
         d->setCurrentTab(SettingsDialog::ServersTab);
         QTest::qWait(20);
-        click(d->findChild<PillButton*>(QStringLiteral("changeServerButton")));
+        test::clickInView(d->findChild<PillButton*>(QStringLiteral("changeServerButton")));
         ServerSelectionDialog* choose = menus().serverDialog();
         QVERIFY(choose);
         QVERIFY(choose->options()[0]->isChecked());
         QVERIFY(test::keepSnapshot(m_root->grab(), QStringLiteral("screen_server_menu.png")));
-        click(choose->options()[2]); // "Dev on port 9998 - Live IP"
-        click(choose->connectButton());
+        test::clickInView(choose->options()[2]); // "Dev on port 9998 - Live IP"
+        test::clickInView(choose->connectButton());
         QTRY_VERIFY_WITH_TIMEOUT(dev.received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
         QCOMPARE(m_page->state().selectedEnvironment(), QStringLiteral("Dev_9998_LiveIP"));
         QCOMPARE(m_store->getString(QStringLiteral("selectedEnvironment")),
@@ -430,8 +421,8 @@ class MenusOnScreenTest : public QObject {
         QCOMPARE(d->findChild<QLabel*>(QStringLiteral("currentServer"))->text(),
                  QStringLiteral("Current: Dev_9998_LiveIP"));
         // The same environment again does not reconnect.
-        click(d->findChild<PillButton*>(QStringLiteral("changeServerButton")));
-        click(menus().serverDialog()->connectButton());
+        test::clickInView(d->findChild<PillButton*>(QStringLiteral("changeServerButton")));
+        test::clickInView(menus().serverDialog()->connectButton());
         QTest::qWait(100);
         QCOMPARE(dev.connectionCount(), 1);
     }
@@ -442,19 +433,19 @@ class MenusOnScreenTest : public QObject {
         d->setCurrentTab(SettingsDialog::UiTab);
         QTest::qWait(20);
         m_windows.calls.clear();
-        click(d->fullscreenSwitch());
+        test::clickInView(d->fullscreenSwitch());
         QCOMPARE(m_store->getBool(QStringLiteral("ui_fullscreen")), std::optional<bool>(false));
         QCOMPARE(m_windows.calls, (QStringList{"fullscreen:0", "resizable:1", "skipTaskbar:0",
                                                "size:1400x900", "center", "show", "focus"}));
-        click(d->fullscreenSwitch());
+        test::clickInView(d->fullscreenSwitch());
         QCOMPARE(m_windows.calls.last(), QStringLiteral("fullscreen:1"));
         QCOMPARE(m_store->getBool(QStringLiteral("ui_fullscreen")), std::optional<bool>(true));
 
         QVERIFY(!m_page->panel(PanelId::Combat)->isVisible());
-        click(d->separateCombatSwitch());
+        test::clickInView(d->separateCombatSwitch());
         QCOMPARE(m_store->getBool(QStringLiteral("ui_combine_main_combat")), std::optional<bool>(false));
         // Kept even though the dialog is closed without Save.
-        click(d->closeButton());
+        test::clickInView(d->closeButton());
         QTRY_VERIFY(m_page->panel(PanelId::Combat)->isVisible());
         m_page->rebuildNow();
         checkNothingCovers(QStringLiteral("combat apart"));
@@ -468,10 +459,10 @@ class MenusOnScreenTest : public QObject {
         SettingsDialog* d = openSettingsWithEscape();
         d->setCurrentTab(SettingsDialog::UiTab);
         QTest::qWait(20);
-        click(d->findChild<PillButton*>(QStringLiteral("resetLayoutButton")));
+        test::clickInView(d->findChild<PillButton*>(QStringLiteral("resetLayoutButton")));
         auto* confirm = qobject_cast<ConfirmDialog*>(ModalLayer::topmost(m_page));
         QVERIFY(confirm);
-        click(confirm->confirmButton());
+        test::clickInView(confirm->confirmButton());
         QVERIFY(!m_store->contains(QStringLiteral("ui_panel_lock_communication")));
         QVERIFY(m_page->panelLayout().layout().isLocked(PanelId::Communication));
         QCOMPARE(m_store->getInt(QStringLiteral("ui_panel_layout_version")), std::optional<qint64>(5));
@@ -482,7 +473,7 @@ class MenusOnScreenTest : public QObject {
         startScreen();
         SettingsDialog* d = openSettingsWithEscape();
         m_windows.calls.clear();
-        click(d->findChild<PillButton*>(QStringLiteral("quitButton")));
+        test::clickInView(d->findChild<PillButton*>(QStringLiteral("quitButton")));
         QCOMPARE(m_windows.calls, (QStringList{"close", "destroy"}));
         QCOMPARE(m_exits, QList<int>{0});
     }

@@ -147,7 +147,7 @@ class MinimumWindowTest : public QObject {
             // The default layout is made once the settings are in.
             QTRY_VERIFY(page.state().settingsLoaded());
             feedSession(page);
-            QTest::qWait(60);
+            QTRY_VERIFY(test::mainOutputContains(page.state(), QStringLiteral("pines... (29)")));
             page.rebuildNow();
             QCOMPARE(page.size(), size);
 

@@ -10,6 +10,7 @@
 #include "platform/builtin_fonts.h"
 #include "session/server_environment.h"
 #include "support/test_env.h"
+#include "support/widget_click.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,17 +25,6 @@ namespace {
 
 template <typename T> T* child(QWidget* parent, const char* name) {
     return parent->findChild<T*>(QString::fromLatin1(name));
-}
-
-// Clicks a widget in the middle after bringing its tab page into view.
-void click(QWidget* w) {
-    QVERIFY(w);
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(p)) {
-            area->ensureWidgetVisible(w);
-            break;
-        }
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
 } // namespace
@@ -151,7 +141,7 @@ class SettingsDialogTest : public QObject {
         QTest::mouseClick(music, Qt::LeftButton, {}, music->knobCentre(16).toPoint());
         QCOMPARE(d->workingCopy().musicVolume, 0.8);
         QPointer<SettingsDialog> guard(d);
-        click(d->closeButton());
+        test::clickInView(d->closeButton());
         QVERIFY(d->isClosed());
         QCOMPARE(saved.size(), 0);
         QTRY_VERIFY(!guard);
@@ -165,12 +155,12 @@ class SettingsDialogTest : public QObject {
         d->sfxSlider()->setFocus();
         QTest::keyClick(d->sfxSlider(), Qt::Key_Right);
         QTest::keyClick(d->sfxSlider(), Qt::Key_Right);
-        click(d->audioSwitch());
+        test::clickInView(d->audioSwitch());
         d->setCurrentTab(SettingsDialog::UiTab);
         QTest::qWait(10);
         d->uiScaleSlider()->setFocus();
         QTest::keyClick(d->uiScaleSlider(), Qt::Key_End);
-        click(d->saveButton());
+        test::clickInView(d->saveButton());
         QCOMPARE(saved2.size(), 1);
         const auto copy = saved2.first().first().value<SettingsWorkingCopy>();
         QCOMPARE(copy.sfxVolume, 0.45);
@@ -244,7 +234,7 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(box->choices().last(), QStringLiteral("18"));
         QCOMPARE(box->currentText(), QStringLiteral("13"));
         QTest::qWait(10);
-        click(box);
+        test::clickInView(box);
         QVERIFY(box->isListOpen());
         QVERIFY(test::keepSnapshot(m_host->grab(), QStringLiteral("settings_font_list.png")));
         // The row of "16" is the eleventh (index 10).
@@ -259,7 +249,7 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(d->workingCopy().fontSize, 17.0);
         QVERIFY(!box->isListOpen());
         // Escape closes an open list and leaves the dialog; the next one closes the dialog.
-        click(box);
+        test::clickInView(box);
         QVERIFY(box->isListOpen());
         QTest::keyClick(box->list(), Qt::Key_Escape);
         QVERIFY(!box->isListOpen());
@@ -280,10 +270,10 @@ class SettingsDialogTest : public QObject {
         QVERIFY(d->fullscreenSwitch()->isChecked());
         QCOMPARE(d->separateCombatSwitch()->isChecked(), false);
         QCOMPARE(d->separateCombatSwitch()->stateWord(), QStringLiteral("Off"));
-        click(d->fullscreenSwitch());
+        test::clickInView(d->fullscreenSwitch());
         QCOMPARE(fullscreen.size(), 1);
         QCOMPARE(fullscreen.first().first().toBool(), false);
-        click(d->separateCombatSwitch());
+        test::clickInView(d->separateCombatSwitch());
         QCOMPARE(combine.size(), 1);
         QCOMPARE(combine.first().first().toBool(), false); // separate: not combined
         QCOMPARE(d->separateCombatSwitch()->stateWord(), QStringLiteral("On"));
@@ -291,7 +281,7 @@ class SettingsDialogTest : public QObject {
         d->setFullscreen(true);
         QVERIFY(d->fullscreenSwitch()->isChecked());
         QCOMPARE(fullscreen.size(), 1);
-        click(d->closeButton());
+        test::clickInView(d->closeButton());
         QCOMPARE(saved.size(), 0);
     }
 
@@ -300,7 +290,7 @@ class SettingsDialogTest : public QObject {
         QSignalSpy reset(d, &SettingsDialog::resetLayoutRequested);
         d->setCurrentTab(SettingsDialog::UiTab);
         QTest::qWait(10);
-        click(child<PillButton>(d, "resetLayoutButton"));
+        test::clickInView(child<PillButton>(d, "resetLayoutButton"));
         auto* confirm = m_host->findChild<ConfirmDialog*>();
         QVERIFY(confirm);
         QVERIFY(confirm->isVisible());
@@ -317,15 +307,15 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(confirm->cancelButton()->text(), QStringLiteral("Cancel"));
         QCOMPARE(confirm->confirmButton()->text(), QStringLiteral("Reset"));
         QVERIFY(test::keepSnapshot(m_host->grab(), QStringLiteral("settings_reset_confirm.png")));
-        click(confirm->cancelButton());
+        test::clickInView(confirm->cancelButton());
         QCOMPARE(reset.size(), 0);
         QCOMPARE(ModalLayer::topmost(m_host.get()), d);
 
-        click(child<PillButton>(d, "resetLayoutButton"));
+        test::clickInView(child<PillButton>(d, "resetLayoutButton"));
         QTRY_VERIFY(ModalLayer::topmost(m_host.get()) != d);
         confirm = qobject_cast<ConfirmDialog*>(ModalLayer::topmost(m_host.get()));
         QVERIFY(confirm);
-        click(confirm->confirmButton());
+        test::clickInView(confirm->confirmButton());
         QCOMPARE(reset.size(), 1);
         // The settings dialog stays open.
         QVERIFY(!d->isClosed());
@@ -337,9 +327,9 @@ class SettingsDialogTest : public QObject {
         QSignalSpy links(d, &SettingsDialog::linkRequested);
         QSignalSpy quit(d, &SettingsDialog::quitRequested);
         QTest::qWait(10);
-        click(child<LinkRow>(d, "websiteLink"));
-        click(child<LinkRow>(d, "discordLink"));
-        click(child<LinkRow>(d, "youtubeLink"));
+        test::clickInView(child<LinkRow>(d, "websiteLink"));
+        test::clickInView(child<LinkRow>(d, "discordLink"));
+        test::clickInView(child<LinkRow>(d, "youtubeLink"));
         QCOMPARE(child<LinkRow>(d, "discordLink")->subtitle(), QStringLiteral("Server channel"));
         auto* banner =
             d->page(SettingsDialog::SettingsTab)->findChild<BannerButton*>(QStringLiteral("wishlistBanner"));
@@ -350,13 +340,13 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(links[1].first().value<ExternalLink>(), ExternalLink::Discord);
         QCOMPARE(links[2].first().value<ExternalLink>(), ExternalLink::YouTube);
         QCOMPARE(links[3].first().value<ExternalLink>(), ExternalLink::SteamWishlist);
-        click(child<PillButton>(d, "quitButton"));
+        test::clickInView(child<PillButton>(d, "quitButton"));
         QCOMPARE(quit.size(), 1);
 
         QSignalSpy reconnect(d, &SettingsDialog::reconnectRequested);
         QSignalSpy closed(d, &ModalLayer::closed);
         d->pageScroller(0)->verticalScrollBar()->setValue(0);
-        click(child<PillButton>(d, "reconnectButton"));
+        test::clickInView(child<PillButton>(d, "reconnectButton"));
         QCOMPARE(reconnect.size(), 1);
         // Closed before the new connection is asked for.
         QCOMPARE(closed.size(), 1);
@@ -368,7 +358,7 @@ class SettingsDialogTest : public QObject {
         d->setCurrentTab(SettingsDialog::ServersTab);
         QTest::qWait(10);
         QCOMPARE(child<QLabel>(d, "currentServer")->text(), QStringLiteral("Current: InHouse_9999_DevIP"));
-        click(child<PillButton>(d, "changeServerButton"));
+        test::clickInView(child<PillButton>(d, "changeServerButton"));
         QCOMPARE(change.size(), 1);
 
         auto* menu = new ServerSelectionDialog(m_host.get(), QStringLiteral("InHouse_9999_DevIP"), 1.0);
@@ -384,10 +374,10 @@ class SettingsDialogTest : public QObject {
         QVERIFY(test::keepSnapshot(m_host->grab(), QStringLiteral("server_menu.png")));
         QSignalSpy chosen(menu, &ServerSelectionDialog::chosen);
         QSignalSpy cancelled(menu, &ServerSelectionDialog::cancelled);
-        click(menu->options()[2]);
+        test::clickInView(menu->options()[2]);
         QCOMPARE(menu->choice(), QStringLiteral("Dev_9998_LiveIP"));
         QCOMPARE(chosen.size(), 0); // picking only changes the choice
-        click(menu->connectButton());
+        test::clickInView(menu->connectButton());
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.first().first().toString(), QStringLiteral("Dev_9998_LiveIP"));
         QCOMPARE(cancelled.size(), 0);
@@ -403,7 +393,7 @@ class SettingsDialogTest : public QObject {
             QVERIFY(!o->isChecked());
         QSignalSpy chosen(menu, &ServerSelectionDialog::chosen);
         QSignalSpy cancelled(menu, &ServerSelectionDialog::cancelled);
-        click(menu->cancelButton());
+        test::clickInView(menu->cancelButton());
         QCOMPARE(chosen.size(), 0);
         QCOMPARE(cancelled.size(), 1);
 
