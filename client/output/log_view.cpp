@@ -88,6 +88,11 @@ void LogView::setTextStyle(const QString& fontFamily, double fontSize, double ui
         return;
     m_style = style;
     m_cache.setStyle(m_style);
+    relayout();
+}
+
+// After a change of what frames the rows: lay out the children and the rows again and repaint.
+void LogView::relayout() {
     layoutChildren();
     updateRows();
     update();
@@ -97,9 +102,7 @@ void LogView::setTitle(const QString& title) {
     if (title == m_title)
         return;
     m_title = title;
-    layoutChildren();
-    updateRows();
-    update();
+    relayout();
 }
 
 void LogView::setTopInset(qreal inset) {
@@ -107,9 +110,7 @@ void LogView::setTopInset(qreal inset) {
     if (inset == m_topInset)
         return;
     m_topInset = inset;
-    layoutChildren();
-    updateRows();
-    update();
+    relayout();
 }
 
 QRectF LogView::lineRect(int index) const {

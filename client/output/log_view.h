@@ -118,6 +118,7 @@ class LogView : public QWidget {
 
     void followBuffer();
     void layoutChildren();
+    void relayout();
     void updateRows();
     void syncScrollBar();
     void onScrollBarMoved(int value);

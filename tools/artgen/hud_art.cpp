@@ -79,6 +79,19 @@ template <class Surface> void sigil(Surface& p, QPointF c, double s) {
     fillShape(p, spark, Fill{Qt::white, paleGold, s * 0.012, ink, false});
 }
 
+// The eight rivets and four gems set in the emblem's ring, around its centre `c`.
+template <class Surface> void ringStuds(Surface& p, QPointF c) {
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4 + M_PI / 8;
+        rivet(p, QPointF(c.x() + 56 * std::cos(a), c.y() + 56 * std::sin(a)), 2.2, iron);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * M_PI / 2 - M_PI / 2;
+        gem(p, QPointF(c.x() + 56 * std::cos(a), c.y() + 56 * std::sin(a)), 3.6,
+            i == 0 ? arcane : (i == 2 ? health : sky));
+    }
+}
+
 QImage appIcon() {
     return drawn(512, 512, 128, [](QPainter& p) {
         const QPointF c(64, 64);
@@ -99,15 +112,7 @@ QImage appIcon() {
         }
         sigil(p, QPointF(64, 66), 100);
         ring(p, c, 61, 51, paleGold, bronze);
-        for (int i = 0; i < 8; ++i) {
-            const double a = i * M_PI / 4 + M_PI / 8;
-            rivet(p, QPointF(c.x() + 56 * std::cos(a), c.y() + 56 * std::sin(a)), 2.2, iron);
-        }
-        for (int i = 0; i < 4; ++i) {
-            const double a = i * M_PI / 2 - M_PI / 2;
-            gem(p, QPointF(c.x() + 56 * std::cos(a), c.y() + 56 * std::sin(a)), 3.6,
-                i == 0 ? arcane : (i == 2 ? health : sky));
-        }
+        ringStuds(p, c);
     });
 }
 
@@ -139,15 +144,7 @@ template <class Surface> void programEmblem(Surface& p, bool small) {
     ring(p, c, ringOuter, ringInner, paleGold, bronze);
     if (small)
         return;
-    for (int i = 0; i < 8; ++i) {
-        const double a = i * M_PI / 4 + M_PI / 8;
-        rivet(p, QPointF(c.x() + 56 * std::cos(a), c.y() + 56 * std::sin(a)), 2.2, iron);
-    }
-    for (int i = 0; i < 4; ++i) {
-        const double a = i * M_PI / 2 - M_PI / 2;
-        gem(p, QPointF(c.x() + 56 * std::cos(a), c.y() + 56 * std::sin(a)), 3.6,
-            i == 0 ? arcane : (i == 2 ? health : sky));
-    }
+    ringStuds(p, c);
 }
 
 QImage programIconImage(int size) {
