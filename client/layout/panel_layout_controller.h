@@ -51,6 +51,8 @@ class PanelLayoutController : public QObject {
 
     // Whether the screen is shown; deferred writes are dropped while it is not.
     void setScreenShown(bool shown) { m_shown = shown; }
+    // Whether a layout write still waits for the frame to be drawn.
+    bool hasPendingWrites() const { return m_savePending || m_clampWritePending; }
 
     // Reads the stored layout; the next layout applies it.
     void loadPanelLayoutPrefs();

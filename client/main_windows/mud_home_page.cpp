@@ -484,7 +484,12 @@ void MudHomePage::rebuild() {
     const UserSettings& settings = m_state->settings();
     const bool combine = settings.combineMainCombat;
     // The player's scale as far as the window holds it; the setting itself stays for a larger window.
-    m_composition = ScreenComposition::compute(QSizeF(size()), settings.uiScale, settings.mapSize, combine);
+    // Only a new window size or setting changes it; a rebuild for new lines reuses it.
+    const CompositionInputs inputs{size(), settings.uiScale, settings.mapSize, combine};
+    if (inputs != m_compositionInputs) {
+        m_compositionInputs = inputs;
+        m_composition = ScreenComposition::compute(QSizeF(size()), settings.uiScale, settings.mapSize, combine);
+    }
     const double s = m_composition.scale;
     m_uiScale = s;
     m_panelLayout->setSettings(s, settings.mapSize, combine);

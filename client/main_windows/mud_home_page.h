@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QShortcut;
@@ -56,7 +57,8 @@ class MudHomePage : public QWidget, private GameScreenView {
     // links, the screen information and the window manager for the settings.
     MudHomePage(platform::PreferenceStore& store, const platform::PlatformServices& services,
                 QWidget* parent = nullptr);
-    MudHomePage(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent = nullptr);
+    MudHomePage(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
+                QWidget* parent = nullptr);
     ~MudHomePage() override;
 
     MudHomePageState& state() { return *m_state; }
@@ -154,6 +156,15 @@ class MudHomePage : public QWidget, private GameScreenView {
     FrameThrottle* m_throttle;
     GlassBackdrop m_backdrop;
     ScreenComposition m_composition;
+    // What the composition was computed for.
+    struct CompositionInputs {
+        QSize window;
+        double uiScale = 0;
+        double mapSize = 0;
+        bool combineMainCombat = true;
+        bool operator==(const CompositionInputs&) const = default;
+    };
+    std::optional<CompositionInputs> m_compositionInputs;
 
     ExpStrip* m_expStrip = nullptr;
     BottomOrbHud* m_bottomBand = nullptr;

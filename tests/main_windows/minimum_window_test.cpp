@@ -170,7 +170,6 @@ class MinimumWindowTest : public QObject {
                                     .arg(c.scale)
                                     .arg(c.hudScale)
                                     .arg(problems.join(QStringLiteral("; ")))));
-            QTest::qWait(40);
             test::keepSnapshot(root.grab(), QStringLiteral("layout-%1x%2-s%3%4.png")
                                                 .arg(size.width())
                                                 .arg(size.height())

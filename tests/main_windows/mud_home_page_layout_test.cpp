@@ -1,6 +1,7 @@
 // The game screen's composition and panels end to end: a restart restores moved and resized panels
 // exactly from preferences.json, the combat panel and titles follow the settings and locks, keypad
 // movement, the pointer listener, the focus guard, and small windows.
+#include "../layout/layout_test_helpers.h"
 #include "input/command_line.h"
 #include "layout/floating_panel.h"
 #include "layout/panel_card.h"
@@ -14,7 +15,6 @@
 #include "output/log_view.h"
 #include "platform/preference_store.h"
 #include "support/test_env.h"
-#include "../layout/layout_test_helpers.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -350,7 +350,6 @@ class MudHomePageLayoutTest : public QObject {
                  qPrintable(
                      QStringLiteral("first line at %1, banner to %2").arg(first.top()).arg(banner.bottom())));
         QCOMPARE(view->lineIndexAt(QPoint(20, 1)), -1);
-        QTest::qWait(30);
         test::keepSnapshot(
             s.page->grab(),
             QStringLiteral("banner-top-%1x%2-s%3.png").arg(size.width()).arg(size.height()).arg(scale));
@@ -389,7 +388,6 @@ class MudHomePageLayoutTest : public QObject {
             SettingsWorkingCopy copy = SettingsWorkingCopy::from(s.page->state().settings());
             copy.uiScale = 0.75;
             emit s.page->menus().settingsSaved(copy);
-            QTest::qWait(40);
             s.page->rebuildNow();
             QCOMPARE(s.page->composition().scale, 0.75);
             const PanelRect scaled = scaleRect(arranged, oldHost, s.page->composition().host.size());
@@ -398,7 +396,6 @@ class MudHomePageLayoutTest : public QObject {
 
             const QRect mainAtNewScale = main->geometry();
             emit s.page->menus().combineMainCombatChanged(false);
-            QTest::qWait(40);
             s.page->rebuildNow();
             QVERIFY(s.page->panel(PanelId::Combat)->isVisible());
             QCOMPARE(main->geometry(), mainAtNewScale);
@@ -406,7 +403,8 @@ class MudHomePageLayoutTest : public QObject {
             const QRect comm = s.page->panel(PanelId::Communication)->geometry();
             QVERIFY(!combat.intersects(comm) && !combat.intersects(main->geometry()));
             QCOMPARE(comm.top(), combat.bottom() + 1 + 6);
-            QTest::qWait(60);
+            // The new arrangement is stored once its frame is drawn.
+            QTRY_VERIFY(!s.page->panelLayout().hasPendingWrites());
             before = Screen::geometriesOf(*s.page);
         }
         Screen again(m_path, QSize(1400, 900));
@@ -427,7 +425,6 @@ class MudHomePageLayoutTest : public QObject {
 
         // Only Reset gives the default layout.
         emit again.page->menus().resetLayoutRequested();
-        QTest::qWait(40);
         again.page->rebuildNow();
         QVERIFY(again.page->panel(PanelId::Main)->isLocked());
         QVERIFY(again.page->panel(PanelId::Main)->width() > before[panelIndex(PanelId::Main)].width());
