@@ -9,7 +9,7 @@
 #include "hud/portraits.h"
 #include "output/item_card_icons.h"
 #include "platform/builtin_fonts.h"
-#include "platform/debug_log.h"
+#include "support/debug_log_capture.h"
 #include "support/test_env.h"
 
 #include <QAudioDevice>
@@ -63,7 +63,7 @@ class ArtgenAssetsTest : public QObject {
 
   private:
     QTemporaryDir m_installed;
-    QStringList m_logged;
+    test::DebugLogCapture m_logged;
     BuiltinFonts m_fonts;
 
     QString installedFile(const QString& assetPath) const { return m_installed.filePath(assetPath); }
@@ -219,7 +219,6 @@ class ArtgenAssetsTest : public QObject {
 
   private slots:
     void initTestCase() {
-        setDebugLogSink([this](const QString& line) { m_logged << line; });
         m_fonts = registerBuiltinFonts();
         QVERIFY(m_installed.isValid());
         QFile pack(test::binDir() + QStringLiteral("/demo-pack/assets.zip"));
@@ -229,8 +228,6 @@ class ArtgenAssetsTest : public QObject {
         QVERIFY(result.filesWritten > 0);
         QCOMPARE(result.entriesSkipped, 0);
     }
-
-    void cleanupTestCase() { setDebugLogSink({}); }
 
     void assetExists_data() {
         QTest::addColumn<QString>("path");
@@ -334,7 +331,7 @@ class ArtgenAssetsTest : public QObject {
         QVERIFY(m_fonts.families.contains(QStringLiteral("JetBrains Mono NL")));
         const bool cinzelBundled = QFile::exists(QStringLiteral(":/assets/fonts/Cinzel_700Bold.ttf"));
         QCOMPARE(m_fonts.cinzel, cinzelBundled);
-        const int notices = int(m_logged.filter(QStringLiteral("Cinzel")).size());
+        const int notices = int(m_logged.lines().filter(QStringLiteral("Cinzel")).size());
         QCOMPARE(notices, cinzelBundled ? 0 : 1);
         for (const char* licence : {"JetBrainsMono-LICENSE.txt"})
             QVERIFY(QFile::exists(QStringLiteral(":/assets/fonts/") + s(licence)));

@@ -3,9 +3,10 @@
 // are asked (the sound card is the one part faked); the sounds come from an installed pack.
 #include "audio/audio_director.h"
 #include "downloadable_assets_service/downloadable_assets_service.h"
-#include "platform/clock.h"
-#include "platform/debug_log.h"
 #include "platform/user_folders.h"
+#include "support/debug_log_capture.h"
+#include "support/installed_pack.h"
+#include "support/manual_clock.h"
 #include "support/recording_audio.h"
 #include "support/test_env.h"
 
@@ -18,21 +19,6 @@ using namespace quenlor;
 
 namespace {
 
-struct ManualClock final : platform::Clock {
-    std::int64_t now = 1'000'000;
-    std::int64_t nowMs() const override { return now; }
-};
-
-void writePackFile(const QString& assetPath) {
-    const QString file = QDir(platform::UserFolders::appSupportFolder())
-                             .filePath(QString::fromLatin1(DownloadableAssetsService::kInstallFolderName) +
-                                       QLatin1Char('/') + assetPath);
-    QDir().mkpath(QFileInfo(file).path());
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(assetPath.toUtf8());
-}
-
 boost::json::object sfx(const QString& json) {
     return boost::json::parse(json.toStdString()).as_object();
 }
@@ -40,7 +26,7 @@ boost::json::object sfx(const QString& json) {
 const QString kHit = QStringLiteral(R"({"asset":"sfx/combat/hit.ogg","category":"damage"})");
 
 struct Rig {
-    ManualClock clock;
+    test::ManualClock clock;
     test::RecordingFactory players;
     bool connected = true;
     QStringList notices;
@@ -61,7 +47,7 @@ class AudioDirectorTest : public QObject {
         test::seedInstalledAssetPack();
         for (const char* f :
              {"sfx/combat/hit.ogg", "sfx/abilities/firebolt.ogg", "sfx/background/forest.wav"})
-            writePackFile(QStringLiteral("assets/") + QLatin1String(f));
+            QVERIFY(test::writeInstalledPackFile(QStringLiteral("assets/") + QLatin1String(f)));
     }
 
     void seventeenAtOnceSixteenPlayTheLastWaits() {
@@ -83,21 +69,17 @@ class AudioDirectorTest : public QObject {
 
     void delaysAndTheCastThenHitRule() {
         Rig r;
-        QStringList logged;
-        setDebugLogSink([&](const QString& line) {
-            if (line.startsWith(QLatin1String("[SFX] category=")))
-                logged << line;
-        });
+        test::DebugLogCapture log;
         r.director.handleSfxEvent(sfx(kHit));
         r.director.handleSfxEvent(
             sfx(QStringLiteral(R"({"asset":"sfx/abilities/firebolt.ogg","event":"Ability"})")));
-        r.clock.now += 300;
+        r.clock.advanceMs(300);
         r.director.handleSfxEvent(sfx(kHit));
-        r.clock.now += 700;
+        r.clock.advanceMs(700);
         r.director.handleSfxEvent(sfx(kHit));
         // A month of delay is cut to the longest an effect may wait.
         r.director.handleSfxEvent(sfx(QStringLiteral(R"({"asset":"sfx/combat/hit.ogg","delay":2592000})")));
-        setDebugLogSink({});
+        const QStringList logged = log.startingWith(QStringLiteral("[SFX] category="));
         QCOMPARE(logged.size(), 5);
         QVERIFY2(logged[0].endsWith(QLatin1String("delay=0.000")), qPrintable(logged[0]));
         QCOMPARE(logged[1],

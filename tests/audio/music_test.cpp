@@ -6,9 +6,10 @@
 #include "main_windows/mud_home_page_state.h"
 #include "platform/audio_player.h"
 #include "platform/clock.h"
-#include "platform/debug_log.h"
 #include "platform/preference_store.h"
 #include "platform/user_folders.h"
+#include "support/debug_log_capture.h"
+#include "support/installed_pack.h"
 #include "support/loopback_server.h"
 #include "support/recording_audio.h"
 #include "support/test_env.h"
@@ -30,20 +31,6 @@ boost::json::object object(const char* json) {
     return boost::json::parse(json).as_object();
 }
 
-// The pack's files hold their own names, so a test can tell which track was played.
-QString installFolder() {
-    return QDir(platform::UserFolders::appSupportFolder())
-        .filePath(QString::fromLatin1(DownloadableAssetsService::kInstallFolderName));
-}
-
-void writePackFile(const QString& assetPath) {
-    const QString file = QDir(installFolder()).filePath(assetPath);
-    QDir().mkpath(QFileInfo(file).path());
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(assetPath.toUtf8());
-}
-
 } // namespace
 
 class MusicTest : public QObject {
@@ -58,8 +45,8 @@ class MusicTest : public QObject {
         test::isolateUserFolders();
         test::seedInstalledAssetPack();
         for (const QString& track : backgroundTracks())
-            writePackFile(QStringLiteral("assets/") + track);
-        writePackFile(QStringLiteral("assets/music/boss_theme.ogg"));
+            QVERIFY(test::writeInstalledPackFile(QStringLiteral("assets/") + track));
+        QVERIFY(test::writeInstalledPackFile(QStringLiteral("assets/music/boss_theme.ogg")));
     }
 
     void picksNeverRepeatTheLastTrack() {
@@ -178,12 +165,11 @@ class MusicTest : public QObject {
         QVERIFY(QString::fromUtf8(audio.music().plays.last().data).startsWith(QLatin1String("assets/music/background")));
 
         // A missing one-off track changes nothing and is only logged.
-        QStringList logged;
-        setDebugLogSink([&](const QString& line) { logged << line; });
+        test::DebugLogCapture logged;
         server.sendToLast(QStringLiteral("__MUSIC__ {\"track\":\"music/missing.mp3\"}\n"));
         QTRY_VERIFY(logged.contains(QStringLiteral(
             "[MUSIC] Failed to play one-off track music/missing.mp3: asset not found: assets/music/missing.mp3")));
-        setDebugLogSink({});
+        logged.stop();
         QCOMPARE(audio.music().plays.size(), 3);
 
         // Status lines feed the combat hook.

@@ -5,11 +5,12 @@
 #include "downloadable_assets_service/downloadable_assets_service.h"
 #include "main_windows/mud_home_page_state.h"
 #include "platform/audio_player.h"
-#include "platform/clock.h"
 #include "platform/debug_log.h"
 #include "platform/preference_store.h"
 #include "platform/user_folders.h"
+#include "support/installed_pack.h"
 #include "support/loopback_server.h"
+#include "support/manual_clock.h"
 #include "support/recording_audio.h"
 #include "support/test_env.h"
 
@@ -26,25 +27,10 @@ namespace {
 using test::QuietView;
 using test::RecordingFactory;
 
-struct ManualClock final : platform::Clock {
-    std::int64_t now = 1'000'000;
-    std::int64_t nowMs() const override { return now; }
-};
-
-void writePackFile(const QString& assetPath) {
-    const QString file = QDir(platform::UserFolders::appSupportFolder())
-                             .filePath(QString::fromLatin1(DownloadableAssetsService::kInstallFolderName) +
-                                       QLatin1Char('/') + assetPath);
-    QDir().mkpath(QFileInfo(file).path());
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(assetPath.toUtf8());
-}
-
 // A game screen owner connected to a loopback server.
 struct Session {
     test::LoopbackServer server;
-    ManualClock clock;
+    test::ManualClock clock;
     RecordingFactory audio;
     QuietView view;
     std::unique_ptr<platform::PreferenceStore> store;
@@ -89,7 +75,7 @@ class SfxTest : public QObject {
         test::seedInstalledAssetPack();
         for (const char* f : {"sfx/combat/hit.ogg", "sfx/abilities/firebolt.ogg", "sfx/background/forest.wav",
                               "sfx/background/swamp.wav", "sfx/background/tower.mp3"})
-            writePackFile(QStringLiteral("assets/") + QLatin1String(f));
+            QVERIFY(test::writeInstalledPackFile(QStringLiteral("assets/") + QLatin1String(f)));
     }
 
     void themes_data() {

@@ -6,8 +6,8 @@
 #include "audio/travel_video_layer.h"
 #include "audio/video_director.h"
 #include "audio/video_rules.h"
-#include "platform/debug_log.h"
 #include "platform/json_text.h"
+#include "support/debug_log_capture.h"
 #include "support/fake_video.h"
 
 #include <QPainter>
@@ -48,14 +48,10 @@ struct ManualScheduler {
 class VideoDirectorTest : public QObject {
     Q_OBJECT
 
-    QStringList m_log;
+    test::DebugLogCapture m_log;
 
   private slots:
-    void init() {
-        m_log.clear();
-        setDebugLogSink([this](const QString& line) { m_log << line; });
-    }
-    void cleanup() { setDebugLogSink({}); }
+    void init() { m_log.clear(); }
 
     void whenTheTravelClipShows_data() {
         QTest::addColumn<bool>("connected");
@@ -321,7 +317,7 @@ class VideoDirectorTest : public QObject {
         QVERIFY(!travel.hasPlayers());
         QVERIFY(!gone);
         QTRY_VERIFY(gone);
-        QVERIFY(m_log.isEmpty());
+        QVERIFY(m_log.lines().isEmpty());
     }
 
     void throwingTravelPlayerIsReleased() {
@@ -409,8 +405,9 @@ class VideoDirectorTest : public QObject {
         BossVideoController boss(&factory);
         boss.handleEvent(obj(R"({"boss":"B","asset":"  "})"));
         QVERIFY(factory.created.isEmpty());
-        QCOMPARE(m_log, QStringList{QStringLiteral("[VIDEO] Ignoring boss video payload without asset: "
-                                                   R"({"boss":"B","asset":"  "})")});
+        QCOMPARE(m_log.lines(),
+                 QStringList{QStringLiteral("[VIDEO] Ignoring boss video payload without asset: "
+                                            R"({"boss":"B","asset":"  "})")});
     }
 
     void bossFailures_data() {
@@ -441,13 +438,13 @@ class VideoDirectorTest : public QObject {
         QVERIFY(!boss.bossVideo());
         QVERIFY(!boss.bossVideoTitle());
         QVERIFY(!boss.bossVideoVisible());
-        QCOMPARE(m_log.size(), 2);
-        QVERIFY2(
-            m_log[0].startsWith(QStringLiteral("[VIDEO] Failed to start boss video videos/missing.mp4: ")),
-            qPrintable(m_log[0]));
-        QVERIFY(m_log[1].startsWith(QStringLiteral("[VIDEO] Stack: ")));
+        QCOMPARE(m_log.lines().size(), 2);
+        QVERIFY2(m_log.lines()[0].startsWith(
+                     QStringLiteral("[VIDEO] Failed to start boss video videos/missing.mp4: ")),
+                 qPrintable(m_log.lines()[0]));
+        QVERIFY(m_log.lines()[1].startsWith(QStringLiteral("[VIDEO] Stack: ")));
         if (how == QLatin1String("async"))
-            QVERIFY(m_log[0].endsWith(QStringLiteral("Could not open file")));
+            QVERIFY(m_log.lines()[0].endsWith(QStringLiteral("Could not open file")));
     }
 
     void directorReleasesAcrossTheSession() {

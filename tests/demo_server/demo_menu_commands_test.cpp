@@ -2,18 +2,14 @@
 // "Huh?" of an unknown verb), and the quest, healing and camp commands change the world as they say.
 #include "demo_world.h"
 #include "menus/menu_catalogue.h"
+#include "support/manual_clock.h"
 
 #include <QtTest>
 
 using quenlor::demo::DemoWorld;
+using quenlor::test::ManualClock;
 
 namespace {
-
-class FakeClock final : public quenlor::platform::Clock {
-  public:
-    std::int64_t nowMs() const override { return now; }
-    std::int64_t now = 1'000'000;
-};
 
 // Every command the menus can send, walking from the main menu through every submenu.
 QStringList allMenuCommands() {
@@ -55,7 +51,7 @@ class DemoMenuCommandsTest : public QObject {
     }
     void everyMenuCommandIsAnswered() {
         QFETCH(QString, command);
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         world.greeting();
         const QStringList reply = world.handleCommand(command);
@@ -65,7 +61,7 @@ class DemoMenuCommandsTest : public QObject {
     }
 
     void questsAreTakenAndGivenUp() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         QVERIFY(plain(world.handleCommand(QStringLiteral("quest list"))).contains(QLatin1String("none")));
         QVERIFY(plain(world.handleCommand(QStringLiteral("quest offers")))
@@ -86,7 +82,7 @@ class DemoMenuCommandsTest : public QObject {
     }
 
     void theCampHealerHeals() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         QVERIFY(plain(world.handleCommand(QStringLiteral("say please heal me.")))
                     .contains(QLatin1String("Not a scratch")));
@@ -101,7 +97,7 @@ class DemoMenuCommandsTest : public QObject {
     }
 
     void spinsNeedTheGold() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         QVERIFY(plain(world.handleCommand(QStringLiteral("spin 1000"))).contains(QLatin1String("you need")));
         QVERIFY(

@@ -2,19 +2,15 @@
 // spelt in different ways and their effects, the target command, a group of three and two pets whose
 // health moves, quests that progress and are handed in, and objectives that follow the area.
 #include "demo_world.h"
+#include "support/manual_clock.h"
 
 #include <QtTest>
 #include <boost/json/parse.hpp>
 
 using quenlor::demo::DemoWorld;
+using quenlor::test::ManualClock;
 
 namespace {
-
-class FakeClock final : public quenlor::platform::Clock {
-  public:
-    std::int64_t nowMs() const override { return now; }
-    std::int64_t now = 1'000'000;
-};
 
 QString str(const boost::json::value& v) {
     return v.is_string() ? QString::fromStdString(std::string(v.as_string())) : QString();
@@ -41,7 +37,7 @@ class DemoPartyTest : public QObject {
 
   private slots:
     void theGateHasATargetOfEveryRarity() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock, 5);
         QVERIFY(world.stats().at("targets").as_array().empty());
         world.handleCommand(QStringLiteral("n"));
@@ -71,7 +67,7 @@ class DemoPartyTest : public QObject {
     }
 
     void targetTurnsTheBlowsAndAbilitiesLeaveTheirMarks() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock, 9);
         world.handleCommand(QStringLiteral("n"));
         QCOMPARE(world.focusedCreature()->shortName, QStringLiteral("crumbling lich"));
@@ -90,13 +86,13 @@ class DemoPartyTest : public QObject {
         QVERIFY(effectsOf(*spider).contains(QStringLiteral("bleeding")));
         QVERIFY(spider->at("targeted").as_bool());
         // The wound closes with time.
-        clock.now += 9000;
+        clock.advanceMs(9000);
         QVERIFY(!effectsOf(*targetNamed(world.stats(), QStringLiteral("Giant Spider")))
                      .contains(QStringLiteral("bleeding")));
     }
 
     void theGroupAndThePetsTakeTheirShareOfTheFight() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock, 4);
         const boost::json::object before = world.stats();
         QCOMPARE(before.at("group_members").as_array().size(), size_t(3));
@@ -113,13 +109,13 @@ class DemoPartyTest : public QObject {
             world.handleCommand(QStringLiteral("attack"));
         const qint64 hurt = totalHp(world.stats());
         QVERIFY(hurt < totalHp(before));
-        clock.now += 600'000;
+        clock.advanceMs(600'000);
         world.handleCommand(QStringLiteral("look"));
         QVERIFY(totalHp(world.stats()) > hurt);
     }
 
     void questsProgressAndAreHandedIn() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock, 2);
         auto quests = [&world] {
             QStringList out;
@@ -172,7 +168,7 @@ class DemoPartyTest : public QObject {
         QFETCH(QStringList, walk);
         QFETCH(QString, objective);
         QFETCH(int, level);
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock, 1);
         for (const QString& step : walk)
             world.handleCommand(step);

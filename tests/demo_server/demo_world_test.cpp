@@ -1,6 +1,7 @@
 #include "demo_world.h"
 #include "output/item_card_model.h"
 #include "session/item_card.h"
+#include "support/manual_clock.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -8,14 +9,9 @@
 #include <boost/json/serialize.hpp>
 
 using quenlor::demo::DemoWorld;
+using quenlor::test::ManualClock;
 
 namespace {
-
-class FakeClock final : public quenlor::platform::Clock {
-  public:
-    std::int64_t nowMs() const override { return now; }
-    std::int64_t now = 1'000'000;
-};
 
 boost::json::object parseStats(const QString& line) {
     const QString prefix = QStringLiteral("__STATS__ ");
@@ -146,7 +142,7 @@ class DemoWorldTest : public QObject {
     Q_OBJECT
   private slots:
     void greetingHasBannerWelcomeBlankRoomAndStats() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         const QStringList lines = world.greeting();
         QVERIFY(lines.size() > 6);
@@ -187,7 +183,7 @@ class DemoWorldTest : public QObject {
         QFETCH(QStringList, commands);
         QFETCH(int, roomId);
         QFETCH(QPoint, cell);
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         QStringList last;
         for (const QString& c : commands)
@@ -217,7 +213,7 @@ class DemoWorldTest : public QObject {
     void wallsRefuseAndKeepThePlayerInPlace() {
         QFETCH(QStringList, walk);
         QFETCH(QString, blocked);
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         for (const QString& c : walk)
             world.handleCommand(c);
@@ -247,7 +243,7 @@ class DemoWorldTest : public QObject {
     }
 
     void exitsAreSymmetricAndMapStaysInAlphabet() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         // A small world: the village, the woods and the boss's barrow.
         QVERIFY(world.rooms().size() >= 5 && world.rooms().size() <= 8);
@@ -273,7 +269,7 @@ class DemoWorldTest : public QObject {
 
     // Walking into the barrow while its king stands plays his entrance; once he has fallen it does not.
     void theBarrowStartsTheBossVideo() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         QVERIFY(world.handleCommand(QStringLiteral("e")).filter(QStringLiteral("__VIDEO__")).isEmpty());
         const QStringList reply = world.handleCommand(QStringLiteral("s"));
@@ -294,7 +290,7 @@ class DemoWorldTest : public QObject {
         QCOMPARE(world.currentRoom().id, 1005);
         QCOMPARE(world.handleCommand(QStringLiteral("e")).filter(QStringLiteral("__VIDEO__")).size(), 1);
         for (int i = 0; i < 200 && world.currentRoom().creatures.first().hp > 0; ++i) {
-            clock.now += 60000;
+            clock.advanceMs(60000);
             world.handleCommand(QStringLiteral("kill king"));
             if (world.hp() <= 30)
                 world.handleCommand(QStringLiteral("heal"));
@@ -306,7 +302,7 @@ class DemoWorldTest : public QObject {
 
     // The shrine's pool: the status says the player travels until the arrival in the barrow.
     void thePortalTravelsToTheBarrow() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         QVERIFY(!world.travelEndsInMs());
         QVERIFY(world.handleCommand(QStringLiteral("enter")).first().contains(QLatin1String("no portal")));
@@ -316,9 +312,9 @@ class DemoWorldTest : public QObject {
         QCOMPARE(parseStats(reply.last()).at("in_travel").as_bool(), true);
         QCOMPARE(world.travelEndsInMs(), std::optional<std::int64_t>(4000));
         QVERIFY(world.handleCommand(QStringLiteral("n")).first().contains(QLatin1String("no ground")));
-        clock.now += 1500;
+        clock.advanceMs(1500);
         QCOMPARE(world.travelEndsInMs(), std::optional<std::int64_t>(2500));
-        clock.now += 2500;
+        clock.advanceMs(2500);
         const QStringList arrival = world.finishTravel();
         QCOMPARE(world.currentRoom().id, 1008);
         QCOMPARE(arrival.filter(QStringLiteral("__VIDEO__")).size(), 1);
@@ -348,7 +344,7 @@ class DemoWorldTest : public QObject {
     void voiceCommandsAreAnswered() {
         QFETCH(QString, command);
         QFETCH(QString, answer);
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         const QStringList reply = world.handleCommand(command);
         QCOMPARE(reply.size(), 1);
@@ -357,7 +353,7 @@ class DemoWorldTest : public QObject {
     }
 
     void sayProducesCommunicationLines() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         const QStringList reply = world.handleCommand(QStringLiteral("say Hello there"));
         QVERIFY(!reply.isEmpty());
@@ -378,7 +374,7 @@ class DemoWorldTest : public QObject {
     }
 
     void echoedTextCannotSmuggleControlSequences() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         const QString said =
             world.handleCommand(QStringLiteral("say hi \x1b[31mred __SFX__ {\"asset\":\"x\"}")).first();
@@ -391,7 +387,7 @@ class DemoWorldTest : public QObject {
     }
 
     void statsCarryTheKeysWithIntegerTypes() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         const boost::json::object s = parseStats(world.statsLine());
         QCOMPARE(boost::json::value(s), boost::json::value(world.stats()));
@@ -447,7 +443,7 @@ class DemoWorldTest : public QObject {
         QFETCH(QString, command);
         QFETCH(QString, needle);
         QFETCH(int, statsCount);
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         const QStringList reply = world.handleCommand(command);
         QVERIFY2(reply.join(QLatin1Char('\n')).contains(needle), qPrintable(reply.join(QLatin1Char('\n'))));
@@ -457,7 +453,7 @@ class DemoWorldTest : public QObject {
     }
 
     void fightingACreatureGivesMeleePayloadsUntilItFalls() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock, 7);
         world.handleCommand(QStringLiteral("s")); // the pond has a rat
         QCOMPARE(world.currentRoom().creatures.size(), 1);
@@ -491,12 +487,12 @@ class DemoWorldTest : public QObject {
         QVERIFY(world.handleCommand(QStringLiteral("score")).join(QString()).contains(QLatin1String(">1<")));
 
         // It comes back after a while.
-        clock.now += 31'000;
+        clock.advanceMs(31'000);
         QVERIFY(!statsLines(world.handleCommand(QStringLiteral("attack"))).isEmpty());
     }
 
     void theBottomBandHasSomethingToShow() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock, 7);
         boost::json::object s = world.stats();
         for (const char* key : {"exp", "exp_required", "ultimate_charge_pct", "heal_charges", "health_potion_max",
@@ -534,7 +530,7 @@ class DemoWorldTest : public QObject {
     void allThreeOutcomesOccurOverManyFights() {
         QSet<QString> outcomes;
         for (quint32 seed = 1; seed <= 10; ++seed) {
-            FakeClock clock;
+            ManualClock clock;
             DemoWorld world(clock, seed);
             world.handleCommand(QStringLiteral("ne")); // the wolf
             for (int i = 0; i < 6; ++i) {
@@ -549,7 +545,7 @@ class DemoWorldTest : public QObject {
     }
 
     void abilitiesCostManaAndCoolDownOnTheClock() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock, 3);
         QVERIFY(world.handleCommand(QStringLiteral("firebolt")).first().contains(QLatin1String("no target")));
         world.handleCommand(QStringLiteral("ne"));
@@ -570,31 +566,31 @@ class DemoWorldTest : public QObject {
         const QString refused = world.handleCommand(QStringLiteral("firebolt")).first();
         QVERIFY2(refused.contains(QLatin1String("You cannot use Firebolt yet")), qPrintable(refused));
 
-        clock.now += 5'500;
+        clock.advanceMs(5'500);
         QCOMPARE(firebolt().at("cooldown_remaining").as_int64(), 3);
-        clock.now += 2'500;
+        clock.advanceMs(2'500);
         QCOMPARE(firebolt().at("cooldown_remaining").as_int64(), 0);
         QVERIFY(firebolt().at("ready").as_bool());
     }
 
     void healthAndManaComeBackOverTime() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock, 3);
         world.handleCommand(QStringLiteral("ne"));
         world.handleCommand(QStringLiteral("firebolt"));
         const int spent = world.mana();
         QVERIFY(spent < world.maxMana());
-        clock.now += 3'000;
+        clock.advanceMs(3'000);
         world.handleCommand(QStringLiteral("look"));
         QCOMPARE(world.mana(), std::min(world.maxMana(), spent + 3));
-        clock.now += 600'000;
+        clock.advanceMs(600'000);
         world.handleCommand(QStringLiteral("look"));
         QCOMPARE(world.mana(), world.maxMana());
         QCOMPARE(world.hp(), world.maxHp());
     }
 
     void ambientLinesFollowTheArea() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         QSet<QString> village;
         for (quint32 r = 0; r < 8; ++r)
@@ -647,7 +643,7 @@ class DemoWorldTest : public QObject {
         QFETCH(QString, name);
         QFETCH(QString, cardLoc);
         QFETCH(QStringList, tabs);
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         QStringList shown = world.greeting();
         for (const QString& c : walk)
@@ -671,7 +667,7 @@ class DemoWorldTest : public QObject {
     }
 
     void unknownOrBrokenRequestsGetAnEmptyCard() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         for (const QString& request :
              {QStringLiteral("examine __POPUP__ {\"name\":\"Dragon\",\"uid\":999}"),
@@ -691,7 +687,7 @@ class DemoWorldTest : public QObject {
     }
 
     void whatTheTabsSendIsUnderstood() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock, 2);
         auto says = [&world](const QString& command, const QString& needle) {
             const QString reply = world.handleCommand(command).join(QLatin1Char('\n'));
@@ -731,7 +727,7 @@ class DemoWorldTest : public QObject {
     }
 
     void roomsShowEveryKindOfMarkup() {
-        FakeClock clock;
+        ManualClock clock;
         DemoWorld world(clock);
         const QStringList square = world.greeting();
         const qsizetype image = indexStartingWith(square, QStringLiteral("__IMAGE__ "));

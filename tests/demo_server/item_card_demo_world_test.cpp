@@ -6,6 +6,7 @@
 #include "output/item_card_view.h"
 #include "output/message_spans.h"
 #include "session/item_card.h"
+#include "support/manual_clock.h"
 #include "support/test_env.h"
 
 #include <QSignalSpy>
@@ -15,11 +16,6 @@ using namespace quenlor;
 using quenlor::demo::DemoWorld;
 
 namespace {
-
-class FixedClock final : public platform::Clock {
-  public:
-    std::int64_t nowMs() const override { return 5'000'000; }
-};
 
 // The item link of the lines whose name is `name`, read the way the log reads it.
 std::optional<ItemLink> findLink(const QStringList& lines, const QString& name) {
@@ -36,7 +32,7 @@ std::optional<ItemLink> findLink(const QStringList& lines, const QString& name) 
 }
 
 struct Session {
-    FixedClock clock;
+    test::ManualClock clock{5'000'000};
     DemoWorld world{clock, 4};
     QWidget screen;
     ItemCardView* view = new ItemCardView(&screen);

@@ -1,10 +1,10 @@
 #include "downloadable_assets_service/asset_pack_fixtures.h"
 #include "downloadable_assets_service/downloadable_assets_service.h"
 #include "downloadable_assets_service/windows_assets_gate.h"
-#include "platform/clock.h"
-#include "platform/debug_log.h"
 #include "platform/preference_store.h"
+#include "support/debug_log_capture.h"
 #include "support/https_test_server.h"
+#include "support/manual_clock.h"
 #include "support/test_env.h"
 
 #include <QSignalSpy>
@@ -34,22 +34,17 @@ struct GateState {
     bool button;
 };
 
-// Freezes the spinner and the sweep at a chosen phase, so screenshots are repeatable.
-struct FixedClock final : quenlor::platform::Clock {
-    std::int64_t ms = 700;
-    std::int64_t nowMs() const override { return ms; }
-};
-
 // A gate on temporary folders, with every state it passes through recorded.
 struct GateRig {
-    FixedClock clock;
+    // Freezes the spinner and the sweep at a chosen phase, so screenshots are repeatable.
+    quenlor::test::ManualClock clock{700};
     QTemporaryDir root;
     QString support = root.filePath(QStringLiteral("support"));
     PreferenceStore prefs{root.filePath(QStringLiteral("preferences.json"))};
     std::unique_ptr<DownloadableAssetsService> service;
     std::unique_ptr<WindowsAssetsGate> gate;
     QList<GateState> states;
-    QStringList log;
+    quenlor::test::DebugLogCapture log;
 
     explicit GateRig(const QString& url, bool installed = false) {
         QDir().mkpath(support);
@@ -68,10 +63,8 @@ struct GateRig {
         gate->setAnimationClock(&clock);
         QObject::connect(gate.get(), &WindowsAssetsGate::changed, gate.get(),
                          [this] { states.append(snapshot()); });
-        quenlor::setDebugLogSink([this](const QString& line) { log.append(line); });
         gate->show();
     }
-    ~GateRig() { quenlor::setDebugLogSink({}); }
 
     GateState snapshot() const {
         return {gate->ready(),
@@ -277,8 +270,8 @@ class WindowsAssetsGateTest : public QObject {
         QVERIFY(rig.waitUntil([&] { return rig.gate->progress() > 0.0; }));
         rig.gate.reset();
         QVERIFY(rig.waitUntil([&] { return !rig.service->isInstalling(); }));
-        QCOMPARE(rig.log.size(), 1);
-        QVERIFY(rig.log.first().startsWith(QStringLiteral("Asset download failed: ")));
+        QCOMPARE(rig.log.lines().size(), 1);
+        QVERIFY(rig.log.lines().first().startsWith(QStringLiteral("Asset download failed: ")));
     }
 };
 

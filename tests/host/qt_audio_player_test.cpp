@@ -3,9 +3,10 @@
 // player free for the next; the game's effect pool on these players never runs dry of such sounds.
 #include "audio/audio_director.h"
 #include "downloadable_assets_service/downloadable_assets_service.h"
-#include "platform/clock.h"
 #include "platform/user_folders.h"
 #include "qt_audio_player.h"
+#include "support/installed_pack.h"
+#include "support/manual_clock.h"
 #include "support/test_env.h"
 
 #include <QAudioDevice>
@@ -67,20 +68,6 @@ bool noSoundServer() {
     return QMediaDevices::audioOutputs().isEmpty();
 }
 
-struct ManualClock final : platform::Clock {
-    std::int64_t nowMs() const override { return 1'000'000; }
-};
-
-void writePackFile(const QString& assetPath, const QByteArray& bytes) {
-    const QString file = QDir(platform::UserFolders::appSupportFolder())
-                             .filePath(QString::fromLatin1(DownloadableAssetsService::kInstallFolderName) +
-                                       QLatin1String("/assets/") + assetPath);
-    QDir().mkpath(QFileInfo(file).path());
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // The host's players, each watched from outside: how many sounds it was given and how many ended.
 struct WatchedPlayer final : platform::AudioPlayer {
     std::unique_ptr<platform::AudioPlayer> real;
@@ -133,11 +120,12 @@ class QtAudioPlayerTest : public QObject {
         QMediaDevices::audioOutputs();
         test::isolateUserFolders();
         test::seedInstalledAssetPack();
-        writePackFile(QStringLiteral("sfx/broken.ogg"), brokenSound(QStringLiteral("text")));
-        writePackFile(QStringLiteral("sfx/tone.wav"), toneWav(600));
+        QVERIFY(test::writeInstalledPackFile(QStringLiteral("assets/sfx/broken.ogg"),
+                                             brokenSound(QStringLiteral("text"))));
+        QVERIFY(test::writeInstalledPackFile(QStringLiteral("assets/sfx/tone.wav"), toneWav(600)));
         for (int i = 1; i <= 12; ++i)
-            writePackFile(QStringLiteral("music/background%1.mp3").arg(i),
-                          brokenSound(QStringLiteral("text")));
+            QVERIFY(test::writeInstalledPackFile(QStringLiteral("assets/music/background%1.mp3").arg(i),
+                                                 brokenSound(QStringLiteral("text"))));
     }
 
     void aSoundThatFailsEndsOnceAndFreesThePlayer_data() {
@@ -192,7 +180,7 @@ class QtAudioPlayerTest : public QObject {
     // More failing effects than the pool has players, then a good one: every player comes free
     // again and the good sound is played and ends.
     void theEffectPoolOutlivesSoundsThatFail() {
-        ManualClock clock;
+        test::ManualClock clock;
         AudioDirector director(&m_factory, clock, {});
         director.createPlayers();
         for (int i = 0; i < AudioDirector::kFxPoolSize + 4; ++i)
@@ -214,7 +202,7 @@ class QtAudioPlayerTest : public QObject {
     // Background music whose track does not decode does not go on to the next track: with every
     // track broken that would never stop.
     void aBrokenTrackEndsTheBackgroundMusic() {
-        ManualClock clock;
+        test::ManualClock clock;
         WatchedFactory factory;
         AudioDirector director(&factory, clock, AudioDirector::Hooks{[] { return true; }, {}});
         director.createPlayers();

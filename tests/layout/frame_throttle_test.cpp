@@ -2,24 +2,18 @@
 // 60 Hz frame.
 #include "layout/frame_throttle.h"
 #include "platform/clock.h"
+#include "support/manual_clock.h"
 
 #include <QtTest>
 
 using namespace quenlor;
-
-namespace {
-struct FakeClock final : platform::Clock {
-    std::int64_t now = 1'000'000;
-    std::int64_t nowMs() const override { return now; }
-};
-} // namespace
 
 class FrameThrottleTest : public QObject {
     Q_OBJECT
 
   private slots:
     void requestsWithinATurnRunOnce() {
-        FakeClock clock;
+        test::ManualClock clock;
         int runs = 0;
         FrameThrottle throttle(clock, [&] { ++runs; });
         for (int i = 0; i < 100; ++i)
@@ -45,18 +39,18 @@ class FrameThrottleTest : public QObject {
     void requestSoonAfterARunWaitsForTheFrameToEnd() {
         QFETCH(int, sinceMs);
         QFETCH(int, expectedDelay);
-        FakeClock clock;
+        test::ManualClock clock;
         int runs = 0;
         FrameThrottle throttle(clock, [&] { ++runs; });
         throttle.runNow();
         QCOMPARE(runs, 1);
-        clock.now += sinceMs;
+        clock.advanceMs(sinceMs);
         throttle.request();
         QCOMPARE(throttle.pendingDelayMs(), expectedDelay);
     }
 
     void runNowServesThePendingRequest() {
-        FakeClock clock;
+        test::ManualClock clock;
         int runs = 0;
         FrameThrottle throttle(clock, [&] { ++runs; });
         throttle.request();

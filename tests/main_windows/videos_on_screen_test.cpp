@@ -17,10 +17,10 @@
 #include "menus/game_menus.h"
 #include "menus/menu_panel.h"
 #include "menus/settings_dialog.h"
-#include "platform/debug_log.h"
 #include "platform/preference_store.h"
 #include "platform/user_folders.h"
 #include "qt_video_player.h"
+#include "support/debug_log_capture.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
 
@@ -72,7 +72,7 @@ class VideosOnScreenTest : public QObject {
     std::unique_ptr<test::LoopbackServer> m_server;
     std::unique_ptr<platform::PreferenceStore> m_store;
     std::unique_ptr<MudHomePage> m_page;
-    QStringList m_log;
+    test::DebugLogCapture m_log;
 
     BossVideoOverlay* overlay() { return m_page->bossVideoOverlay(); }
     VideoDirector& video() { return m_page->state().video(); }
@@ -109,7 +109,6 @@ class VideosOnScreenTest : public QObject {
 
     void init() {
         m_log.clear();
-        setDebugLogSink([this](const QString& line) { m_log << line; });
         m_server = std::make_unique<test::LoopbackServer>();
         qputenv("QUENLOR_SERVER_URL", m_server->url().toString().toUtf8());
         m_store = std::make_unique<platform::PreferenceStore>(m_dir.filePath(QStringLiteral("prefs.json")));
@@ -128,7 +127,6 @@ class VideosOnScreenTest : public QObject {
         m_page.reset();
         m_store.reset();
         m_server.reset();
-        setDebugLogSink({});
     }
 
     void bossLineShowsTheOverlayWithFrames() {
@@ -170,7 +168,8 @@ class VideosOnScreenTest : public QObject {
         // The clip is 4 s long.
         QTRY_VERIFY_WITH_TIMEOUT(!video().boss().bossVideoVisible(), 8000);
         QTRY_VERIFY(!overlay()->isVisible());
-        QVERIFY2(video().boss().bossVideo(), qPrintable(m_log.filter(QStringLiteral("[VIDEO]")).join(u'\n')));
+        QVERIFY2(video().boss().bossVideo(),
+                 qPrintable(m_log.lines().filter(QStringLiteral("[VIDEO]")).join(u'\n')));
     }
 
     void reconnectRemovesIt() {
@@ -188,10 +187,11 @@ class VideosOnScreenTest : public QObject {
             QStringLiteral(R"(__VIDEO__ {"asset":"videos/nothing_here.mp4","boss":"Nobody"})") +
             QLatin1Char('\n'));
         QTRY_VERIFY_WITH_TIMEOUT(
-            m_log.filter(QStringLiteral("[VIDEO] Failed to start boss video videos/nothing_here.mp4: "))
+            m_log.lines()
+                    .filter(QStringLiteral("[VIDEO] Failed to start boss video videos/nothing_here.mp4: "))
                     .size() == 1,
             10000);
-        QCOMPARE(m_log.filter(QStringLiteral("[VIDEO] Stack: ")).size(), 1);
+        QCOMPARE(m_log.lines().filter(QStringLiteral("[VIDEO] Stack: ")).size(), 1);
         QVERIFY(!video().boss().bossVideo());
         m_page->rebuildNow();
         QVERIFY(!overlay()->isVisible());
@@ -202,7 +202,8 @@ class VideosOnScreenTest : public QObject {
         QTRY_VERIFY(m_server->received().contains(QStringLiteral("say ok\n")));
         // A payload that is not JSON.
         m_server->sendToLast(QStringLiteral("__VIDEO__ {broken\n"));
-        QTRY_VERIFY(!m_log.filter(QStringLiteral("[VIDEO] Failed to parse boss video JSON: ")).isEmpty());
+        QTRY_VERIFY(
+            !m_log.lines().filter(QStringLiteral("[VIDEO] Failed to parse boss video JSON: ")).isEmpty());
     }
 
     void travellingShowsTheClipInTheMinimap() {

@@ -9,10 +9,10 @@
 #include "map/minimap_view.h"
 #include "map/tile_map_painter.h"
 #include "map/tile_map_view.h"
-#include "platform/debug_log.h"
 #include "platform/json_text.h"
 #include "platform/preference_store.h"
 #include "platform/user_folders.h"
+#include "support/debug_log_capture.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -180,15 +180,14 @@ class MapViewsTest : public QObject {
     }
 
     void placeholderWithoutMap() {
-        QStringList logged;
-        setDebugLogSink([&logged](const QString& line) { logged << line; });
+        test::DebugLogCapture logged;
         MinimapCard card;
         card.resize(150, 200);
         card.setMap(TileMapInputs::from({"   "}, std::nullopt, nullptr, 12, 1), nullptr);
-        setDebugLogSink({});
+        logged.stop();
         MinimapView* mini = card.minimap();
         QVERIFY(mini->showsPlaceholder());
-        QVERIFY(logged.isEmpty());
+        QVERIFY(logged.lines().isEmpty());
         // Scaled down to the width, framed square at the top centre.
         QCOMPARE(mini->height(), 150);
         const QImage image = card.grab().toImage().convertToFormat(QImage::Format_ARGB32);

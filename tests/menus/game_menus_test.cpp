@@ -9,6 +9,7 @@
 #include "menus/settings_dialog.h"
 #include "platform/builtin_fonts.h"
 #include "platform/url_opener.h"
+#include "support/menu_host.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 using namespace quenlor;
+using quenlor::test::entryIndex;
 
 namespace {
 
@@ -24,13 +26,6 @@ class BlockedUrlOpener final : public platform::UrlOpener {
     bool canOpen(const QString&) const override { return false; }
     bool open(const QString&) override { return false; }
 };
-
-int entryIndex(const MenuPanel* panel, const QString& label) {
-    for (int i = 0; i < panel->entries().size(); ++i)
-        if (panel->entries()[i].label == label)
-            return i;
-    return -1;
-}
 
 } // namespace
 
@@ -56,13 +51,7 @@ class GameMenusTest : public QObject {
     void initTestCase() { registerBuiltinFonts(); }
 
     void init() {
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(1400, 900);
-        m_line = new QLineEdit(m_host.get());
-        m_line->setGeometry(400, 850, 500, 30);
-        m_host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
-        m_line->setFocus();
+        QVERIFY(test::showMenuHost(m_host, m_line));
         m_notices.clear();
         m_context = {};
         m_menus = std::make_unique<GameMenus>(m_host.get(), &m_opener,

@@ -6,6 +6,7 @@
 #include "menus/menu_panel.h"
 #include "platform/builtin_fonts.h"
 #include "platform/url_opener.h"
+#include "support/menu_host.h"
 #include "support/test_env.h"
 
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 using namespace quenlor;
+using quenlor::test::entryIndex;
 
 namespace {
 
@@ -33,14 +35,6 @@ class FakeUrlOpener final : public platform::UrlOpener {
 
 QPoint centreOf(const QRectF& r) {
     return r.center().toPoint();
-}
-
-// The index of an entry by its label.
-int entryIndex(const MenuPanel* panel, const QString& label) {
-    for (int i = 0; i < panel->entries().size(); ++i)
-        if (panel->entries()[i].label == label)
-            return i;
-    return -1;
 }
 
 } // namespace
@@ -69,13 +63,7 @@ class MainMenuTest : public QObject {
     void initTestCase() { registerBuiltinFonts(); }
 
     void init() {
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(1400, 900);
-        m_line = new QLineEdit(m_host.get());
-        m_line->setGeometry(400, 850, 500, 30);
-        m_host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
-        m_line->setFocus();
+        QVERIFY(test::showMenuHost(m_host, m_line));
         m_menu = std::make_unique<MainMenu>(m_host.get());
         // The game screen hands focus back to its command line when the last menu closes.
         connect(m_menu.get(), &MainMenu::allClosed, m_line, [this] { m_line->setFocus(); });

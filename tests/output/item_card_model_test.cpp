@@ -1,19 +1,14 @@
 #include "output/item_card_icons.h"
 #include "output/item_card_model.h"
 #include "platform/json_text.h"
+#include "support/item_card_json.h"
 
 #include <QtTest>
 
 using namespace quenlor;
+using quenlor::test::itemCard;
 
 namespace {
-
-ItemCard card(const QString& json) {
-    const std::optional<ItemCard> parsed = parseItemCard(json);
-    if (!parsed)
-        qFatal("test card does not parse: %s", qPrintable(json));
-    return *parsed;
-}
 
 ItemCardContext contextWith(const QString& attrs, const QString& roomId = {}) {
     ItemCardContext c;
@@ -106,7 +101,7 @@ class ItemCardModelTest : public QObject {
     }
 
     void derivedValues() {
-        const ItemCard c = card(QStringLiteral(
+        const ItemCard c = itemCard(QStringLiteral(
             R"({"name":"","name_tagged":"<yellow>Gold Ring</yellow>","text":"You examine it.\nShiny\n\n",
                 "loc":"  Inventory ","uid":" 42 ","kind":" NPC ","icon_asset":"x/essence/y.png"})"));
         const ItemCardModel m = deriveItemCardModel(c, {});
@@ -121,7 +116,7 @@ class ItemCardModelTest : public QObject {
         QVERIFY(!m.hasActionRow);
 
         const ItemCardModel bare =
-            deriveItemCardModel(card(QStringLiteral(R"({"name":"Rope","text":"x"})")), {});
+            deriveItemCardModel(itemCard(QStringLiteral(R"({"name":"Rope","text":"x"})")), {});
         QCOMPARE(bare.location, QStringLiteral("unknown"));
         QCOMPARE(bare.kind, QString());
         QCOMPARE(bare.target, QStringLiteral("Rope")); // no uid: the command name
@@ -129,11 +124,11 @@ class ItemCardModelTest : public QObject {
         QVERIFY(bare.hasActionRow);
 
         const ItemCardModel blankUid =
-            deriveItemCardModel(card(QStringLiteral(R"({"name":"Rope","text":"x","uid":"  "})")), {});
+            deriveItemCardModel(itemCard(QStringLiteral(R"({"name":"Rope","text":"x","uid":"  "})")), {});
         QCOMPARE(blankUid.target, QStringLiteral("Rope"));
 
         const ItemCardModel camp = deriveItemCardModel(
-            card(QStringLiteral(R"({"name":"Maren","text":"x","loc":"npc","is_camp_npc":true})")), {});
+            itemCard(QStringLiteral(R"({"name":"Maren","text":"x","loc":"npc","is_camp_npc":true})")), {});
         QVERIFY(camp.isCampNpc && !camp.isFightingNpc && !camp.hasActionRow);
         QVERIFY(camp.tabs.isEmpty());
     }
@@ -293,16 +288,16 @@ class ItemCardModelTest : public QObject {
 
     void serverIconReplacesTheGuessUnlessGeneric() {
         const QString base = QStringLiteral(R"({"name":"Iron Sword","text":"x","icon_asset":"%1"})");
-        const ItemCardModel specific = deriveItemCardModel(card(base.arg("items/blade.png")), {});
+        const ItemCardModel specific = deriveItemCardModel(itemCard(base.arg("items/blade.png")), {});
         QCOMPARE(specific.guessedIcon, QStringLiteral("assets/ui/equipment/weapon_slash.png"));
         QCOMPARE(specific.icon, QStringLiteral("items/blade.png"));
         for (const char* generic : {"assets/ui/equipment/supplies.png", "img/placeholder_1.png", "  "}) {
-            const ItemCardModel m = deriveItemCardModel(card(base.arg(generic)), {});
+            const ItemCardModel m = deriveItemCardModel(itemCard(base.arg(generic)), {});
             QCOMPARE(m.icon, QStringLiteral("assets/ui/equipment/weapon_slash.png"));
         }
         // The link's attributes take part in the guess.
         const ItemCardModel linked =
-            deriveItemCardModel(card(QStringLiteral(R"({"name":"Thing","text":"x"})")),
+            deriveItemCardModel(itemCard(QStringLiteral(R"({"name":"Thing","text":"x"})")),
                                 contextWith(QStringLiteral("can_open=\"1\"")));
         QCOMPARE(linked.icon, QStringLiteral("assets/ui/chest.png"));
     }
@@ -415,7 +410,7 @@ class ItemCardModelTest : public QObject {
         QFETCH(QString, attrs);
         QFETCH(QString, roomId);
         QFETCH(QStringList, tabs);
-        const ItemCardModel m = deriveItemCardModel(card(json), contextWith(attrs, roomId));
+        const ItemCardModel m = deriveItemCardModel(itemCard(json), contextWith(attrs, roomId));
         QCOMPARE(describe(m.tabs), tabs);
     }
 
@@ -482,7 +477,7 @@ class ItemCardModelTest : public QObject {
         ItemCardContext context;
         context.inGroup = inGroup;
         context.mapType = mapType;
-        const ItemCardModel m = deriveItemCardModel(card(json), context);
+        const ItemCardModel m = deriveItemCardModel(itemCard(json), context);
         QCOMPARE(int(m.pictureKind), kind);
         QCOMPARE(m.pictureCandidates, candidates);
         QCOMPARE(m.rarityFrame, frame);

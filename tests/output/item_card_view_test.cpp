@@ -1,5 +1,6 @@
-#include "support/test_env.h"
 #include "output/item_card_view.h"
+#include "support/item_card_json.h"
+#include "support/test_env.h"
 
 #include <QDir>
 #include <QLabel>
@@ -12,15 +13,9 @@
 #include <QtTest>
 
 using namespace quenlor;
+using quenlor::test::itemCard;
 
 namespace {
-
-ItemCard card(const QString& json) {
-    const std::optional<ItemCard> parsed = parseItemCard(json);
-    if (!parsed)
-        qFatal("test card does not parse: %s", qPrintable(json));
-    return *parsed;
-}
 
 // Something like the game screen behind the card: a dark backdrop with a few lines of log text.
 class Backdrop : public QWidget {
@@ -99,7 +94,7 @@ struct Screen {
     }
     void showCard(const QString& json, const std::optional<QString>& attrs = std::nullopt) {
         view->setPopupAttrs(attrs);
-        view->setCard(card(json));
+        view->setCard(itemCard(json));
         view->setPopupVisible(true);
         QCoreApplication::processEvents();
     }

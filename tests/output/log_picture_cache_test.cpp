@@ -4,6 +4,7 @@
 #include "output/log_picture_cache.h"
 #include "output/log_view.h"
 #include "output/output_buffer.h"
+#include "support/png_file.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,16 +18,9 @@
 
 using namespace quenlor;
 using Picture = LogPictureCache::Picture;
+using quenlor::test::writePng;
 
 namespace {
-
-QString writePng(const QTemporaryDir& dir, const QString& name, QSize size, QColor colour) {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    const QString path = dir.filePath(name);
-    image.save(path);
-    return path;
-}
 
 QByteArray pngBytes(QSize size, QColor colour) {
     QImage image(size, QImage::Format_ARGB32);

@@ -6,6 +6,7 @@
 #include "output/output_line_maker.h"
 #include "session/command_sender.h"
 #include "support/manual_timers.h"
+#include "support/png_file.h"
 #include "support/test_env.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 using namespace quenlor;
+using quenlor::test::writePng;
 
 namespace {
 const QString ESC = QString(QChar(0x1B));
@@ -111,13 +113,6 @@ bool showsColour(const QImage& shot, QColor want, int tolerance) {
     return false;
 }
 
-QString writePng(const QTemporaryDir& dir, const QString& name, QSize size, QColor colour) {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    const QString path = dir.filePath(name);
-    image.save(path);
-    return path;
-}
 } // namespace
 
 class LogViewTest : public QObject {

@@ -1,6 +1,6 @@
-#include "platform/clock.h"
 #include "session/command_sender.h"
 #include "session/queued_abilities.h"
+#include "support/manual_clock.h"
 
 #include <QtTest>
 
@@ -46,11 +46,6 @@ class FakeHost final : public CommandSenderHost {
     QStringList sent;
     int rebuilds = 0;
     std::function<void()> onSend;
-};
-
-class FakeClock final : public platform::Clock {
-  public:
-    std::int64_t nowMs() const override { return 5000; }
 };
 
 } // namespace
@@ -259,7 +254,7 @@ class CommandSenderTest : public QObject {
     }
 
     void queuedAbilityIsMarkedBeforeItIsSent() {
-        FakeClock clock;
+        test::ManualClock clock{5000};
         QueuedAbilities queue(clock);
         FakeHost host;
         CommandSender sender(host);

@@ -1,9 +1,10 @@
 // The session against a real WebSocket server on loopback, with a flood of messages: the lines keep
 // their order, a key press gets its turn long before the backlog is through, the end of the stream
 // comes after the last line, and a reconnect drops what the old connection left waiting.
-#include "platform/debug_log.h"
 #include "session/game_session.h"
+#include "support/debug_log_capture.h"
 #include "support/loopback_server.h"
+#include "support/manual_clock.h"
 #include "support/null_session_listener.h"
 
 #include <QCoreApplication>
@@ -15,20 +16,13 @@ using namespace quenlor;
 
 namespace {
 
-constexpr std::int64_t kMs = 1'000'000;
 constexpr int kBurst = 60;
-
-class ManualClock final : public platform::ElapsedClock {
-  public:
-    std::int64_t now = 0;
-    std::int64_t nowNs() const override { return now; }
-};
 
 // Records what reaches the screen, in order; every message's lines cost a millisecond on the clock.
 class RecordingListener final : public test::NullSessionListener {
   public:
-    ManualClock& clock;
-    explicit RecordingListener(ManualClock& c) : clock(c) {}
+    test::ManualClock& clock;
+    explicit RecordingListener(test::ManualClock& c) : clock(c) {}
 
     QStringList events; // "line:<text>", "notice:<text>", "connected", "disconnected", "reset"
     QStringList lines;  // the main output's lines only
@@ -47,7 +41,7 @@ class RecordingListener final : public test::NullSessionListener {
             lines << e.text;
             events << QStringLiteral("line:") + e.text;
         }
-        clock.now += kMs;
+        clock.advanceMs(1);
         if (onFirstLines)
             std::exchange(onFirstLines, nullptr)();
     }
@@ -85,7 +79,7 @@ QStringList burstLines(const QString& prefix) {
 struct Rig {
     test::LoopbackServer server;
     platform::SystemClock wallClock;
-    ManualClock clock;
+    test::ManualClock clock{0};
     RecordingListener listener{clock};
     GameSession session{listener, wallClock};
     KeyTarget keys{listener.lines};
@@ -117,12 +111,10 @@ struct Rig {
 class GameSessionFloodTest : public QObject {
     Q_OBJECT
 
-  private slots:
-    void initTestCase() {
-        setDebugLogSink([](const QString&) {});
-    }
-    void cleanupTestCase() { setDebugLogSink({}); }
+    // The flood's thousands of lines stay off the terminal.
+    test::DebugLogCapture m_quiet;
 
+  private slots:
     void aFloodLeavesRoomForAKeyPressAndKeepsItsOrder() {
         Rig rig;
         QVERIFY(rig.open());

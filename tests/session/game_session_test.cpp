@@ -2,9 +2,9 @@
 // that vanishes mid-line, one that sends binary frames, an old connection still talking after a
 // reconnect, and a server that accepts and never answers.
 #include "platform/clock.h"
-#include "platform/debug_log.h"
 #include "session/game_connection.h"
 #include "session/game_session.h"
+#include "support/debug_log_capture.h"
 #include "support/loopback_server.h"
 #include "support/null_session_listener.h"
 
@@ -129,17 +129,11 @@ class GameSessionTest : public QObject {
     Q_OBJECT
 
     platform::SystemClock m_clock;
-    QStringList m_log;
+    test::DebugLogCapture m_log;
 
   private slots:
-    void init() {
-        m_log.clear();
-        setDebugLogSink([this](const QString& line) { m_log << line; });
-    }
-    void cleanup() {
-        setDebugLogSink({});
-        qunsetenv("QUENLOR_SERVER_URL");
-    }
+    void init() { m_log.clear(); }
+    void cleanup() { qunsetenv("QUENLOR_SERVER_URL"); }
 
     // The tail of a line stays pending as the line assembly keeps it: never shown half, never glued
     // to what a later connection sends.

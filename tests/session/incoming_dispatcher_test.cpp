@@ -1,6 +1,6 @@
-#include "platform/debug_log.h"
 #include "platform/json_text.h"
 #include "session/incoming_dispatcher.h"
+#include "support/debug_log_capture.h"
 #include "support/loopback_server.h"
 
 #include <QWebSocket>
@@ -88,14 +88,10 @@ class FakeHost : public IncomingDispatcherHost {
 
 class IncomingDispatcherTest : public QObject {
     Q_OBJECT
-    QStringList m_log;
+    test::DebugLogCapture m_log;
 
   private slots:
-    void init() {
-        m_log.clear();
-        setDebugLogSink([this](const QString& line) { m_log << line; });
-    }
-    void cleanup() { setDebugLogSink({}); }
+    void init() { m_log.clear(); }
 
     void assemblesLinesAcrossMessages_data() {
         QTest::addColumn<QStringList>("messages");
@@ -279,7 +275,7 @@ class IncomingDispatcherTest : public QObject {
                                                      "__SFX__ [1]\n"
                                                      "__VIDEO__ \n"
                                                      "__MUSIC__ {\"a\":1} extra\n"));
-        QCOMPARE(m_log.size(), 15);
+        QCOMPARE(m_log.lines().size(), 15);
         const QStringList expectedStart{
             "[LINE] hello",
             "[LINE] x __SFX__ {\"a\":1, oops}",
@@ -298,12 +294,12 @@ class IncomingDispatcherTest : public QObject {
             "[MUSIC] Stack: at character 8 of 13",
         };
         for (int i = 0; i < expectedStart.size(); ++i)
-            QVERIFY2(m_log[i].startsWith(expectedStart[i]), qPrintable(m_log[i]));
+            QVERIFY2(m_log.lines()[i].startsWith(expectedStart[i]), qPrintable(m_log.lines()[i]));
         // A failure says what went wrong, not only that something did.
-        QVERIFY(m_log[3].size() > expectedStart[3].size());
-        QVERIFY(m_log[7].contains(QLatin1String("array")));
+        QVERIFY(m_log.lines()[3].size() > expectedStart[3].size());
+        QVERIFY(m_log.lines()[7].contains(QLatin1String("array")));
         dispatcher.handleIncomingData(QStringLiteral("__MAPWIDGET__\n"));
-        QCOMPARE(m_log.mid(15),
+        QCOMPARE(m_log.lines().mid(15),
                  (QStringList{"[LINE] __MAPWIDGET__", "[CTRL] Unhandled control line: __MAPWIDGET__"}));
         // Event lines that fail are dropped; only the ordinary line reached the host.
         QCOMPARE(host.calls, QStringList{"cast?hello"});

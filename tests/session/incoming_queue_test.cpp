@@ -1,6 +1,7 @@
 // The incoming queue alone: slices bounded by the budget on a hand-moved clock, order kept, input
 // posted during a backlog handled before the backlog ends, and dropping what waits.
 #include "session/incoming_queue.h"
+#include "support/manual_clock.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -12,21 +13,15 @@ namespace {
 
 constexpr std::int64_t kMs = 1'000'000;
 
-class ManualClock final : public platform::ElapsedClock {
-  public:
-    std::int64_t now = 0;
-    std::int64_t nowNs() const override { return now; }
-};
-
 // Each handled item costs `costNs` on the manual clock and is recorded by its text.
 struct Rig {
-    ManualClock clock;
+    test::ManualClock clock{0};
     std::int64_t costNs = kMs;
     QStringList handled;
     std::function<void(const IncomingItem&)> also;
     IncomingQueue queue{[this](const IncomingItem& item) {
         handled << item.text;
-        clock.now += costNs;
+        clock.advanceNs(costNs);
         if (also)
             also(item);
     }};
@@ -112,7 +107,7 @@ class IncomingQueueTest : public QObject {
         rig.queue.push(IncomingItem::message(QStringLiteral("a")));
         QCOMPARE(rig.handled, QStringList{QStringLiteral("a")});
         // The turn ends; the next arrival finds a fresh budget even though the clock went on.
-        rig.clock.now += 100 * kMs;
+        rig.clock.advanceMs(100);
         rig.oneTurn();
         rig.queue.push(IncomingItem::message(QStringLiteral("b")));
         QCOMPARE(rig.handled, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));

@@ -1,6 +1,6 @@
-#include "platform/clock.h"
 #include "platform/json_text.h"
 #include "session/queued_abilities.h"
+#include "support/manual_clock.h"
 
 #include <QtTest>
 
@@ -8,11 +8,8 @@ using namespace quenlor;
 
 namespace {
 
-class FakeClock final : public platform::Clock {
-  public:
-    std::int64_t nowMs() const override { return now; }
-    std::int64_t now = 1'700'000'000'000;
-};
+// A wall-clock time of these years, far from zero.
+constexpr std::int64_t kNow = 1'700'000'000'000;
 
 boost::json::object ability(const char* json) {
     auto parsed = json::parseObject(std::string_view(json));
@@ -35,7 +32,7 @@ class QueuedAbilitiesTest : public QObject {
     Q_OBJECT
   private slots:
     void queueKeepsPlaceAndTracksLast() {
-        FakeClock clock;
+        test::ManualClock clock{kNow};
         QueuedAbilities q(clock);
         QVERIFY(q.isEmpty());
         q.queue(kFireball);
@@ -52,7 +49,7 @@ class QueuedAbilitiesTest : public QObject {
     }
 
     void failureNamingTheSecondRemovesOnlyIt() {
-        FakeClock clock;
+        test::ManualClock clock{kNow};
         QueuedAbilities q(clock);
         q.queue(kFireball);
         q.queue(kFrostNova);
@@ -62,7 +59,7 @@ class QueuedAbilitiesTest : public QObject {
     }
 
     void failureNamingTheFirstKeepsLast() {
-        FakeClock clock;
+        test::ManualClock clock{kNow};
         QueuedAbilities q(clock);
         q.queue(kFireball);
         q.queue(kFrostNova);
@@ -74,7 +71,7 @@ class QueuedAbilitiesTest : public QObject {
     }
 
     void keyWithoutCastPrefixIsNamedAsIs() {
-        FakeClock clock;
+        test::ManualClock clock{kNow};
         QueuedAbilities q(clock);
         q.queue(QStringLiteral("kick"));
         q.queue(kFireball);
@@ -83,7 +80,7 @@ class QueuedAbilitiesTest : public QObject {
     }
 
     void failureNamingNoneTakesTheLastQueued() {
-        FakeClock clock;
+        test::ManualClock clock{kNow};
         QueuedAbilities q(clock);
         q.queue(kFireball);
         q.queue(kFrostNova);
@@ -96,7 +93,7 @@ class QueuedAbilitiesTest : public QObject {
     }
 
     void youCannotClearsTheOnlyOne() {
-        FakeClock clock;
+        test::ManualClock clock{kNow};
         QueuedAbilities q(clock);
         q.queue(kFireball);
         QVERIFY(q.maybeClearOnCastFailure(QStringLiteral("You cannot")));
@@ -105,7 +102,7 @@ class QueuedAbilitiesTest : public QObject {
     }
 
     void nothingQueuedNothingChanges() {
-        FakeClock clock;
+        test::ManualClock clock{kNow};
         QueuedAbilities q(clock);
         QVERIFY(!q.maybeClearOnCastFailure(QStringLiteral("Your fireball failed.")));
         QVERIFY(q.isEmpty());
@@ -139,7 +136,7 @@ class QueuedAbilitiesTest : public QObject {
     void failurePatterns() {
         QFETCH(QString, line);
         QFETCH(bool, failure);
-        FakeClock clock;
+        test::ManualClock clock{kNow};
         QueuedAbilities q(clock);
         q.queue(kFireball);
         QCOMPARE(q.maybeClearOnCastFailure(line), failure);
@@ -157,24 +154,24 @@ class QueuedAbilitiesTest : public QObject {
     void castableEntriesExpireByPosition() {
         QFETCH(qint64, elapsedMs);
         QFETCH(QStringList, remaining);
-        FakeClock clock;
+        test::ManualClock clock{kNow};
         QueuedAbilities q(clock);
-        const std::int64_t start = clock.now;
+        const std::int64_t start = clock.nowMs();
         q.queue(kFireball);
         q.queue(kFrostNova);
-        clock.now = start + elapsedMs;
+        clock.setMs(start + elapsedMs);
         q.reconcile(bothCastable());
         QCOMPARE(q.keys(), remaining);
     }
 
     void requeueingRestartsTheWait() {
-        FakeClock clock;
+        test::ManualClock clock{kNow};
         QueuedAbilities q(clock);
         q.queue(kFireball);
         q.queue(kFrostNova);
-        clock.now += 100000;
+        clock.advanceMs(100000);
         q.queue(kFireball);
-        clock.now += 100000; // 200 s after the first queueing, 100 s after the second
+        clock.advanceMs(100000); // 200 s after the first queueing, 100 s after the second
         q.reconcile(bothCastable());
         QCOMPARE(q.keys(), QStringList({kFireball, kFrostNova}));
     }
@@ -194,7 +191,7 @@ class QueuedAbilitiesTest : public QObject {
     void usedAbilitiesAreRemoved() {
         QFETCH(QString, fireball);
         QFETCH(bool, kept);
-        FakeClock clock;
+        test::ManualClock clock{kNow};
         QueuedAbilities q(clock);
         q.queue(kFireball);
         q.queue(kFrostNova);
@@ -205,7 +202,7 @@ class QueuedAbilitiesTest : public QObject {
     }
 
     void abilityLeavingTheListIsRemoved() {
-        FakeClock clock;
+        test::ManualClock clock{kNow};
         QueuedAbilities q(clock);
         q.queue(kFireball);
         q.queue(kFrostNova);
@@ -215,7 +212,7 @@ class QueuedAbilitiesTest : public QObject {
     }
 
     void emptyListClearsAll() {
-        FakeClock clock;
+        test::ManualClock clock{kNow};
         QueuedAbilities q(clock);
         q.queue(kFireball);
         q.queue(kFrostNova);
