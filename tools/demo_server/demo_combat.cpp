@@ -27,8 +27,7 @@ QStringList DemoWorld::attack(const QString& target) {
         // becomes the target.
         aimed = findCreature(r, target);
         if (!aimed)
-            return {tag(QStringLiteral("orange"),
-                        QStringLiteral("You see no ") % sanitized(target) % QStringLiteral(" here."))};
+            return {seeNoneHere(target)};
         m_targetName = displayName(*aimed);
     } else {
         aimed = focusedCreature(r);
@@ -260,9 +259,7 @@ void DemoWorld::afflict(DemoCreature& creature, const QString& effect, std::int6
 QStringList DemoWorld::target(const QString& name) {
     DemoCreature* c = findCreature(room(m_roomId), name);
     if (!c)
-        return {tag(QStringLiteral("orange"),
-                    QStringLiteral("You see no ") % sanitized(name) % QStringLiteral(" here.")),
-                statsLine()};
+        return {seeNoneHere(name), statsLine()};
     m_targetName = displayName(*c);
     return {QStringLiteral("You turn to face the ") % tag(QStringLiteral("light red"), c->shortName) %
                 QLatin1Char('.'),

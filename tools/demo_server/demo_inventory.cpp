@@ -12,6 +12,21 @@ namespace quenlor::demo {
 
 using markup::tag;
 
+namespace {
+
+// Every place a thing the player can look at may be.
+const QStringList kAnywhere{QStringLiteral("room"), QStringLiteral("shop"), QStringLiteral("inventory"),
+                            QStringLiteral("equipped"), QStringLiteral("people")};
+
+// Into the player's pack from the room's floor.
+QString takeIntoPack(DemoThing& t) {
+    t.where = QStringLiteral("inventory");
+    t.roomId = 0;
+    return QStringLiteral("You pick up the ") % itemLink(t, t.nameTagged) % QLatin1Char('.');
+}
+
+} // namespace
+
 QStringList DemoWorld::thingsHereLines() const {
     QStringList noticed;
     QStringList goods;
@@ -53,9 +68,7 @@ QStringList DemoWorld::pickUpAll() {
     QStringList lines;
     for (DemoThing& t : m_things) {
         if (t.where == QLatin1String("room") && t.roomId == m_roomId && t.portable) {
-            t.where = QStringLiteral("inventory");
-            t.roomId = 0;
-            lines << QStringLiteral("You pick up the ") % itemLink(t, t.nameTagged) % QLatin1Char('.');
+            lines << takeIntoPack(t);
         }
     }
     if (lines.isEmpty())
@@ -98,17 +111,14 @@ DemoThing* DemoWorld::findThing(const QString& nameOrUid, const QStringList& pla
 QStringList DemoWorld::notHere(const QString& what) const {
     if (what.trimmed().isEmpty())
         return {tag(QStringLiteral("orange"), QStringLiteral("What?"))};
-    return {tag(QStringLiteral("orange"),
-                QStringLiteral("You see no ") % sanitized(what) % QStringLiteral(" here."))};
+    return {seeNoneHere(what)};
 }
 
 QStringList DemoWorld::examine(const QString& rest) {
     static const QString popup = QStringLiteral("__POPUP__");
     if (rest.startsWith(popup))
         return popupCard(rest.mid(popup.size()).trimmed());
-    const QStringList everywhere{QStringLiteral("room"), QStringLiteral("shop"), QStringLiteral("inventory"),
-                                 QStringLiteral("equipped"), QStringLiteral("people")};
-    if (const DemoThing* t = findThing(rest, everywhere)) {
+    if (const DemoThing* t = findThing(rest, kAnywhere)) {
         QStringList lines{QStringLiteral("You examine ") % itemLink(*t, t->nameTagged) % QLatin1Char('.')};
         for (const QString& l : t->cardText) {
             if (!l.isEmpty() && !l.startsWith(QLatin1String("You examine")))
@@ -123,27 +133,19 @@ QStringList DemoWorld::popupCard(const QString& json) {
     const std::optional<PopupRequest> request = parsePopupRequest(json);
     if (!request)
         return {emptyCardLine(QString())};
-    const QStringList everywhere{QStringLiteral("room"), QStringLiteral("shop"), QStringLiteral("inventory"),
-                                 QStringLiteral("equipped"), QStringLiteral("people")};
-    const DemoThing* t = request->uid.isEmpty() ? nullptr : findThing(request->uid, everywhere);
+    const DemoThing* t = request->uid.isEmpty() ? nullptr : findThing(request->uid, kAnywhere);
     if (!t)
-        t = findThing(request->name, everywhere);
+        t = findThing(request->name, kAnywhere);
     if (t)
         return {itemCardLine(*t)};
-    const DemoRoom& r = currentRoom();
-    const QString wanted = request->name.trimmed().toLower();
-    for (const DemoCreature& c : r.creatures) {
-        if (c.hp <= 0)
-            continue;
-        if (wanted == c.shortName.toLower() || wanted == c.name.toLower() || c.keywords.contains(wanted)) {
-            QStringList text = c.cardText;
-            text << QString()
-                 << QStringLiteral("Health: ") %
-                        tag(QStringLiteral("light red"),
-                            QString::number(c.hp) % QLatin1Char('/') % QString::number(c.maxHp));
-            return {creatureCardLine(c.shortName, tag(QStringLiteral("light red"), displayName(c)), text,
-                                     c.rarity)};
-        }
+    if (const DemoCreature* c = findCreature(room(m_roomId), request->name)) {
+        QStringList text = c->cardText;
+        text << QString()
+             << QStringLiteral("Health: ") %
+                    tag(QStringLiteral("light red"),
+                        QString::number(c->hp) % QLatin1Char('/') % QString::number(c->maxHp));
+        return {creatureCardLine(c->shortName, tag(QStringLiteral("light red"), displayName(*c)), text,
+                                 c->rarity)};
     }
     return {emptyCardLine(request->name)};
 }
@@ -183,9 +185,7 @@ QStringList DemoWorld::pickUp(const QString& target) {
     if (!t->portable)
         return {tag(QStringLiteral("orange"),
                     QStringLiteral("The ") % t->name % QStringLiteral(" will not budge."))};
-    t->where = QStringLiteral("inventory");
-    t->roomId = 0;
-    return {QStringLiteral("You pick up the ") % itemLink(*t, t->nameTagged) % QLatin1Char('.')};
+    return {takeIntoPack(*t)};
 }
 
 QStringList DemoWorld::compare(const QString& target) {

@@ -1,5 +1,7 @@
 #include "demo_lines.h"
 
+#include "demo_markup.h"
+
 #include <QStringBuilder>
 #include <boost/json/serialize.hpp>
 
@@ -28,6 +30,11 @@ QString sanitized(const QString& text) {
     }
     out.replace(QStringLiteral("__SFX__"), QStringLiteral("SFX"), Qt::CaseInsensitive);
     return out;
+}
+
+QString seeNoneHere(const QString& what) {
+    return markup::tag(QStringLiteral("orange"),
+                       QStringLiteral("You see no ") % sanitized(what) % QStringLiteral(" here."));
 }
 
 } // namespace quenlor::demo

@@ -24,4 +24,7 @@ QString routed(const QString& marker, const QString& text, const QString& outcom
 // no line breaks) and defuse the sound-effect marker, which the client honours anywhere in a line.
 QString sanitized(const QString& text);
 
+// "You see no <what> here.", for a name that matches nothing present.
+QString seeNoneHere(const QString& what);
+
 } // namespace quenlor::demo
