@@ -75,30 +75,29 @@ QStringList DemoWorld::handleCommand(const QString& line) {
         if (verb == ability.cmd)
             return useAbility(ability);
     }
-    if (verb == QLatin1String("examine") || verb == QLatin1String("exa"))
-        return examine(rest);
-    if (verb == QLatin1String("equip") || verb == QLatin1String("wield") || verb == QLatin1String("wear"))
-        return equip(rest);
-    if (verb == QLatin1String("unequip") || verb == QLatin1String("remove"))
-        return unequip(rest);
-    if (verb == QLatin1String("drop"))
-        return drop(rest);
-    if (verb == QLatin1String("pickup") || verb == QLatin1String("get") || verb == QLatin1String("take"))
-        return pickUp(rest);
-    if (verb == QLatin1String("compare"))
-        return compare(rest);
-    if (verb == QLatin1String("open"))
-        return open(rest);
-    if (verb == QLatin1String("read"))
-        return read(rest);
-    if (verb == QLatin1String("buy"))
-        return buy(rest);
-    if (verb == QLatin1String("follow"))
-        return follow(rest);
-    if (verb == QLatin1String("group"))
-        return group(rest);
-    if (verb == QLatin1String("activate"))
-        return activate(rest);
+    // The verbs of things: each takes the rest of the line as the thing it names.
+    struct ThingVerb {
+        const char* words; // separated by blanks
+        QStringList (DemoWorld::*act)(const QString&);
+    };
+    static const ThingVerb thingVerbs[] = {
+        {"examine exa", &DemoWorld::examine},
+        {"equip wield wear", &DemoWorld::equip},
+        {"unequip remove", &DemoWorld::unequip},
+        {"drop", &DemoWorld::drop},
+        {"pickup get take", &DemoWorld::pickUp},
+        {"compare", &DemoWorld::compare},
+        {"open", &DemoWorld::open},
+        {"read", &DemoWorld::read},
+        {"buy", &DemoWorld::buy},
+        {"follow", &DemoWorld::follow},
+        {"group", &DemoWorld::group},
+        {"activate", &DemoWorld::activate},
+    };
+    for (const ThingVerb& v : thingVerbs) {
+        if (QString::fromLatin1(v.words).split(QLatin1Char(' ')).contains(verb))
+            return (this->*v.act)(rest);
+    }
     if (verb == QLatin1String("storage") || verb == QLatin1String("retrieve"))
         return {tag(QStringLiteral("orange"), QStringLiteral("There is no storage here."))};
     return huh(text);
