@@ -1,10 +1,11 @@
 #include "asset_pack_server.h"
 
+#include "loopback_service.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <cstdio>
 #include <memory>
 
 namespace quenlor::demo {
@@ -148,12 +149,6 @@ QString printable(const QByteArray& text) {
     return out;
 }
 
-void writeToStdout(const QString& line) {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 AssetPackServer::AssetPackServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
@@ -179,10 +174,7 @@ void AssetPackServer::setPackBytes(const QByteArray& bytes) {
 }
 
 void AssetPackServer::log(const QString& line) const {
-    if (m_sink)
-        m_sink(line);
-    else
-        writeToStdout(line);
+    writeLog(m_sink, line);
 }
 
 bool AssetPackServer::listen(const QHostAddress& address, quint16 port) {
@@ -216,12 +208,8 @@ quint16 AssetPackServer::port() const {
 }
 
 QUrl AssetPackServer::packUrl() const {
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(m_server->serverAddress().toString());
-    url.setPort(m_server->serverPort());
-    url.setPath(QLatin1String(kPackPath));
-    return url;
+    return serviceUrl(QStringLiteral("http"), m_server->serverAddress(), m_server->serverPort(),
+                      QLatin1String(kPackPath));
 }
 
 void AssetPackServer::onNewConnection() {

@@ -1,17 +1,14 @@
 #include "demo_items.h"
 
+#include "demo_lines.h"
+
 #include <QStringBuilder>
 #include <boost/json/object.hpp>
 #include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
 
 namespace quenlor::demo {
 
 namespace {
-
-std::string utf8(const QString& text) {
-    return text.toStdString();
-}
 
 // Attribute values never hold a double quote: the client reads them up to the next one.
 QString attr(const char* key, const QString& value) {
@@ -21,7 +18,7 @@ QString attr(const char* key, const QString& value) {
 }
 
 QString cardLine(const boost::json::object& card) {
-    return QStringLiteral("__ITEMCARD__ ") % QString::fromStdString(boost::json::serialize(card));
+    return jsonLine(QStringLiteral("__ITEMCARD__"), card);
 }
 
 // Numeric uids go out as numbers, the way the game server sends them.

@@ -1,24 +1,20 @@
 #include "demo_party.h"
 
+#include "demo_lines.h"
+#include "demo_markup.h"
+
 #include <QStringBuilder>
 #include <algorithm>
 #include <boost/json/array.hpp>
 
 namespace quenlor::demo {
 
+using markup::tag;
+
 namespace {
 
 constexpr int kShrineRoom = 1004;
 constexpr int kGateRoom = 1002;
-
-std::string utf8(const QString& text) {
-    return text.toStdString();
-}
-
-QString tag(const QString& colour, const QString& text) {
-    return QLatin1Char('<') % colour % QLatin1Char('>') % text % QStringLiteral("</") % colour %
-           QLatin1Char('>');
-}
 
 } // namespace
 

@@ -1,24 +1,14 @@
 #include "demo_server.h"
 
 #include "demo_session.h"
+#include "loopback_service.h"
 
 #include <QRandomGenerator>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <algorithm>
-#include <cstdio>
 
 namespace quenlor::demo {
-
-namespace {
-
-void writeToStdout(const QString& line) {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
 
 DemoServer::DemoServer(QObject* parent)
     : QObject(parent), m_server(new QWebSocketServer(QStringLiteral("quenlor_demo_server"),
@@ -40,10 +30,7 @@ void DemoServer::setAmbientIntervalMs(int minMs, int maxMs) {
 }
 
 void DemoServer::log(const QString& line) const {
-    if (m_sink)
-        m_sink(line);
-    else
-        writeToStdout(line);
+    writeLog(m_sink, line);
 }
 
 bool DemoServer::listen(const QHostAddress& address, quint16 port) {
@@ -84,12 +71,8 @@ quint16 DemoServer::port() const {
 }
 
 QUrl DemoServer::url() const {
-    QUrl url;
-    url.setScheme(QStringLiteral("ws"));
-    url.setHost(m_server->serverAddress().toString());
-    url.setPort(m_server->serverPort());
-    url.setPath(QStringLiteral("/"));
-    return url;
+    return serviceUrl(QStringLiteral("ws"), m_server->serverAddress(), m_server->serverPort(),
+                      QStringLiteral("/"));
 }
 
 void DemoServer::onNewConnection() {

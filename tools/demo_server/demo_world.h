@@ -20,24 +20,25 @@ namespace quenlor::demo {
 
 enum class Direction { North, South, East, West, NorthEast, NorthWest, SouthEast, SouthWest };
 
+// Every field has a default, so the world writes each creature with only the fields it needs.
 struct DemoCreature {
-    QString name;         // "a mangy wolf"
-    QString shortName;    // "mangy wolf", used after "The "
-    QStringList keywords; // words that "kill <x>" accepts
+    QString name{};         // "a mangy wolf"
+    QString shortName{};    // "mangy wolf", used after "The "
+    QStringList keywords{}; // words that "kill <x>" accepts
     int maxHp = 1;
     int hp = 1;
     int minDamage = 1;
     int maxDamage = 2;
     std::int64_t respawnAtMs = 0; // while hp is 0: when it comes back
-    QString rarity;               // of its item card and target card
-    QStringList cardText;         // what its item card says
+    QString rarity{};             // of its item card and target card
+    QStringList cardText{};       // what its item card says
     int level = 1;
     // How the status report spells the level, as real servers differ: "" a number, "text" a
     // string, "nested" inside a "stats" record.
-    QString levelForm;
-    QString icon;        // the portrait hint sent with it; "" for none
-    QStringList auras;   // effects it always carries
-    std::map<QString, std::int64_t> afflictions; // effects the player gave it, until when
+    QString levelForm{};
+    QString icon{};                                // the portrait hint sent with it; "" for none
+    QStringList auras{};                           // effects it always carries
+    std::map<QString, std::int64_t> afflictions{}; // effects the player gave it, until when
 };
 
 struct DemoRoom {
@@ -50,10 +51,10 @@ struct DemoRoom {
     QString theme;
     QChar glyph = QLatin1Char('X'); // what the text map shows when the player is elsewhere
     std::map<Direction, int> exits;
-    QString listener; // someone who answers "say"; empty when nobody does
+    QString listener;              // someone who answers "say"; empty when nobody does
     QList<DemoCreature> creatures; // who fights here, in the order the targets list gives
-    QStringList flavour; // extra lines under the description
-    QString picture;     // an "__IMAGE__" line's JSON payload, shown with the room
+    QStringList flavour;           // extra lines under the description
+    QString picture;               // an "__IMAGE__" line's JSON payload, shown with the room
 };
 
 struct DemoAbility {
