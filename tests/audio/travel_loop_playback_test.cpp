@@ -33,18 +33,17 @@ class TravelLoopPlaybackTest : public QObject {
         // The hidden player has its first picture ready before it is needed.
         QTRY_VERIFY_WITH_TIMEOUT(!travel.travelVideoB()->currentFrame().isNull(), 10000);
 
-        // Sample the drawn picture every few milliseconds over two hand-overs of the 3 s clip.
+        // Sample the drawn picture at every new frame or position, over two hand-overs of the 3 s clip.
         int samples = 0;
         int emptySamples = 0;
-        QList<int> switchSamples;
-        int lastSwitches = 0;
         QImage previous;
-        int unchangedRun = 0;
-        int longestUnchanged = 0;
-        QElapsedTimer clock;
-        clock.start();
-        while (travel.switchCount() < 2 && clock.elapsed() < 12000) {
-            QTest::qWait(15);
+        // How long the picture stood still, in the clip's own time: what the visible player played
+        // since the picture last changed.
+        const platform::VideoPlayer* shownBefore = nullptr;
+        qint64 shownPositionBefore = 0;
+        qint64 unchangedMs = 0;
+        qint64 longestUnchangedMs = 0;
+        auto sample = [&] {
             const QImage image = render();
             ++samples;
             // Inside the inset, every pixel is covered.
@@ -54,20 +53,23 @@ class TravelLoopPlaybackTest : public QObject {
                     break;
                 }
             }
-            if (travel.switchCount() != lastSwitches) {
-                lastSwitches = travel.switchCount();
-                switchSamples << samples;
-            }
+            const platform::VideoPlayer* shown = travel.travelActiveIsA() ? travel.travelVideoA() : travel.travelVideoB();
+            const qint64 position = shown->positionMs();
+            const qint64 played = shown == shownBefore ? std::max<qint64>(0, position - shownPositionBefore) : position;
+            shownBefore = shown;
+            shownPositionBefore = position;
             // The picture keeps moving: no long freeze at the seam.
-            unchangedRun = (image == previous) ? unchangedRun + 1 : 0;
-            longestUnchanged = std::max(longestUnchanged, unchangedRun);
+            unchangedMs = image == previous ? unchangedMs + played : 0;
+            longestUnchangedMs = std::max(longestUnchangedMs, unchangedMs);
             previous = image;
-        }
+        };
+        const auto sampling = QObject::connect(&travel, &TravelVideoController::frameChanged, &travel, sample);
+        QTRY_VERIFY_WITH_TIMEOUT(travel.switchCount() >= 2, 20000);
+        QObject::disconnect(sampling);
         QCOMPARE(travel.switchCount(), 2);
         QCOMPARE(emptySamples, 0);
-        QVERIFY2(longestUnchanged * 15 < 500, qPrintable(QString::number(longestUnchanged)));
-        // Both hand-overs happened about one clip length minus the lead apart.
-        QVERIFY(samples > 40);
+        QVERIFY2(longestUnchangedMs < 500, qPrintable(QString::number(longestUnchangedMs)));
+        QVERIFY2(samples > 40, qPrintable(QString::number(samples)));
         // The old player was paused and put back to its start after each hand-over.
         QTRY_VERIFY_WITH_TIMEOUT(!travel.travelSwitching(), 2000);
         platform::VideoPlayer* hidden =

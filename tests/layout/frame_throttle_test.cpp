@@ -12,6 +12,33 @@ struct FakeClock final : platform::Clock {
     std::int64_t now = 1'000'000;
     std::int64_t nowMs() const override { return now; }
 };
+
+// The throttle's delays on the fake clock: advance() moves it and runs what falls due, in order.
+struct ManualDelays {
+    struct Task {
+        std::int64_t due;
+        std::function<void()> run;
+    };
+    FakeClock& clock;
+    QList<Task> tasks;
+    FrameThrottle::Scheduler fn() {
+        return [this](int delayMs, std::function<void()> task) { tasks.append({clock.now + delayMs, std::move(task)}); };
+    }
+    void advance(int ms) {
+        const std::int64_t target = clock.now + ms;
+        for (;;) {
+            auto next = std::min_element(tasks.begin(), tasks.end(),
+                                         [](const Task& a, const Task& b) { return a.due < b.due; });
+            if (next == tasks.end() || next->due > target)
+                break;
+            clock.now = next->due;
+            const auto run = std::move(next->run);
+            tasks.erase(next);
+            run();
+        }
+        clock.now = target;
+    }
+};
 } // namespace
 
 class FrameThrottleTest : public QObject {
@@ -28,7 +55,9 @@ class FrameThrottleTest : public QObject {
         QVERIFY(throttle.isPending());
         QCOMPARE(throttle.pendingDelayMs(), 0); // nothing ran yet: no wait
         QTRY_COMPARE(runs, 1);
-        QTest::qWait(30);
+        // Served: nothing is left that could run it again.
+        QVERIFY(!throttle.isPending());
+        QCoreApplication::processEvents();
         QCOMPARE(runs, 1);
     }
 
@@ -57,29 +86,33 @@ class FrameThrottleTest : public QObject {
 
     void runNowServesThePendingRequest() {
         FakeClock clock;
+        ManualDelays delays{clock, {}};
         int runs = 0;
         FrameThrottle throttle(clock, [&] { ++runs; });
+        throttle.setScheduler(delays.fn());
         throttle.request();
         throttle.runNow();
         QCOMPARE(runs, 1);
         QVERIFY(!throttle.isPending());
-        QTest::qWait(30);
+        // The request's own turn comes and finds it served.
+        delays.advance(100);
+        QVERIFY(delays.tasks.isEmpty());
         QCOMPARE(runs, 1);
     }
 
     void steadyStreamIsCappedAtSixtyPerSecond() {
-        platform::SystemClock clock;
+        FakeClock clock;
+        ManualDelays delays{clock, {}};
         int runs = 0;
         FrameThrottle throttle(clock, [&] { ++runs; });
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 300) {
+        throttle.setScheduler(delays.fn());
+        // A request every millisecond for 300 ms.
+        for (int ms = 0; ms < 300; ++ms) {
             throttle.request();
-            QTest::qWait(1);
+            delays.advance(1);
         }
-        // 300 ms hold at most 18 frames, plus the first run at once.
-        QVERIFY2(runs <= 20, qPrintable(QString::number(runs)));
-        QVERIFY2(runs >= 5, qPrintable(QString::number(runs)));
+        // The first run at once, then one each 17 ms frame: 0, 17, ..., 289.
+        QCOMPARE(runs, 18);
     }
 };
 
