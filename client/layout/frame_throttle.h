@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/one_shot_timer.h"
+
 #include <QObject>
-#include <QtGlobal>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace quenlor {
 
@@ -17,17 +19,14 @@ class FrameThrottle : public QObject {
     Q_OBJECT
   public:
     static constexpr double kFrameMs = 1000.0 / 60.0;
-    // Runs a task after a delay on the event loop; tests replace it to step time themselves.
-    using Scheduler = std::function<void(int delayMs, std::function<void()> task)>;
 
-    FrameThrottle(const platform::Clock& clock, std::function<void()> run, QObject* parent = nullptr);
-
-    void setScheduler(Scheduler scheduler) { m_schedule = std::move(scheduler); }
+    FrameThrottle(const platform::Clock& clock, std::function<void()> run,
+                  OneShotTimerFactory timers = qtOneShotTimers(), QObject* parent = nullptr);
 
     void request();
     // Runs now (a resize that must be laid out before it is painted); a pending request is served too.
     void runNow();
-    bool isPending() const { return m_pending; }
+    bool isPending() const { return m_timer->isActive(); }
     // Delay chosen for the pending request, for tests.
     int pendingDelayMs() const { return m_pendingDelayMs; }
 
@@ -36,11 +35,8 @@ class FrameThrottle : public QObject {
 
     const platform::Clock& m_clock;
     std::function<void()> m_run;
-    Scheduler m_schedule;
-    bool m_pending = false;
+    std::unique_ptr<OneShotTimer> m_timer;
     int m_pendingDelayMs = 0;
-    // Bumped when a pending run is served early, so its scheduled task does nothing.
-    quint64 m_generation = 0;
     bool m_hasRun = false;
     std::int64_t m_lastRunMs = 0;
 };

@@ -2,6 +2,7 @@
 // 60 Hz frame.
 #include "layout/frame_throttle.h"
 #include "platform/clock.h"
+#include "support/manual_timers.h"
 
 #include <QtTest>
 
@@ -11,33 +12,6 @@ namespace {
 struct FakeClock final : platform::Clock {
     std::int64_t now = 1'000'000;
     std::int64_t nowMs() const override { return now; }
-};
-
-// The throttle's delays on the fake clock: advance() moves it and runs what falls due, in order.
-struct ManualDelays {
-    struct Task {
-        std::int64_t due;
-        std::function<void()> run;
-    };
-    FakeClock& clock;
-    QList<Task> tasks;
-    FrameThrottle::Scheduler fn() {
-        return [this](int delayMs, std::function<void()> task) { tasks.append({clock.now + delayMs, std::move(task)}); };
-    }
-    void advance(int ms) {
-        const std::int64_t target = clock.now + ms;
-        for (;;) {
-            auto next = std::min_element(tasks.begin(), tasks.end(),
-                                         [](const Task& a, const Task& b) { return a.due < b.due; });
-            if (next == tasks.end() || next->due > target)
-                break;
-            clock.now = next->due;
-            const auto run = std::move(next->run);
-            tasks.erase(next);
-            run();
-        }
-        clock.now = target;
-    }
 };
 } // namespace
 
@@ -86,30 +60,29 @@ class FrameThrottleTest : public QObject {
 
     void runNowServesThePendingRequest() {
         FakeClock clock;
-        ManualDelays delays{clock, {}};
+        test::ManualTimers timers;
         int runs = 0;
-        FrameThrottle throttle(clock, [&] { ++runs; });
-        throttle.setScheduler(delays.fn());
+        FrameThrottle throttle(clock, [&] { ++runs; }, timers.factory());
         throttle.request();
         throttle.runNow();
         QCOMPARE(runs, 1);
         QVERIFY(!throttle.isPending());
-        // The request's own turn comes and finds it served.
-        delays.advance(100);
-        QVERIFY(delays.tasks.isEmpty());
+        // The request's own turn would have come by now.
+        timers.advance(100);
         QCOMPARE(runs, 1);
     }
 
     void steadyStreamIsCappedAtSixtyPerSecond() {
         FakeClock clock;
-        ManualDelays delays{clock, {}};
+        test::ManualTimers timers;
         int runs = 0;
-        FrameThrottle throttle(clock, [&] { ++runs; });
-        throttle.setScheduler(delays.fn());
-        // A request every millisecond for 300 ms.
+        FrameThrottle throttle(clock, [&] { ++runs; }, timers.factory());
+        // A request every millisecond for 300 ms; the throttle's timer and clock move together.
         for (int ms = 0; ms < 300; ++ms) {
             throttle.request();
-            delays.advance(1);
+            timers.advance(0);
+            ++clock.now;
+            timers.advance(1);
         }
         // The first run at once, then one each 17 ms frame: 0, 17, ..., 289.
         QCOMPARE(runs, 18);
