@@ -476,7 +476,8 @@ void MudHomePage::requestRebuild() {
 }
 
 bool MudHomePage::rebuildPending() const {
-    return m_state->rebuildPending() || m_throttle->isPending();
+    // The panel layout asks for one after the frame that settles its rectangles.
+    return m_state->rebuildPending() || m_throttle->isPending() || m_panelLayout->hasPendingWrites();
 }
 
 void MudHomePage::rebuildNow() {

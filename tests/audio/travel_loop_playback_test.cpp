@@ -38,7 +38,8 @@ class TravelLoopPlaybackTest : public QObject {
         int emptySamples = 0;
         QImage previous;
         // How long the picture stood still, in the clip's own time: what the visible player played
-        // since the picture last changed.
+        // since the picture last changed. A player that has just become the visible one counts from
+        // there (until its seek to the start lands it may still report the end of its last run).
         const platform::VideoPlayer* shownBefore = nullptr;
         qint64 shownPositionBefore = 0;
         qint64 unchangedMs = 0;
@@ -55,7 +56,7 @@ class TravelLoopPlaybackTest : public QObject {
             }
             const platform::VideoPlayer* shown = travel.travelActiveIsA() ? travel.travelVideoA() : travel.travelVideoB();
             const qint64 position = shown->positionMs();
-            const qint64 played = shown == shownBefore ? std::max<qint64>(0, position - shownPositionBefore) : position;
+            const qint64 played = shown == shownBefore ? std::max<qint64>(0, position - shownPositionBefore) : 0;
             shownBefore = shown;
             shownPositionBefore = position;
             // The picture keeps moving: no long freeze at the seam.
