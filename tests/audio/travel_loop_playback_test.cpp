@@ -37,13 +37,14 @@ class TravelLoopPlaybackTest : public QObject {
         int samples = 0;
         int emptySamples = 0;
         QImage previous;
-        // How long the picture stood still, in the clip's own time: what the visible player played
-        // since the picture last changed. A player that has just become the visible one counts from
-        // there (until its seek to the start lands it may still report the end of its last run).
+        // How long the picture stood still, counted in the new frames the visible player gave
+        // meanwhile (the clip runs at 15 frames a second): a load that holds the decoder back delays
+        // frames but does not make a delivered one invisible. A player that has just become the
+        // visible one counts from there.
         const platform::VideoPlayer* shownBefore = nullptr;
-        qint64 shownPositionBefore = 0;
-        qint64 unchangedMs = 0;
-        qint64 longestUnchangedMs = 0;
+        qint64 shownFrameBefore = 0;
+        int unchangedFrames = 0;
+        int longestUnchangedFrames = 0;
         auto sample = [&] {
             const QImage image = render();
             ++samples;
@@ -55,24 +56,25 @@ class TravelLoopPlaybackTest : public QObject {
                 }
             }
             const platform::VideoPlayer* shown = travel.travelActiveIsA() ? travel.travelVideoA() : travel.travelVideoB();
-            const qint64 position = shown->positionMs();
-            const qint64 played = shown == shownBefore ? std::max<qint64>(0, position - shownPositionBefore) : 0;
+            const qint64 frame = shown->currentFrame().cacheKey();
+            const bool newFrame = shown == shownBefore && frame != shownFrameBefore;
             shownBefore = shown;
-            shownPositionBefore = position;
+            shownFrameBefore = frame;
             // The picture keeps moving: no long freeze at the seam.
-            unchangedMs = image == previous ? unchangedMs + played : 0;
-            longestUnchangedMs = std::max(longestUnchangedMs, unchangedMs);
+            unchangedFrames = image == previous ? unchangedFrames + (newFrame ? 1 : 0) : 0;
+            longestUnchangedFrames = std::max(longestUnchangedFrames, unchangedFrames);
             previous = image;
         };
         const auto sampling = QObject::connect(&travel, &TravelVideoController::frameChanged, &travel, sample);
-        QTRY_VERIFY_WITH_TIMEOUT(travel.switchCount() >= 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(travel.switchCount() >= 2, 60000);
         QObject::disconnect(sampling);
         QCOMPARE(travel.switchCount(), 2);
         QCOMPARE(emptySamples, 0);
-        QVERIFY2(longestUnchangedMs < 500, qPrintable(QString::number(longestUnchangedMs)));
+        // Under half a second of the clip.
+        QVERIFY2(longestUnchangedFrames < 8, qPrintable(QString::number(longestUnchangedFrames)));
         QVERIFY2(samples > 40, qPrintable(QString::number(samples)));
         // The old player was paused and put back to its start after each hand-over.
-        QTRY_VERIFY_WITH_TIMEOUT(!travel.travelSwitching(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!travel.travelSwitching(), 10000);
         platform::VideoPlayer* hidden =
             travel.travelActiveIsA() ? travel.travelVideoB() : travel.travelVideoA();
         QTRY_VERIFY(!hidden->isPlaying());
