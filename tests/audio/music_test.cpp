@@ -44,12 +44,6 @@ void writePackFile(const QString& assetPath) {
     f.write(assetPath.toUtf8());
 }
 
-// The main output shows `text` as a line of its own: everything the server sent before it was handled.
-bool mainShows(const MudHomePageState& state, const QString& text) {
-    const auto& lines = state.buffers().main.lines();
-    return std::any_of(lines.begin(), lines.end(), [&](const auto& line) { return line->text == text; });
-}
-
 } // namespace
 
 class MusicTest : public QObject {
@@ -173,7 +167,8 @@ class MusicTest : public QObject {
         // A looping request is not for the client.
         server.sendToLast(QStringLiteral("__MUSIC__ {\"track\":\"music/background1.mp3\",\"mode\":\"loop\"}\n"));
         server.sendToLast(QStringLiteral("ping\n"));
-        QTRY_VERIFY(mainShows(state, QStringLiteral("ping")));
+        // The marker sent after it shows: everything before it was handled.
+        QTRY_VERIFY(test::mainOutputContains(state, QStringLiteral("ping")));
         QCOMPARE(audio.music().plays.size(), 2);
 
         // When it ends, the background goes on with a fresh pick.
@@ -232,7 +227,8 @@ class MusicTest : public QObject {
         // One-off tracks are not even started while music is off.
         server.sendToLast(QStringLiteral("__MUSIC__ {\"track\":\"music/boss_theme.ogg\"}\n"));
         server.sendToLast(QStringLiteral("ping\n"));
-        QTRY_VERIFY(mainShows(state, QStringLiteral("ping")));
+        // The marker sent after it shows: everything before it was handled.
+        QTRY_VERIFY(test::mainOutputContains(state, QStringLiteral("ping")));
         QCOMPARE(audio.music().plays.size(), 1);
         state.end();
     }

@@ -247,10 +247,7 @@ class FloatingPanelTest : public QObject {
     void manyChangesOneRebuild() {
         // The screen settles first: the attempt on the closed port has ended with its notices, and
         // their rebuild is done.
-        QTRY_VERIFY(std::any_of(m_page->state().buffers().main.lines().begin(),
-                                m_page->state().buffers().main.lines().end(), [](const auto& line) {
-                                    return line->text == QLatin1String("[Disconnected] Connection closed.");
-                                }));
+        QTRY_VERIFY(test::mainOutputContains(m_page->state(), QStringLiteral("[Disconnected] Connection closed.")));
         QTRY_VERIFY(!m_page->rebuildPending());
         const int before = m_page->rebuildCount();
         for (int i = 0; i < 200; ++i)
