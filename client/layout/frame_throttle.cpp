@@ -7,8 +7,8 @@
 
 namespace quenlor {
 
-FrameThrottle::FrameThrottle(const platform::Clock& clock, std::function<void()> run, OneShotTimerFactory timers,
-                             QObject* parent)
+FrameThrottle::FrameThrottle(const platform::Clock& clock, std::function<void()> run,
+                             OneShotTimerFactory timers, QObject* parent)
     : QObject(parent), m_clock(clock), m_run(std::move(run)), m_timer(timers()) {}
 
 void FrameThrottle::request() {

@@ -55,7 +55,8 @@ class TravelLoopPlaybackTest : public QObject {
                     break;
                 }
             }
-            const platform::VideoPlayer* shown = travel.travelActiveIsA() ? travel.travelVideoA() : travel.travelVideoB();
+            const platform::VideoPlayer* shown =
+                travel.travelActiveIsA() ? travel.travelVideoA() : travel.travelVideoB();
             const qint64 frame = shown->currentFrame().cacheKey();
             const bool newFrame = shown == shownBefore && frame != shownFrameBefore;
             shownBefore = shown;
@@ -65,7 +66,8 @@ class TravelLoopPlaybackTest : public QObject {
             longestUnchangedFrames = std::max(longestUnchangedFrames, unchangedFrames);
             previous = image;
         };
-        const auto sampling = QObject::connect(&travel, &TravelVideoController::frameChanged, &travel, sample);
+        const auto sampling =
+            QObject::connect(&travel, &TravelVideoController::frameChanged, &travel, sample);
         QTRY_VERIFY_WITH_TIMEOUT(travel.switchCount() >= 2, 60000);
         QObject::disconnect(sampling);
         QCOMPARE(travel.switchCount(), 2);

@@ -109,7 +109,8 @@ class HudControlsTest : public QObject {
         // Halfway up after half the rise.
         QCOMPARE(pulse.value(), 480.0 / PulseGlow::kHalfPeriodMs);
         QVERIFY2(pulse.value() > 0.3 && pulse.value() < 0.8, qPrintable(QString::number(pulse.value())));
-        QCOMPARE(pulse.scale(), 1.0 + 0.04 * hudEaseInOut().valueForProgress(480.0 / PulseGlow::kHalfPeriodMs));
+        QCOMPARE(pulse.scale(),
+                 1.0 + 0.04 * hudEaseInOut().valueForProgress(480.0 / PulseGlow::kHalfPeriodMs));
         QVERIFY(pulse.scale() > 1.0 && pulse.scale() <= 1.04);
         // The glow trails the pulse, so it is below where the pulse is.
         QVERIFY2(pulse.glowOpacity() > 0.16 && pulse.glowOpacity() < 0.16 + 0.18 * pulse.eased(),

@@ -247,7 +247,8 @@ class FloatingPanelTest : public QObject {
     void manyChangesOneRebuild() {
         // The screen settles first: the attempt on the closed port has ended with its notices, and
         // their rebuild is done.
-        QTRY_VERIFY(test::mainOutputContains(m_page->state(), QStringLiteral("[Disconnected] Connection closed.")));
+        QTRY_VERIFY(
+            test::mainOutputContains(m_page->state(), QStringLiteral("[Disconnected] Connection closed.")));
         QTRY_VERIFY(!m_page->rebuildPending());
         const int before = m_page->rebuildCount();
         for (int i = 0; i < 200; ++i)
@@ -271,7 +272,8 @@ class FloatingPanelTest : public QObject {
         stream.stop();
         const qint64 elapsed = t.elapsed();
         const int frames = m_page->rebuildCount() - start;
-        QVERIFY2(frames <= elapsed / 15 + 2, qPrintable(QStringLiteral("%1 in %2 ms").arg(frames).arg(elapsed)));
+        QVERIFY2(frames <= elapsed / 15 + 2,
+                 qPrintable(QStringLiteral("%1 in %2 ms").arg(frames).arg(elapsed)));
     }
 };
 

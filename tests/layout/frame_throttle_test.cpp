@@ -62,7 +62,8 @@ class FrameThrottleTest : public QObject {
         FakeClock clock;
         test::ManualTimers timers;
         int runs = 0;
-        FrameThrottle throttle(clock, [&] { ++runs; }, timers.factory());
+        FrameThrottle throttle(
+            clock, [&] { ++runs; }, timers.factory());
         throttle.request();
         throttle.runNow();
         QCOMPARE(runs, 1);
@@ -76,7 +77,8 @@ class FrameThrottleTest : public QObject {
         FakeClock clock;
         test::ManualTimers timers;
         int runs = 0;
-        FrameThrottle throttle(clock, [&] { ++runs; }, timers.factory());
+        FrameThrottle throttle(
+            clock, [&] { ++runs; }, timers.factory());
         // A request every millisecond for 300 ms; the throttle's timer and clock move together.
         for (int ms = 0; ms < 300; ++ms) {
             throttle.request();

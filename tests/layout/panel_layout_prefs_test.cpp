@@ -379,7 +379,8 @@ class PanelLayoutPrefsTest : public QObject {
     void afterFrameSaveDroppedOnceTheScreenIsGone() {
         PanelLayoutController controller(*m_store);
         QList<std::function<void()>> frames;
-        controller.setAfterFrameScheduler([&](std::function<void()> task) { frames.append(std::move(task)); });
+        controller.setAfterFrameScheduler(
+            [&](std::function<void()> task) { frames.append(std::move(task)); });
         controller.setSettings(1.0, 12, true);
         controller.layoutHost(QSizeF(1920, 1000));
         controller.persistAllPanelLayoutAfterFrame();
