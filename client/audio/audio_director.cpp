@@ -233,10 +233,15 @@ void AudioDirector::handleSfxEvent(const boost::json::object& payload) {
     if (delay > 0) {
         const QString asset = request->asset;
         const quint64 generation = m_generation;
-        QTimer::singleShot(int(std::lround(delay * 1000)), this, [this, asset, generation] {
+        auto play = [this, asset, generation] {
             if (m_ready && generation == m_generation)
                 playFxAsset(asset);
-        });
+        };
+        const int delayMs = int(std::lround(delay * 1000));
+        if (m_schedule)
+            m_schedule(delayMs, std::move(play));
+        else
+            QTimer::singleShot(delayMs, this, std::move(play));
     } else {
         playFxAsset(request->asset);
     }

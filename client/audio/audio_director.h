@@ -40,9 +40,14 @@ class AudioDirector : public QObject {
         std::function<void(const QString&)> notice; // one line in the main output
     };
 
+    // Runs a task after a delay on the event loop; tests replace it to step time themselves.
+    using Scheduler = std::function<void(int delayMs, std::function<void()> task)>;
+
     AudioDirector(platform::AudioPlayerFactory* factory, const platform::Clock& clock, Hooks hooks,
                   QObject* parent = nullptr);
     ~AudioDirector() override;
+
+    void setScheduler(Scheduler scheduler) { m_schedule = std::move(scheduler); }
 
     // The three single players (music, combat music, ambience) and the effect pool, at the stored
     // volumes; then every later settings change goes through applySettings().
@@ -94,6 +99,7 @@ class AudioDirector : public QObject {
     platform::AudioPlayerFactory* m_factory;
     const platform::Clock& m_clock;
     Hooks m_hooks;
+    Scheduler m_schedule;
     AudioSettings m_settings;
     bool m_ready = false;
 

@@ -144,14 +144,23 @@ PulseGlow::PulseGlow(QObject* parent) : QObject(parent) {
     m_timer.setInterval(kFrameMs);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &PulseGlow::tick);
-    m_clock.start();
+    m_startNs = m_clock->nowNs();
+}
+
+void PulseGlow::setClock(const platform::ElapsedClock* clock) {
+    m_clock = clock ? clock : &m_steadyClock;
+    m_startNs = m_clock->nowNs();
+}
+
+qint64 PulseGlow::elapsedMs() const {
+    return (m_clock->nowNs() - m_startNs) / 1'000'000;
 }
 
 void PulseGlow::setRunning(bool running) {
     if (running == m_timer.isActive())
         return;
     if (running) {
-        m_clock.restart();
+        m_startNs = m_clock->nowNs();
         m_lastTick = 0;
         m_glowOpacity = 0.16;
         m_glowBlur = 14.0;
@@ -165,7 +174,7 @@ void PulseGlow::setRunning(bool running) {
 double PulseGlow::value() const {
     if (!m_timer.isActive())
         return 0.0;
-    const double phase = std::fmod(double(m_clock.elapsed()), 2.0 * kHalfPeriodMs) / kHalfPeriodMs;
+    const double phase = std::fmod(double(elapsedMs()), 2.0 * kHalfPeriodMs) / kHalfPeriodMs;
     return phase <= 1.0 ? phase : 2.0 - phase;
 }
 
@@ -174,7 +183,7 @@ double PulseGlow::eased() const {
 }
 
 void PulseGlow::tick() {
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = elapsedMs();
     const double dt = double(std::max<qint64>(0, now - m_lastTick));
     m_lastTick = now;
     // The glow trails the pulse: first-order smoothing with a 120 ms time constant.

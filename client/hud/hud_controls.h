@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/clock.h"
+
 #include <QEasingCurve>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -108,6 +109,9 @@ class PulseGlow : public QObject {
 
     explicit PulseGlow(QObject* parent = nullptr);
 
+    // The time the pulse runs on; null returns to the steady clock. Not owned.
+    void setClock(const platform::ElapsedClock* clock);
+
     // A pulse that is not on screen must not tick: its host stops it when hidden or removed.
     void setRunning(bool running);
     bool isRunning() const { return m_timer.isActive(); }
@@ -129,9 +133,12 @@ class PulseGlow : public QObject {
 
   private:
     void tick();
+    qint64 elapsedMs() const;
 
     QTimer m_timer;
-    QElapsedTimer m_clock;
+    platform::SteadyClock m_steadyClock;
+    const platform::ElapsedClock* m_clock = &m_steadyClock;
+    std::int64_t m_startNs = 0;
     qint64 m_lastTick = 0;
     double m_glowOpacity = 0.16;
     double m_glowBlur = 14.0;

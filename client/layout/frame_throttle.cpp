@@ -7,14 +7,12 @@
 
 namespace quenlor {
 
-FrameThrottle::FrameThrottle(const platform::Clock& clock, std::function<void()> run, QObject* parent)
-    : QObject(parent), m_clock(clock), m_run(std::move(run)) {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &FrameThrottle::fire);
-}
+FrameThrottle::FrameThrottle(const platform::Clock& clock, std::function<void()> run,
+                             OneShotTimerFactory timers, QObject* parent)
+    : QObject(parent), m_clock(clock), m_run(std::move(run)), m_timer(timers()) {}
 
 void FrameThrottle::request() {
-    if (m_timer.isActive())
+    if (m_timer->isActive())
         return;
     int delay = 0;
     if (m_hasRun) {
@@ -22,11 +20,12 @@ void FrameThrottle::request() {
         // A clock that went backwards waits one frame at most.
         delay = static_cast<int>(std::ceil(std::clamp(kFrameMs - since, 0.0, kFrameMs)));
     }
-    m_timer.start(delay);
+    m_pendingDelayMs = delay;
+    m_timer->start(delay, [this] { fire(); });
 }
 
 void FrameThrottle::runNow() {
-    m_timer.stop();
+    m_timer->stop();
     fire();
 }
 

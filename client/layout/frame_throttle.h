@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/one_shot_timer.h"
+
 #include <QObject>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace quenlor {
 
@@ -18,21 +20,23 @@ class FrameThrottle : public QObject {
   public:
     static constexpr double kFrameMs = 1000.0 / 60.0;
 
-    FrameThrottle(const platform::Clock& clock, std::function<void()> run, QObject* parent = nullptr);
+    FrameThrottle(const platform::Clock& clock, std::function<void()> run,
+                  OneShotTimerFactory timers = qtOneShotTimers(), QObject* parent = nullptr);
 
     void request();
     // Runs now (a resize that must be laid out before it is painted); a pending request is served too.
     void runNow();
-    bool isPending() const { return m_timer.isActive(); }
+    bool isPending() const { return m_timer->isActive(); }
     // Delay chosen for the pending request, for tests.
-    int pendingDelayMs() const { return m_timer.interval(); }
+    int pendingDelayMs() const { return m_pendingDelayMs; }
 
   private:
     void fire();
 
     const platform::Clock& m_clock;
     std::function<void()> m_run;
-    QTimer m_timer;
+    std::unique_ptr<OneShotTimer> m_timer;
+    int m_pendingDelayMs = 0;
     bool m_hasRun = false;
     std::int64_t m_lastRunMs = 0;
 };

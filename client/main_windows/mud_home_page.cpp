@@ -90,7 +90,7 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::Platf
       m_state(new MudHomePageState(store, services.audio, services.video, m_clock, nullptr, this)),
       m_panelLayout(new PanelLayoutController(store, this)), m_layers(LayerStack::of(this)),
       m_throttle(new FrameThrottle(
-          m_clock, [this] { rebuild(); }, this)) {
+          m_clock, [this] { rebuild(); }, qtOneShotTimers(), this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     // The screen focus: it holds the keyboard when the command line does not. It is given by the
     // focus guard, never by a click: a click on the HUD or a panel's surface would otherwise take
@@ -473,6 +473,11 @@ void MudHomePage::resizeEvent(QResizeEvent* event) {
 
 void MudHomePage::requestRebuild() {
     m_throttle->request();
+}
+
+bool MudHomePage::rebuildPending() const {
+    // The panel layout asks for one after the frame that settles its rectangles.
+    return m_state->rebuildPending() || m_throttle->isPending() || m_panelLayout->hasPendingWrites();
 }
 
 void MudHomePage::rebuildNow() {

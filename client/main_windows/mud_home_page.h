@@ -108,6 +108,10 @@ class MudHomePage : public QWidget, private GameScreenView {
     // Rebuilds at once.
     void rebuildNow();
     int rebuildCount() const { return m_rebuildCount; }
+    // A change is still waiting for its rebuild; without one, no rebuild comes until the next change.
+    bool rebuildPending() const;
+    // The stored panel layout has been applied (after the settings it depends on came in).
+    bool panelLayoutLoaded() const { return m_layoutLoaded; }
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -89,6 +89,8 @@ class MudHomePageState : public QObject, private SessionListener, private PushTo
     const PushToTalk& pushToTalk() const { return m_ptt; }
     const UserSettings& settings() const { return m_settings; }
     bool settingsLoaded() const { return m_settingsLoaded; }
+    // A screen update was asked for and not yet handed to the screen.
+    bool rebuildPending() const { return m_rebuildTimer.isActive(); }
     // The settings dialog's Save: the nine values of its copy become the settings (one screen update),
     // every key is stored, then the players follow the switches and volumes.
     void applySavedSettings(const SettingsWorkingCopy& copy);

@@ -11,12 +11,9 @@ using json::textOf;
 
 } // namespace
 
-MapRefresher::MapRefresher(std::function<bool(const QString&)> sendRaw, QObject* parent)
-    : QObject(parent), m_sendRaw(std::move(sendRaw)), m_timer(this) {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kRequestDelayMs);
-    connect(&m_timer, &QTimer::timeout, this, &MapRefresher::fire);
-}
+MapRefresher::MapRefresher(std::function<bool(const QString&)> sendRaw, OneShotTimerFactory timers,
+                           QObject* parent)
+    : QObject(parent), m_sendRaw(std::move(sendRaw)), m_timer(timers()) {}
 
 QString MapRefresher::refreshKey(const boost::json::object& update) {
     const boost::json::value* type = json::field(update, "map_type");
@@ -38,11 +35,11 @@ void MapRefresher::maybeRefreshMap(const boost::json::object& update) {
 }
 
 void MapRefresher::requestMap() {
-    m_timer.start();
+    m_timer->start(kRequestDelayMs, [this] { fire(); });
 }
 
 void MapRefresher::cancel() {
-    m_timer.stop();
+    m_timer->stop();
 }
 
 void MapRefresher::reset() {

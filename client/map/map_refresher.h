@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/one_shot_timer.h"
+
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <boost/json/object.hpp>
 #include <functional>
+#include <memory>
 
 namespace quenlor {
 
@@ -17,7 +19,8 @@ class MapRefresher : public QObject {
 
     // sendRaw writes a line straight to the connection (no echo, no history) and returns false when
     // there is no connection; a request that finds none is not retried.
-    explicit MapRefresher(std::function<bool(const QString&)> sendRaw, QObject* parent = nullptr);
+    explicit MapRefresher(std::function<bool(const QString&)> sendRaw,
+                          OneShotTimerFactory timers = qtOneShotTimers(), QObject* parent = nullptr);
 
     // With the decoded object of one status line (not the merged snapshot).
     void maybeRefreshMap(const boost::json::object& update);
@@ -26,7 +29,7 @@ class MapRefresher : public QObject {
     void reset(); // forgets the key and cancels a pending request
 
     const QString& lastMapKey() const { return m_lastMapKey; }
-    bool isRequestPending() const { return m_timer.isActive(); }
+    bool isRequestPending() const { return m_timer->isActive(); }
 
     // "map_type" (or the map object's "type") | room | area, each as text, absent as "".
     static QString refreshKey(const boost::json::object& update);
@@ -36,7 +39,7 @@ class MapRefresher : public QObject {
 
     std::function<bool(const QString&)> m_sendRaw;
     QString m_lastMapKey;
-    QTimer m_timer; // one-shot; restarting replaces the pending request
+    std::unique_ptr<OneShotTimer> m_timer; // restarting replaces the pending request
 };
 
 } // namespace quenlor

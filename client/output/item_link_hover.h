@@ -1,7 +1,7 @@
 #pragma once
 
 #include "output/inline_link.h"
-#include "output/one_shot_timer.h"
+#include "platform/one_shot_timer.h"
 
 #include <QObject>
 #include <QString>

@@ -26,14 +26,40 @@ boost::json::object sfx(const QString& json) {
 const QString kHit = QStringLiteral(R"({"asset":"sfx/combat/hit.ogg","category":"damage"})");
 
 struct Rig {
+    struct Delayed {
+        std::int64_t due;
+        std::function<void()> run;
+    };
     test::ManualClock clock;
+    QList<Delayed> delayed;
     test::RecordingFactory players;
     bool connected = true;
     QStringList notices;
     AudioDirector director{
         &players, clock,
         AudioDirector::Hooks{[this] { return connected; }, [this](const QString& l) { notices << l; }}};
-    Rig() { director.createPlayers(); }
+    Rig() {
+        // Delayed sounds wait on the rig's clock.
+        director.setScheduler([this](int delayMs, std::function<void()> task) {
+            delayed.append({clock.nowMs() + delayMs, std::move(task)});
+        });
+        director.createPlayers();
+    }
+    // Moves the clock, running the delayed sounds that fall due on the way, in order.
+    void advance(int ms) {
+        const std::int64_t target = clock.nowMs() + ms;
+        for (;;) {
+            auto next = std::min_element(delayed.begin(), delayed.end(),
+                                         [](const Delayed& a, const Delayed& b) { return a.due < b.due; });
+            if (next == delayed.end() || next->due > target)
+                break;
+            clock.setMs(next->due);
+            const auto run = std::move(next->run);
+            delayed.erase(next);
+            run();
+        }
+        clock.setMs(target);
+    }
 };
 
 } // namespace
@@ -73,9 +99,15 @@ class AudioDirectorTest : public QObject {
         r.director.handleSfxEvent(sfx(kHit));
         r.director.handleSfxEvent(
             sfx(QStringLiteral(R"({"asset":"sfx/abilities/firebolt.ogg","event":"Ability"})")));
-        r.clock.advanceMs(300);
+        r.advance(300);
         r.director.handleSfxEvent(sfx(kHit));
-        r.clock.advanceMs(700);
+        // The late hit sounds 0.18 s after it came.
+        QCOMPARE(r.players.effectsPlayed(), 2);
+        r.advance(179);
+        QCOMPARE(r.players.effectsPlayed(), 2);
+        r.advance(1);
+        QCOMPARE(r.players.effectsPlayed(), 3);
+        r.advance(520);
         r.director.handleSfxEvent(sfx(kHit));
         // A month of delay is cut to the longest an effect may wait.
         r.director.handleSfxEvent(sfx(QStringLiteral(R"({"asset":"sfx/combat/hit.ogg","delay":2592000})")));
@@ -89,13 +121,21 @@ class AudioDirectorTest : public QObject {
         QVERIFY2(logged[3].endsWith(QLatin1String("delay=0.000")), qPrintable(logged[3]));
         QVERIFY2(logged[4].endsWith(QLatin1String("delay=10.000")), qPrintable(logged[4]));
 
-        // The late hit sounds 0.18 s after it came; a sound with its own delay waits for its time.
-        QTRY_COMPARE(r.players.effectsPlayed(), 4);
+        // A sound with its own delay waits for its time.
+        QCOMPARE(r.players.effectsPlayed(), 4);
         const int before = r.players.effectsPlayed();
         r.director.handleSfxEvent(sfx(QStringLiteral(R"({"asset":"sfx/combat/hit.ogg","delay":"0.5"})")));
-        QTest::qWait(250);
+        r.advance(250);
         QCOMPARE(r.players.effectsPlayed(), before);
-        QTRY_COMPARE_WITH_TIMEOUT(r.players.effectsPlayed(), before + 1, 3000);
+        r.advance(249);
+        QCOMPARE(r.players.effectsPlayed(), before);
+        r.advance(1);
+        QCOMPARE(r.players.effectsPlayed(), before + 1);
+        // The month-long one sounds after the longest wait.
+        r.advance(10'000 - 500 - 1);
+        QCOMPARE(r.players.effectsPlayed(), before + 1);
+        r.advance(1);
+        QCOMPARE(r.players.effectsPlayed(), before + 2);
     }
 
     // Players stopped by a reconnect report no end of their sound; they must be free all the same.
@@ -133,7 +173,9 @@ class AudioDirectorTest : public QObject {
         Rig r;
         r.director.handleSfxEvent(sfx(QStringLiteral(R"({"asset":"sfx/combat/hit.ogg","delay":0.1})")));
         r.director.stopAllQuietly();
-        QTest::qWait(300);
+        QCOMPARE(r.delayed.size(), 1);
+        r.advance(300);
+        QVERIFY(r.delayed.isEmpty());
         QCOMPARE(r.players.effectsPlayed(), 0);
     }
 

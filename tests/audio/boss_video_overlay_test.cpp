@@ -127,7 +127,9 @@ class BossVideoOverlayTest : public QObject {
 
     void framesRepaintTheBox() {
         FakeVideoPlayer& p = start(R"({"asset":"videos/boss.mp4"})", QSize(640, 360));
-        QTest::qWait(50);
+        // The shown overlay's first paint, and whatever repaint was already asked for, come first.
+        QTRY_VERIFY(m_overlay->paintCount() > 0);
+        QCoreApplication::processEvents();
         const int before = m_overlay->paintCount();
         p.frame.fill(Qt::blue);
         p.changed();

@@ -154,8 +154,8 @@ class MusicTest : public QObject {
         // A looping request is not for the client.
         server.sendToLast(QStringLiteral("__MUSIC__ {\"track\":\"music/background1.mp3\",\"mode\":\"loop\"}\n"));
         server.sendToLast(QStringLiteral("ping\n"));
-        QTRY_VERIFY(state.connected());
-        QTest::qWait(50);
+        // The marker sent after it shows: everything before it was handled.
+        QTRY_VERIFY(test::mainOutputContains(state, QStringLiteral("ping")));
         QCOMPARE(audio.music().plays.size(), 2);
 
         // When it ends, the background goes on with a fresh pick.
@@ -213,7 +213,8 @@ class MusicTest : public QObject {
         // One-off tracks are not even started while music is off.
         server.sendToLast(QStringLiteral("__MUSIC__ {\"track\":\"music/boss_theme.ogg\"}\n"));
         server.sendToLast(QStringLiteral("ping\n"));
-        QTest::qWait(100);
+        // The marker sent after it shows: everything before it was handled.
+        QTRY_VERIFY(test::mainOutputContains(state, QStringLiteral("ping")));
         QCOMPARE(audio.music().plays.size(), 1);
         state.end();
     }

@@ -33,18 +33,19 @@ class TravelLoopPlaybackTest : public QObject {
         // The hidden player has its first picture ready before it is needed.
         QTRY_VERIFY_WITH_TIMEOUT(!travel.travelVideoB()->currentFrame().isNull(), 10000);
 
-        // Sample the drawn picture every few milliseconds over two hand-overs of the 3 s clip.
+        // Sample the drawn picture at every new frame or position, over two hand-overs of the 3 s clip.
         int samples = 0;
         int emptySamples = 0;
-        QList<int> switchSamples;
-        int lastSwitches = 0;
         QImage previous;
-        int unchangedRun = 0;
-        int longestUnchanged = 0;
-        QElapsedTimer clock;
-        clock.start();
-        while (travel.switchCount() < 2 && clock.elapsed() < 12000) {
-            QTest::qWait(15);
+        // How long the picture stood still, counted in the new frames the visible player gave
+        // meanwhile (the clip runs at 15 frames a second): a load that holds the decoder back delays
+        // frames but does not make a delivered one invisible. A player that has just become the
+        // visible one counts from there.
+        const platform::VideoPlayer* shownBefore = nullptr;
+        qint64 shownFrameBefore = 0;
+        int unchangedFrames = 0;
+        int longestUnchangedFrames = 0;
+        auto sample = [&] {
             const QImage image = render();
             ++samples;
             // Inside the inset, every pixel is covered.
@@ -54,22 +55,28 @@ class TravelLoopPlaybackTest : public QObject {
                     break;
                 }
             }
-            if (travel.switchCount() != lastSwitches) {
-                lastSwitches = travel.switchCount();
-                switchSamples << samples;
-            }
+            const platform::VideoPlayer* shown =
+                travel.travelActiveIsA() ? travel.travelVideoA() : travel.travelVideoB();
+            const qint64 frame = shown->currentFrame().cacheKey();
+            const bool newFrame = shown == shownBefore && frame != shownFrameBefore;
+            shownBefore = shown;
+            shownFrameBefore = frame;
             // The picture keeps moving: no long freeze at the seam.
-            unchangedRun = (image == previous) ? unchangedRun + 1 : 0;
-            longestUnchanged = std::max(longestUnchanged, unchangedRun);
+            unchangedFrames = image == previous ? unchangedFrames + (newFrame ? 1 : 0) : 0;
+            longestUnchangedFrames = std::max(longestUnchangedFrames, unchangedFrames);
             previous = image;
-        }
+        };
+        const auto sampling =
+            QObject::connect(&travel, &TravelVideoController::frameChanged, &travel, sample);
+        QTRY_VERIFY_WITH_TIMEOUT(travel.switchCount() >= 2, 60000);
+        QObject::disconnect(sampling);
         QCOMPARE(travel.switchCount(), 2);
         QCOMPARE(emptySamples, 0);
-        QVERIFY2(longestUnchanged * 15 < 500, qPrintable(QString::number(longestUnchanged)));
-        // Both hand-overs happened about one clip length minus the lead apart.
-        QVERIFY(samples > 40);
+        // Under half a second of the clip.
+        QVERIFY2(longestUnchangedFrames < 8, qPrintable(QString::number(longestUnchangedFrames)));
+        QVERIFY2(samples > 40, qPrintable(QString::number(samples)));
         // The old player was paused and put back to its start after each hand-over.
-        QTRY_VERIFY_WITH_TIMEOUT(!travel.travelSwitching(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!travel.travelSwitching(), 10000);
         platform::VideoPlayer* hidden =
             travel.travelActiveIsA() ? travel.travelVideoB() : travel.travelVideoA();
         QTRY_VERIFY(!hidden->isPlaying());

@@ -9,6 +9,7 @@
 #include "platform/json_text.h"
 #include "support/debug_log_capture.h"
 #include "support/fake_video.h"
+#include "support/manual_animation_driver.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -485,6 +486,8 @@ class VideoDirectorTest : public QObject {
 
     // The composite of the two pictures during a hand-over never lets the background show through.
     void crossFadeNeverThinsThePicture() {
+        test::ManualAnimationDriver time;
+        QTRY_VERIFY(time.ready());
         FakeVideoFactory factory;
         ManualScheduler scheduler;
         TravelVideoController travel(&factory);
@@ -515,9 +518,10 @@ class VideoDirectorTest : public QObject {
             const QColor c = render().pixelColor(30, 30);
             QCOMPARE(c.alpha(), 255);
             ++samples;
-            QTest::qWait(20);
+            time.step(20);
         }
-        QVERIFY(samples >= 5);
+        // 360 ms of fade in 20 ms steps.
+        QCOMPARE(samples, 18);
         QCOMPARE(render().pixelColor(30, 30), QColor(0, 0, 255));
         QCOMPARE(layer.shownOpacityB(), 1.0);
         QCOMPARE(layer.shownOpacityA(), 0.0);

@@ -7,6 +7,7 @@
 #include "support/https_test_server.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -62,7 +63,8 @@ class AssetPackLimitsTest : public QObject {
         QVERIFY2(error.startsWith(QLatin1String("Download refused: the asset pack is larger than 1 MB")),
                  qPrintable(error));
         QVERIFY(largest <= 1024 * 1024);
-        QTest::qWait(100);
+        // The refused reply is let go: once it is gone, nothing of it can report again.
+        QTRY_VERIFY(network.findChildren<QNetworkReply*>().isEmpty());
         QCOMPARE(failed.size(), 1);
     }
 

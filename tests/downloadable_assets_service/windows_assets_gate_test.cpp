@@ -144,7 +144,10 @@ class WindowsAssetsGateTest : public QObject {
             QVERIFY2(!s.button, "the button never shows for an installed pack");
         // The immediate lookups work from the game's first frame.
         QVERIFY(rig.service->resolvePathSync(QStringLiteral("sfx/hit.wav")).has_value());
-        QTest::qWait(50);
+        // Whatever the check left queued runs before a zero timer started now.
+        bool later = false;
+        QTimer::singleShot(0, rig.gate.get(), [&later] { later = true; });
+        QTRY_VERIFY(later);
         QCOMPARE(ready.count(), 1);
     }
 
@@ -209,7 +212,8 @@ class WindowsAssetsGateTest : public QObject {
         QVERIFY(rig.waitUntil([&] { return rig.gate->downloadButtonRect().isValid(); }));
         QSignalSpy ready(rig.gate.get(), &WindowsAssetsGate::assetsReady);
         rig.clickButton();
-        QTest::qWait(150);
+        // The body is on its way: the server sends it in small, spaced chunks.
+        QVERIFY(rig.waitUntil([&] { return rig.gate->status().startsWith(QLatin1String("Downloading")); }));
         QVERIFY(rig.gate->isDownloading());
         QCOMPARE(rig.gate->progress(), 0.0);
         const QImage sweep = rig.gate->grab().toImage();

@@ -48,6 +48,16 @@ class PaintWatcher final : public QObject {
     QWidget* m_watched;
 };
 
+// The window's steps are queued on zero timers, each step queuing the next: a zero timer started
+// after them runs after them, and a few in a row let every step they queue have its turn too.
+void letQueuedWorkRun(int turns = 3) {
+    for (int i = 0; i < turns; ++i) {
+        bool done = false;
+        QTimer::singleShot(0, [&done] { done = true; });
+        QTRY_VERIFY(done);
+    }
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -123,7 +133,7 @@ class MainWindowTest : public QObject {
         QSignalSpy firstFrame(&window, &MainWindow::firstFramePainted);
         if (requests.isEmpty()) {
             // Nothing asked, nothing drawn: the window waits for the host.
-            QTest::qWait(50);
+            letQueuedWorkRun();
             QVERIFY(probe->windowVisibleAtPaint.isEmpty());
             QVERIFY(!window.isVisible());
             QVERIFY(!window.hasFirstFrame());
@@ -147,7 +157,7 @@ class MainWindowTest : public QObject {
         QVERIFY(window.createNativeWindow());
         window.showAtFirstFrame();
         window.show();
-        QTest::qWait(100);
+        letQueuedWorkRun();
         QVERIFY(!window.isVisible());
         // The client's view arrives later: its first frame brings the window up.
         auto* probe = new PaintProbe;
@@ -165,8 +175,7 @@ class MainWindowTest : public QObject {
         window.hide();
         // A frame drawn for another reason does not bring back a show that was taken back.
         probe->grab();
-        QTest::qWait(50);
-        QVERIFY(window.hasFirstFrame());
+        QTRY_VERIFY(window.hasFirstFrame());
         QVERIFY(!window.isVisible());
         window.show();
         QVERIFY(window.isVisible());

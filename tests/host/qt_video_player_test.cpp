@@ -142,7 +142,11 @@ class QtVideoPlayerTest : public QObject {
         w->player->pause();
         QTRY_VERIFY(!w->player->isPlaying());
         const qint64 at = w->player->positionMs();
-        QTest::qWait(300);
+        // Another clip playing 300 ms of its own measures the time the paused one stood still.
+        auto other = watch(m_factory);
+        other->player->setSource(QUrl(QStringLiteral("qrc:/assets/ui/travelling.mp4")));
+        other->player->play();
+        QTRY_VERIFY_WITH_TIMEOUT(other->player->positionMs() > 300, 10000);
         QVERIFY(qAbs(w->player->positionMs() - at) < 50);
     }
 };

@@ -2,6 +2,8 @@
 // icon button with its press, release and cancel, and the canceller that ends a press when the host
 // loses the pointer.
 #include "hud/hud_controls.h"
+#include "platform/clock.h"
+#include "support/manual_animation_driver.h"
 
 #include <QSignalSpy>
 #include <QWidget>
@@ -9,10 +11,27 @@
 
 using namespace quenlor;
 
+namespace {
+
+struct ManualElapsedClock final : platform::ElapsedClock {
+    std::int64_t now = 5'000'000'000;
+    std::int64_t nowNs() const override { return now; }
+};
+
+} // namespace
+
 class HudControlsTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<test::ManualAnimationDriver> m_time;
+
   private slots:
+    void initTestCase() {
+        m_time = std::make_unique<test::ManualAnimationDriver>();
+        QTRY_VERIFY(m_time->ready());
+    }
+    void cleanupTestCase() { m_time.reset(); }
+
     void curves_data() {
         QTest::addColumn<bool>("inOut");
         QTest::addColumn<double>("progress");
@@ -40,10 +59,15 @@ class HudControlsTest : public QObject {
         QSignalSpy changed(&light, &HoverScaleLight::changed);
         QCOMPARE(light.scale(), 1.0);
         light.setHovered(true);
-        QTest::qWait(40);
-        // Partway after 40 of 120 ms (the curve itself is checked above).
+        m_time->step(40);
+        // Partway after 40 of 120 ms, on the curve checked above.
+        QCOMPARE(light.amount(), hudEaseOut().valueForProgress(40.0 / 120.0));
         QVERIFY2(light.amount() > 0.0 && light.amount() < 1.0, qPrintable(QString::number(light.amount())));
-        QTRY_COMPARE_WITH_TIMEOUT(light.amount(), 1.0, 1000);
+        m_time->step(40);
+        QCOMPARE(light.amount(), hudEaseOut().valueForProgress(80.0 / 120.0));
+        m_time->step(40);
+        QCOMPARE(light.amount(), 1.0);
+        QVERIFY(!light.isAnimating());
         QVERIFY(qAbs(light.scale() - 1.08) < 1e-9);
         QVERIFY(qAbs(light.glowOpacity() - 0.2) < 1e-9);
         QVERIFY(qAbs(light.flashOpacity() - 0.14) < 1e-9);
@@ -51,36 +75,55 @@ class HudControlsTest : public QObject {
         const QRectF box(100, 100, 50, 50);
         QVERIFY(light.reach(box).contains(QRectF(98, 98, 54, 54).adjusted(-16, -16, 16, 16)));
         light.setHovered(false);
-        QTRY_COMPARE_WITH_TIMEOUT(light.amount(), 0.0, 1000);
+        m_time->step(60);
+        QVERIFY(light.amount() > 0.0 && light.amount() < 1.0);
+        m_time->step(60);
+        QCOMPARE(light.amount(), 0.0);
         QCOMPARE(light.scale(), 1.0);
     }
 
     void portalLightIsQuieter() {
         HoverScaleLight portal(HoverScaleLight::kPortal);
         portal.setHovered(true);
-        QTRY_COMPARE_WITH_TIMEOUT(portal.amount(), 1.0, 1000);
+        m_time->step(HoverScaleLight::kDurationMs);
+        QCOMPARE(portal.amount(), 1.0);
         QVERIFY(qAbs(portal.glowOpacity() - 0.08) < 1e-9);
         QVERIFY(qAbs(portal.flashOpacity() - 0.1) < 1e-9);
     }
 
     void pulseBreathesAndStops() {
+        ManualElapsedClock clock;
         PulseGlow pulse;
+        pulse.setClock(&clock);
         QSignalSpy ticks(&pulse, &PulseGlow::changed);
         QVERIFY(!pulse.isRunning());
         QCOMPARE(pulse.scale(), 1.0);
         pulse.setRunning(true);
         QVERIFY(pulse.isRunning());
-        QTest::qWait(480);
-        // About halfway up after half the rise.
+        // 480 ms in frames: each step waits for the frame timer to tick on the moved clock.
+        for (int ms = 0; ms < 480; ms += PulseGlow::kFrameMs) {
+            clock.now += qint64(PulseGlow::kFrameMs) * 1'000'000;
+            const qsizetype before = ticks.size();
+            QTRY_VERIFY(ticks.size() > before);
+        }
+        // Halfway up after half the rise.
+        QCOMPARE(pulse.value(), 480.0 / PulseGlow::kHalfPeriodMs);
         QVERIFY2(pulse.value() > 0.3 && pulse.value() < 0.8, qPrintable(QString::number(pulse.value())));
+        QCOMPARE(pulse.scale(),
+                 1.0 + 0.04 * hudEaseInOut().valueForProgress(480.0 / PulseGlow::kHalfPeriodMs));
         QVERIFY(pulse.scale() > 1.0 && pulse.scale() <= 1.04);
-        QVERIFY(pulse.glowOpacity() > 0.16 && pulse.glowOpacity() <= 0.34);
+        // The glow trails the pulse, so it is below where the pulse is.
+        QVERIFY2(pulse.glowOpacity() > 0.16 && pulse.glowOpacity() < 0.16 + 0.18 * pulse.eased(),
+                 qPrintable(QString::number(pulse.glowOpacity())));
         QVERIFY(ticks.size() > 10);
         pulse.setRunning(false);
         QVERIFY(!pulse.isRunning());
+        // Stopped means its frame timer is off (isRunning() is that timer): nothing left can tick it.
         const qsizetype after = ticks.size();
-        QTest::qWait(100);
+        clock.now += 100'000'000;
+        QCoreApplication::processEvents();
         QCOMPARE(ticks.size(), after);
+        QCOMPARE(pulse.value(), 0.0);
     }
 
     void commandButtonActsOnReleaseOnly() {
@@ -89,12 +132,14 @@ class HudControlsTest : public QObject {
                                  [&taps] { ++taps; });
         button.press();
         QVERIFY(button.pressed());
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(button.scale() - CommandIconButton::kPressedScale) < 1e-9, 1000);
+        m_time->step(CommandIconButton::kPressMs);
+        QVERIFY(qAbs(button.scale() - CommandIconButton::kPressedScale) < 1e-9);
         QCOMPARE(taps, 0);
         button.release();
         QCOMPARE(taps, 1);
         QVERIFY(!button.pressed());
-        QTRY_COMPARE_WITH_TIMEOUT(button.scale(), 1.0, 1000);
+        m_time->step(CommandIconButton::kPressMs);
+        QCOMPARE(button.scale(), 1.0);
         // A release without a press does nothing.
         button.release();
         QCOMPARE(taps, 1);
@@ -105,7 +150,10 @@ class HudControlsTest : public QObject {
         CommandIconButton button(QStringLiteral("assets/ui/look.png"), QStringLiteral("Look"),
                                  [&taps] { ++taps; });
         button.press();
-        QTRY_VERIFY_WITH_TIMEOUT(button.scale() < 0.9, 1000);
+        m_time->step(CommandIconButton::kPressMs / 2);
+        QVERIFY(button.scale() < 1.0 && button.scale() > CommandIconButton::kPressedScale);
+        m_time->step(CommandIconButton::kPressMs);
+        QVERIFY(button.scale() < 0.9);
         button.cancel();
         QCOMPARE(button.scale(), 1.0);
         QVERIFY(!button.pressed());

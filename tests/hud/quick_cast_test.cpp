@@ -359,7 +359,8 @@ class QuickCastTest : public QObject {
         row.setState({{}, {}, 100, 1.0});
         row.show();
         QVERIFY(QTest::qWaitForWindowExposed(&row));
-        QTest::qWait(100);
+        // The first whole-row paint is already asked for: let it through before recording.
+        QCoreApplication::processEvents();
         struct Recorder : QObject {
             QRegion painted;
             int events = 0;
@@ -372,9 +373,8 @@ class QuickCastTest : public QObject {
             }
         } recorder;
         row.installEventFilter(&recorder);
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.events >= 5, 5000);
         row.removeEventFilter(&recorder);
-        QVERIFY(recorder.events >= 5);
         const QRect reach = row.paintReach(indexOfKind(row, QuickCastSlot::Kind::Ultimate)).toAlignedRect();
         QVERIFY(reach.contains(recorder.painted.boundingRect()));
         QVERIFY(!recorder.painted.intersects(row.buttonRect(indexOfKind(row, QuickCastSlot::Kind::Look)).toRect()));

@@ -265,8 +265,10 @@ class TargetRulesTest : public QObject {
         focus.sendTargetOverrideCommand(QStringLiteral("Orc"));
         focus.focusOf({QStringLiteral("Goblin")}); // schedules the clearing of Orc
         focus.sendTargetOverrideCommand(QStringLiteral("Goblin"));
-        QTest::qWait(10);
-        QCoreApplication::processEvents();
+        // A zero timer started after the clearing runs after it.
+        bool cleared = false;
+        QTimer::singleShot(0, &focus, [&cleared] { cleared = true; });
+        QTRY_VERIFY(cleared);
         QCOMPARE(focus.overrideName(), std::optional<QString>(QStringLiteral("Goblin")));
     }
 

@@ -99,8 +99,8 @@ class FloatingPanelTest : public QObject {
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         QTRY_VERIFY(m_page->panel(PanelId::Main)->width() > 0);
-        // Let the settings load and its rebuild pass.
-        QTest::qWait(60);
+        // The settings load, and the rebuild after them applies the stored layout.
+        QTRY_VERIFY(m_page->panelLayoutLoaded());
     }
 
     void cleanup() { m_page.reset(); }
@@ -174,7 +174,9 @@ class FloatingPanelTest : public QObject {
         // Where the left resize grip would be: nothing there reacts either.
         const QPoint edge = m_page->panel(id)->mapTo(m_page.get(), QPoint(3, geometry.height() / 2));
         Pointer(m_page.get()).drag(edge, edge + QPoint(80, 0));
-        QTest::qWait(50);
+        // Whatever the drags changed is on screen after a rebuild and in the store after its frame.
+        m_page->rebuildNow();
+        QTRY_VERIFY(!layout().hasPendingWrites());
         COMPARE_RECT(layout().layout().rect(id), before);
         QCOMPARE(m_page->panel(id)->geometry(), geometry);
         QVERIFY(!m_store->contains(QStringLiteral("ui_panel_rect_px_") + panelIdName(id)));
@@ -243,25 +245,35 @@ class FloatingPanelTest : public QObject {
     }
 
     void manyChangesOneRebuild() {
-        QTest::qWait(50);
+        // The screen settles first: the attempt on the closed port has ended with its notices, and
+        // their rebuild is done.
+        QTRY_VERIFY(
+            test::mainOutputContains(m_page->state(), QStringLiteral("[Disconnected] Connection closed.")));
+        QTRY_VERIFY(!m_page->rebuildPending());
         const int before = m_page->rebuildCount();
         for (int i = 0; i < 200; ++i)
             m_page->state().appendOutputLine(QStringLiteral("line %1").arg(i));
         QTRY_VERIFY(m_page->rebuildCount() > before);
-        QTest::qWait(60);
+        // Nothing is left waiting, so no second rebuild can follow.
+        QVERIFY(!m_page->rebuildPending());
         QCOMPARE(m_page->rebuildCount(), before + 1);
 
-        // A steady stream of changes is painted at most once per frame.
+        // A steady stream of changes, one at every turn of the event loop, is painted at most once per
+        // 60 Hz frame: ten rebuilds take at least the frames between them (a coarse timer may fire
+        // up to 5 % early, hence 15 ms).
         const int start = m_page->rebuildCount();
+        QTimer stream;
+        connect(&stream, &QTimer::timeout, this,
+                [this] { m_page->state().appendOutputLine(QStringLiteral("tick")); });
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 250) {
-            m_page->state().appendOutputLine(QStringLiteral("tick"));
-            QTest::qWait(2);
-        }
+        stream.start(0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->rebuildCount() - start >= 10, 20000);
+        stream.stop();
+        const qint64 elapsed = t.elapsed();
         const int frames = m_page->rebuildCount() - start;
-        QVERIFY2(frames <= 17, qPrintable(QString::number(frames)));
-        QVERIFY2(frames >= 3, qPrintable(QString::number(frames)));
+        QVERIFY2(frames <= elapsed / 15 + 2,
+                 qPrintable(QStringLiteral("%1 in %2 ms").arg(frames).arg(elapsed)));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "layout/frame_throttle.h"
 #include "platform/clock.h"
 #include "support/manual_clock.h"
+#include "support/manual_timers.h"
 
 #include <QtTest>
 
@@ -22,7 +23,9 @@ class FrameThrottleTest : public QObject {
         QVERIFY(throttle.isPending());
         QCOMPARE(throttle.pendingDelayMs(), 0); // nothing ran yet: no wait
         QTRY_COMPARE(runs, 1);
-        QTest::qWait(30);
+        // Served: nothing is left that could run it again.
+        QVERIFY(!throttle.isPending());
+        QCoreApplication::processEvents();
         QCOMPARE(runs, 1);
     }
 
@@ -51,29 +54,34 @@ class FrameThrottleTest : public QObject {
 
     void runNowServesThePendingRequest() {
         test::ManualClock clock;
+        test::ManualTimers timers;
         int runs = 0;
-        FrameThrottle throttle(clock, [&] { ++runs; });
+        FrameThrottle throttle(
+            clock, [&] { ++runs; }, timers.factory());
         throttle.request();
         throttle.runNow();
         QCOMPARE(runs, 1);
         QVERIFY(!throttle.isPending());
-        QTest::qWait(30);
+        // The request's own turn would have come by now.
+        timers.advance(100);
         QCOMPARE(runs, 1);
     }
 
     void steadyStreamIsCappedAtSixtyPerSecond() {
-        platform::SystemClock clock;
+        test::ManualClock clock;
+        test::ManualTimers timers;
         int runs = 0;
-        FrameThrottle throttle(clock, [&] { ++runs; });
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 300) {
+        FrameThrottle throttle(
+            clock, [&] { ++runs; }, timers.factory());
+        // A request every millisecond for 300 ms; the throttle's timer and clock move together.
+        for (int ms = 0; ms < 300; ++ms) {
             throttle.request();
-            QTest::qWait(1);
+            timers.advance(0);
+            clock.advanceMs(1);
+            timers.advance(1);
         }
-        // 300 ms hold at most 18 frames, plus the first run at once.
-        QVERIFY2(runs <= 20, qPrintable(QString::number(runs)));
-        QVERIFY2(runs >= 5, qPrintable(QString::number(runs)));
+        // The first run at once, then one each 17 ms frame: 0, 17, ..., 289.
+        QCOMPARE(runs, 18);
     }
 };
 

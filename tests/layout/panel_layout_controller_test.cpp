@@ -71,7 +71,10 @@ class PanelLayoutControllerTest : public QObject {
         QVERIFY(!m_store->contains(PanelLayoutPrefs::panelRectKey(PanelId::Targets)));
         // Settled: the next frame asks for nothing more.
         m_ctl->layoutHost(QSizeF(1600, 900));
-        QTest::qWait(20);
+        // A frame's tasks run on zero timers: one started now comes after anything it asked for.
+        bool frameDone = false;
+        QTimer::singleShot(0, m_ctl.get(), [&frameDone] { frameDone = true; });
+        QTRY_VERIFY(frameDone);
         QCOMPARE(rebuilds.count(), 1);
     }
 

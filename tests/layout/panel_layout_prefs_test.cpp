@@ -360,7 +360,8 @@ class PanelLayoutPrefsTest : public QObject {
         QCOMPARE(
             *m_store->getString(pxKey(PanelId::Targets)),
             QStringLiteral("{\"l\":1051.2,\"t\":850.0,\"w\":576.0,\"h\":150.0,\"hw\":1920.0,\"hh\":1000.0}"));
-        QTest::qWait(20);
+        // Nothing more is waiting for the frame.
+        QVERIFY(!controller.hasPendingWrites());
         QCOMPARE(panelKeysOnDisk(m_path).size(), 3);
 
         // Lock again: the same at once, and after the frame every lock and rectangle.
@@ -377,11 +378,17 @@ class PanelLayoutPrefsTest : public QObject {
 
     void afterFrameSaveDroppedOnceTheScreenIsGone() {
         PanelLayoutController controller(*m_store);
+        QList<std::function<void()>> frames;
+        controller.setAfterFrameScheduler(
+            [&](std::function<void()> task) { frames.append(std::move(task)); });
         controller.setSettings(1.0, 12, true);
         controller.layoutHost(QSizeF(1920, 1000));
         controller.persistAllPanelLayoutAfterFrame();
         controller.setScreenShown(false);
-        QTest::qWait(20);
+        QVERIFY(!frames.isEmpty());
+        // The frame comes after the screen went.
+        while (!frames.isEmpty())
+            frames.takeFirst()();
         QVERIFY(panelKeysOnDisk(m_path).isEmpty());
     }
 };

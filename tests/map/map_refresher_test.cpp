@@ -1,7 +1,7 @@
 #include "map/map_refresher.h"
 #include "platform/json_text.h"
+#include "support/manual_timers.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace quenlor;
@@ -37,62 +37,70 @@ class MapRefresherTest : public QObject {
     }
 
     void debouncesRequestsToOneAfterTheLastChange() {
+        test::ManualTimers timers;
         QStringList sent;
-        QElapsedTimer sinceLastChange;
-        qint64 sentAfterMs = -1;
-        MapRefresher refresher([&](const QString& line) {
-            sent << line;
-            sentAfterMs = sinceLastChange.elapsed();
-            return true;
-        });
+        MapRefresher refresher(
+            [&](const QString& line) {
+                sent << line;
+                return true;
+            },
+            timers.factory());
         refresher.maybeRefreshMap(obj(R"({"room_id":1})"));
         QCOMPARE(refresher.lastMapKey(), QStringLiteral("|1|"));
-        QTest::qWait(100);
+        timers.advance(100);
         refresher.maybeRefreshMap(obj(R"({"room_id":2})"));
-        sinceLastChange.start();
         QVERIFY(refresher.isRequestPending());
-        QTRY_COMPARE(sent, QStringList{"map_ui\n"});
-        QVERIFY2(sentAfterMs >= MapRefresher::kRequestDelayMs * 9 / 10,
-                 qPrintable(QString::number(sentAfterMs)));
+        // One request, a full delay after the last change.
+        timers.advance(MapRefresher::kRequestDelayMs - 1);
+        QVERIFY(sent.isEmpty());
+        timers.advance(1);
+        QCOMPARE(sent, QStringList{"map_ui\n"});
 
         // An update that changes none of type, room and area sends nothing.
         refresher.maybeRefreshMap(obj(R"({"room_id":2,"hp":3})"));
         QVERIFY(!refresher.isRequestPending());
-        QTest::qWait(200);
+        timers.advance(200);
         QCOMPARE(sent.size(), 1);
     }
 
     void noConnectionMeansNoRetry() {
+        test::ManualTimers timers;
         int attempts = 0;
-        MapRefresher refresher([&](const QString&) {
-            ++attempts;
-            return false;
-        });
+        MapRefresher refresher(
+            [&](const QString&) {
+                ++attempts;
+                return false;
+            },
+            timers.factory());
         refresher.maybeRefreshMap(obj(R"({"area":"a"})"));
-        QTRY_COMPARE(attempts, 1);
-        QTest::qWait(300);
+        timers.advance(MapRefresher::kRequestDelayMs);
+        QCOMPARE(attempts, 1);
+        timers.advance(300);
         QCOMPARE(attempts, 1);
         QVERIFY(!refresher.isRequestPending());
     }
 
     void resetForgetsTheKeyAndCancels() {
+        test::ManualTimers timers;
         int attempts = 0;
-        MapRefresher refresher([&](const QString&) {
-            ++attempts;
-            return true;
-        });
+        MapRefresher refresher(
+            [&](const QString&) {
+                ++attempts;
+                return true;
+            },
+            timers.factory());
         refresher.maybeRefreshMap(obj(R"({"zone":"z"})"));
         refresher.reset();
         QCOMPARE(refresher.lastMapKey(), QString());
         QVERIFY(!refresher.isRequestPending());
-        QTest::qWait(250);
+        timers.advance(250);
         QCOMPARE(attempts, 0);
         // After a reset the same place asks again, as the first update of a new connection must.
         refresher.maybeRefreshMap(obj(R"({"zone":"z"})"));
         QVERIFY(refresher.isRequestPending());
         refresher.cancel();
         QCOMPARE(refresher.lastMapKey(), QStringLiteral("||z"));
-        QTest::qWait(250);
+        timers.advance(250);
         QCOMPARE(attempts, 0);
     }
 };

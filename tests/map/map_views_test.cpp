@@ -294,7 +294,8 @@ class MapViewsTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         root.setProgress(1.0);
         MudHomePage& page = *root.page();
-        QTest::qWait(60);
+        // The settings load, and the rebuild after them applies the stored layout.
+        QTRY_VERIFY(page.panelLayoutLoaded());
 
         boost::json::object map;
         map["type"] = "openworld";
@@ -313,12 +314,11 @@ class MapViewsTest : public QObject {
                                         QStringLiteral("\n__MAPCMD__\n"));
         QVERIFY(page.state().mapOverlayOpen());
         page.rebuildNow();
-        QTest::qWait(60);
 
+        MapOverlayView* overlay = page.mapOverlayView();
+        QTRY_VERIFY(overlay->isVisible() && overlay->hasContent());
         QCOMPARE(page.minimapCard()->areaLabel(), std::optional<QString>(QStringLiteral("Open World")));
         QVERIFY(!page.minimapCard()->minimap()->showsPlaceholder());
-        MapOverlayView* overlay = page.mapOverlayView();
-        QVERIFY(overlay->isVisible() && overlay->hasContent());
         QCOMPARE(overlay->caption(), QStringLiteral("Level 2 Dark Woods \u2022 Reach the old well"));
         // The overlay takes the wide window of the grid: 25 columns from column 3, 15 rows from row 3.
         QCOMPARE(overlay->tileMap()->scene()->window, (MapWindow{0, 0, 15, 25}));

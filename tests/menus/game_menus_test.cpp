@@ -128,8 +128,9 @@ class GameMenusTest : public QObject {
         m_menus->showSettingsMenu();
         SettingsDialog* dialog = m_menus->settingsDialog();
         dialog->setCurrentTab(SettingsDialog::ServersTab);
-        QTest::qWait(10);
-        auto* change = dialog->findChild<PillButton*>(QStringLiteral("changeServerButton"));
+        PillButton* change = nullptr;
+        QTRY_VERIFY((change = dialog->findChild<PillButton*>(QStringLiteral("changeServerButton"))) &&
+                    change->isVisible());
         QTest::mouseClick(change, Qt::LeftButton, {}, change->rect().center());
         ServerSelectionDialog* menu = m_menus->serverDialog();
         QVERIFY(menu);

@@ -35,6 +35,14 @@ class SettingsDialogTest : public QObject {
     std::unique_ptr<QWidget> m_host;
     UserSettings m_settings;
 
+    // Lets the layout the shown widgets asked for run; its requests are already posted.
+    static void settle() { QCoreApplication::processEvents(); }
+    static void showTab(SettingsDialog* d, int tab) {
+        d->setCurrentTab(tab);
+        QVERIFY(d->pageScroller(tab)->isVisible());
+        settle();
+    }
+
     SettingsDialog* openDialog(double scale = 1.0, const QString& env = kDefaultEnvironmentId) {
         auto* d = new SettingsDialog(m_host.get(), m_settings, env, scale);
         d->open();
@@ -80,8 +88,7 @@ class SettingsDialogTest : public QObject {
         bright->show();
         SettingsDialog* d = openDialog();
         for (int tab = 0; tab < 5; ++tab) {
-            d->setCurrentTab(tab);
-            QTest::qWait(10);
+            showTab(d, tab);
             const QImage shot = m_host->grab().toImage();
             const QRect page(d->pageScroller(tab)->mapTo(m_host.get(), QPoint(0, 0)),
                              d->pageScroller(tab)->size());
@@ -108,8 +115,7 @@ class SettingsDialogTest : public QObject {
         QFETCH(int, tab);
         QFETCH(QString, name);
         SettingsDialog* d = openDialog();
-        d->setCurrentTab(tab);
-        QTest::qWait(20);
+        showTab(d, tab);
         // The store banner closes every tab.
         QVERIFY(d->page(tab)->findChild<BannerButton*>(QStringLiteral("wishlistBanner")));
         QVERIFY(test::keepSnapshot(m_host->grab(), QStringLiteral("settings_tab_%1.png").arg(name)));
@@ -134,9 +140,8 @@ class SettingsDialogTest : public QObject {
     void closeDropsTheWorkingCopyAndSaveReportsIt() {
         SettingsDialog* d = openDialog();
         QSignalSpy saved(d, &SettingsDialog::saved);
-        d->setCurrentTab(SettingsDialog::AudioTab);
+        showTab(d, SettingsDialog::AudioTab);
         StepSlider* music = d->musicSlider();
-        QTest::qWait(10);
         // A click at 80 % of the track sets the music to 0.8.
         QTest::mouseClick(music, Qt::LeftButton, {}, music->knobCentre(16).toPoint());
         QCOMPARE(d->workingCopy().musicVolume, 0.8);
@@ -156,8 +161,7 @@ class SettingsDialogTest : public QObject {
         QTest::keyClick(d->sfxSlider(), Qt::Key_Right);
         QTest::keyClick(d->sfxSlider(), Qt::Key_Right);
         test::clickInView(d->audioSwitch());
-        d->setCurrentTab(SettingsDialog::UiTab);
-        QTest::qWait(10);
+        showTab(d, SettingsDialog::UiTab);
         d->uiScaleSlider()->setFocus();
         QTest::keyClick(d->uiScaleSlider(), Qt::Key_End);
         test::clickInView(d->saveButton());
@@ -233,7 +237,7 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(box->choices().first(), QStringLiteral("6"));
         QCOMPARE(box->choices().last(), QStringLiteral("18"));
         QCOMPARE(box->currentText(), QStringLiteral("13"));
-        QTest::qWait(10);
+        settle();
         test::clickInView(box);
         QVERIFY(box->isListOpen());
         QVERIFY(test::keepSnapshot(m_host->grab(), QStringLiteral("settings_font_list.png")));
@@ -265,8 +269,7 @@ class SettingsDialogTest : public QObject {
         QSignalSpy fullscreen(d, &SettingsDialog::fullscreenChanged);
         QSignalSpy combine(d, &SettingsDialog::combineMainCombatChanged);
         QSignalSpy saved(d, &SettingsDialog::saved);
-        d->setCurrentTab(SettingsDialog::UiTab);
-        QTest::qWait(10);
+        showTab(d, SettingsDialog::UiTab);
         QVERIFY(d->fullscreenSwitch()->isChecked());
         QCOMPARE(d->separateCombatSwitch()->isChecked(), false);
         QCOMPARE(d->separateCombatSwitch()->stateWord(), QStringLiteral("Off"));
@@ -288,8 +291,7 @@ class SettingsDialogTest : public QObject {
     void resetAsksFirst() {
         SettingsDialog* d = openDialog();
         QSignalSpy reset(d, &SettingsDialog::resetLayoutRequested);
-        d->setCurrentTab(SettingsDialog::UiTab);
-        QTest::qWait(10);
+        showTab(d, SettingsDialog::UiTab);
         test::clickInView(child<PillButton>(d, "resetLayoutButton"));
         auto* confirm = m_host->findChild<ConfirmDialog*>();
         QVERIFY(confirm);
@@ -326,7 +328,7 @@ class SettingsDialogTest : public QObject {
         SettingsDialog* d = openDialog();
         QSignalSpy links(d, &SettingsDialog::linkRequested);
         QSignalSpy quit(d, &SettingsDialog::quitRequested);
-        QTest::qWait(10);
+        settle();
         test::clickInView(child<LinkRow>(d, "websiteLink"));
         test::clickInView(child<LinkRow>(d, "discordLink"));
         test::clickInView(child<LinkRow>(d, "youtubeLink"));
@@ -355,8 +357,7 @@ class SettingsDialogTest : public QObject {
     void changeServerAndTheServerMenu() {
         SettingsDialog* d = openDialog(1.0, QStringLiteral("InHouse_9999_DevIP"));
         QSignalSpy change(d, &SettingsDialog::changeServerRequested);
-        d->setCurrentTab(SettingsDialog::ServersTab);
-        QTest::qWait(10);
+        showTab(d, SettingsDialog::ServersTab);
         QCOMPARE(child<QLabel>(d, "currentServer")->text(), QStringLiteral("Current: InHouse_9999_DevIP"));
         test::clickInView(child<PillButton>(d, "changeServerButton"));
         QCOMPARE(change.size(), 1);
@@ -430,8 +431,7 @@ class SettingsDialogTest : public QObject {
         for (int tab = 0; tab < 5; ++tab)
             QVERIFY(d->pageScroller(tab)->height() >= qMin(qRound(80 * scale), 460));
         if (window == QSize(1400, 900) && (scale == 0.75 || scale == 1.75)) {
-            d->setCurrentTab(SettingsDialog::UiTab);
-            QTest::qWait(10);
+            showTab(d, SettingsDialog::UiTab);
             QVERIFY(test::keepSnapshot(m_host->grab(), QStringLiteral("settings_ui_at_%1.png").arg(scale)));
         }
         // A resized window keeps the card inside.

@@ -230,14 +230,15 @@ class ItemLinkHoverTest : public QObject {
     void realTimersRestThenSend() {
         QStringList sent;
         ItemLinkHoverController hover([&](const QString& m) { sent << m; });
-        hover.linkEntered(itemLink("Sword", "7", "room"));
+        hover.linkEntered(itemLink("Shield", "8", "room"));
         hover.linkLeft();
-        QTest::qWait(250);
         QVERIFY(sent.isEmpty());
         QSignalSpy hides(&hover, &ItemLinkHoverController::hideRequested);
         QCOMPARE(hides.count(), 0); // the hide came before the spy; it is the next one we wait for
+        // The next rest sends the sword alone: the shield, left before its rest, was never asked for.
         hover.linkEntered(itemLink("Sword", "7", "room"));
-        QTRY_COMPARE_WITH_TIMEOUT(sent, QStringList{kSwordRequest}, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), 2000);
+        QCOMPARE(sent, QStringList{kSwordRequest});
         hover.linkLeft();
         QTRY_COMPARE_WITH_TIMEOUT(hides.count(), 1, 2000);
         QCOMPARE(sent.size(), 1);

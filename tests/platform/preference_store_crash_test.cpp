@@ -67,7 +67,9 @@ class PreferenceStoreCrashTest : public QObject {
                     out += process.readAllStandardOutput();
             QVERIFY2(out.contains("saving\n"), process.readAllStandardError().constData());
 
-            // Any moment: between two writes, inside one, or inside the rename.
+            // Any moment: between two writes, inside one, or inside the rename. The pause is random on
+            // purpose and waits for nothing: a kill timed by the saver's own progress reports lands
+            // at the same point of its work every time.
             QTest::qWait(QRandomGenerator::global()->bounded(40));
             process.kill();
             QVERIFY(process.waitForFinished(30000));

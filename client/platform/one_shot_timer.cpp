@@ -1,4 +1,4 @@
-#include "output/one_shot_timer.h"
+#include "platform/one_shot_timer.h"
 
 namespace quenlor {
 
