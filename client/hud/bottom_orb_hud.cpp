@@ -224,7 +224,7 @@ QString BottomOrbHud::tooltipAt(const QPointF& pos) const {
     const QStringList& names = negativeEffectNames();
     for (int i = 0; i < names.size(); ++i)
         if (negativeEffectRect(i).contains(pos))
-            return titleCase(names[i]);
+            return effectTooltip(names[i]);
     return {};
 }
 

@@ -23,13 +23,6 @@ QStringList shownBuffs(const QStringList& effects) {
     return auras + others;
 }
 
-QString buffTooltip(const QString& name) {
-    QStringList words = QString(name).replace(u'_', u' ').split(u' ', Qt::SkipEmptyParts);
-    for (QString& w : words)
-        w = w.left(1).toUpper() + w.mid(1);
-    return words.join(u' ');
-}
-
 BuffGrid BuffGrid::compute(double width, double height, double s, int count) {
     BuffGrid g;
     g.spacing = std::clamp(6 * s, 4 * s, 10 * s);
@@ -89,7 +82,7 @@ QRectF BuffBar::iconRect(int index) const {
 QString BuffBar::tooltipAt(const QPointF& pos) const {
     for (int i = 0; i < m_shown.size(); ++i)
         if (iconRect(i).contains(pos))
-            return buffTooltip(m_shown[i]);
+            return effectTooltip(m_shown[i]);
     return {};
 }
 

@@ -11,9 +11,6 @@ namespace quenlor {
 // negative ones of the bottom band, each group in the list's order.
 QStringList shownBuffs(const QStringList& effects);
 
-// "crit_chance_aura" -> "Crit Chance Aura".
-QString buffTooltip(const QString& name);
-
 // The grid of the buff bar for an inner area of W x H at scale s.
 struct BuffGrid {
     int columns = 1;

@@ -75,4 +75,11 @@ std::optional<QString> effectIconAsset(const QString& effectName) {
     return QStringLiteral("assets/ui/icons/") + it.value();
 }
 
+QString effectTooltip(const QString& effectName) {
+    QStringList words = QString(effectName).replace(u'_', u' ').split(u' ', Qt::SkipEmptyParts);
+    for (QString& w : words)
+        w = w.left(1).toUpper() + w.mid(1);
+    return words.join(u' ');
+}
+
 } // namespace quenlor

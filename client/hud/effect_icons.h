@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace quenlor {
@@ -12,5 +13,9 @@ const QHash<QString, QString>& effectIconAssets();
 
 // "assets/ui/icons/<file>" for a known effect name; nullopt for any other name.
 std::optional<QString> effectIconAsset(const QString& effectName);
+
+// The tooltip of an effect icon: "_" as spaces, empty words dropped, each word's first letter
+// upper-cased ("crit_chance_aura" -> "Crit Chance Aura").
+QString effectTooltip(const QString& effectName);
 
 } // namespace quenlor

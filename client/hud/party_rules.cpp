@@ -35,6 +35,19 @@ int numberOrParsed(const boost::json::value* v) {
     return ok ? parsed : 0;
 }
 
+// The object records of a list, each read into a model; `read` gives nullopt for a record it skips.
+// Anything that is not a list reads as no records, an element that is not an object is skipped.
+template <typename Model, typename Read> QList<Model> readRecords(const boost::json::value* list, Read read) {
+    QList<Model> out;
+    if (!list || !list->is_array())
+        return out;
+    for (const boost::json::value& entry : list->get_array())
+        if (entry.is_object())
+            if (std::optional<Model> m = read(entry.get_object()))
+                out.append(std::move(*m));
+    return out;
+}
+
 double fraction(int hp, int maxHp) {
     if (maxHp <= 0)
         return 0.0;
@@ -109,25 +122,19 @@ QStringList GroupMemberModel::portraitCandidates() const {
 }
 
 QList<GroupMemberModel> readGroupMembers(const boost::json::object* stats) {
-    QList<GroupMemberModel> out;
-    const boost::json::value* list = firstPresent(stats, {"group_members", "group", "party"});
-    if (!list || !list->is_array())
-        return out;
-    for (const boost::json::value& entry : list->get_array()) {
-        if (!entry.is_object())
-            continue;
-        const boost::json::object& record = entry.get_object();
-        GroupMemberModel m;
-        m.name = textOf(json::field(record, "name")).trimmed();
-        if (m.name.isEmpty())
-            continue;
-        m.race = normalizeRace(textOf(json::field(record, "race")));
-        m.sex = normalizeSex(textOf(firstPresent(&record, {"sex", "gender"})));
-        m.hp = numberOrParsed(json::field(record, "hp"));
-        m.maxHp = numberOrParsed(json::field(record, "max_hp"));
-        out.append(m);
-    }
-    return out;
+    return readRecords<GroupMemberModel>(
+        firstPresent(stats, {"group_members", "group", "party"}),
+        [](const boost::json::object& record) -> std::optional<GroupMemberModel> {
+            GroupMemberModel m;
+            m.name = textOf(json::field(record, "name")).trimmed();
+            if (m.name.isEmpty())
+                return std::nullopt;
+            m.race = normalizeRace(textOf(json::field(record, "race")));
+            m.sex = normalizeSex(textOf(firstPresent(&record, {"sex", "gender"})));
+            m.hp = numberOrParsed(json::field(record, "hp"));
+            m.maxHp = numberOrParsed(json::field(record, "max_hp"));
+            return m;
+        });
 }
 
 double PetModel::healthFraction() const {
@@ -135,26 +142,21 @@ double PetModel::healthFraction() const {
 }
 
 QList<PetModel> readPets(const boost::json::object* stats) {
-    QList<PetModel> out;
-    const boost::json::value* list = stats ? json::field(*stats, "pets") : nullptr;
-    if (!list || !list->is_array())
-        return out;
-    for (const boost::json::value& entry : list->get_array()) {
-        if (!entry.is_object())
-            continue;
-        const boost::json::object& record = entry.get_object();
-        PetModel m;
-        m.name = stripAnsiCodes(textOf(json::field(record, "name")));
-        m.hp = truncated(json::field(record, "hp")).value_or(0);
-        m.maxHp = truncated(json::field(record, "max_hp")).value_or(std::max(m.hp, 1));
-        const QString hintKey = portraits::safeEntityIconKeyFromAny(
-            firstPresent(&record, {"icon", "icon_key", "pet_key", "type", "template", "species"}), QString());
-        if (!hintKey.isEmpty())
-            m.portraitCandidates << kPetFolder + hintKey + QStringLiteral(".png");
-        m.portraitCandidates << kPetFolder + petIconKeyFromName(m.name) + QStringLiteral(".png");
-        out.append(m);
-    }
-    return out;
+    return readRecords<PetModel>(
+        stats ? json::field(*stats, "pets") : nullptr,
+        [](const boost::json::object& record) -> std::optional<PetModel> {
+            PetModel m;
+            m.name = stripAnsiCodes(textOf(json::field(record, "name")));
+            m.hp = truncated(json::field(record, "hp")).value_or(0);
+            m.maxHp = truncated(json::field(record, "max_hp")).value_or(std::max(m.hp, 1));
+            const QString hintKey = portraits::safeEntityIconKeyFromAny(
+                firstPresent(&record, {"icon", "icon_key", "pet_key", "type", "template", "species"}),
+                QString());
+            if (!hintKey.isEmpty())
+                m.portraitCandidates << kPetFolder + hintKey + QStringLiteral(".png");
+            m.portraitCandidates << kPetFolder + petIconKeyFromName(m.name) + QStringLiteral(".png");
+            return m;
+        });
 }
 
 } // namespace quenlor

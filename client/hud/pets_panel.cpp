@@ -48,7 +48,7 @@ void PetsPanel::setState(const QList<PetModel>& pets, double uiScale) {
     m_uiScale = uiScale;
     if (picturesChanged)
         reload();
-    m_scroll = std::clamp(m_scroll, 0.0, std::max(0.0, contentHeight() - height()));
+    m_scroller.fit(contentHeight(), height());
     update();
 }
 
@@ -93,7 +93,8 @@ QRectF PetsPanel::cardRect(int index) const {
     const double cell = cellWidth();
     const double h = cardHeight();
     // Each card stands at the bottom left of its cell.
-    return QRectF(column * (cell + 12 * s()), row * (h + 12 * s()) - m_scroll, cardSide(), h - 10 * s());
+    return QRectF(column * (cell + 12 * s()), row * (h + 12 * s()) - m_scroller.offset(), cardSide(),
+                  h - 10 * s());
 }
 
 QRectF PetsPanel::portraitRect(int index) const {
@@ -137,15 +138,8 @@ void PetsPanel::paintEvent(QPaintEvent*) {
                             QRectF(nameBox.left() + 3 * s(), nameBox.center().y() - textH / 2,
                                    nameBox.width() - 6 * s(), textH),
                             lines, font, Qt::white);
-        if (const AssetImageWithFallbacks* image = portrait(i)) {
-            p.save();
-            QPainterPath clip;
-            clip.addRoundedRect(face, 6 * s(), 6 * s());
-            p.fillPath(clip, QColor(0x0B, 0x0D, 0x14, 150));
-            p.setClipPath(clip, Qt::IntersectClip);
-            image->paint(p, face);
-            p.restore();
-        }
+        if (const AssetImageWithFallbacks* image = portrait(i))
+            paintPortraitSlot(p, image, face, 6 * s(), 150);
         const QRectF bar = healthBarRect(i);
         hudpaint::bar(p, bar, 4 * s(), pet.healthFraction(), kPetGreen, hudpaint::white(0.10));
         p.setFont(numbersFont(s()));
@@ -157,17 +151,15 @@ void PetsPanel::paintEvent(QPaintEvent*) {
 }
 
 void PetsPanel::wheelEvent(QWheelEvent* event) {
-    const double room = std::max(0.0, contentHeight() - height());
-    if (room <= 0)
+    if (!m_scroller.turn(event->angleDelta(), 40 * s(), contentHeight(), height()))
         return QWidget::wheelEvent(event);
-    m_scroll = std::clamp(m_scroll - event->angleDelta().y() / 120.0 * 40 * s(), 0.0, room);
     update();
     event->accept();
 }
 
 void PetsPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_scroll = std::clamp(m_scroll, 0.0, std::max(0.0, contentHeight() - height()));
+    m_scroller.fit(contentHeight(), height());
 }
 
 } // namespace quenlor

@@ -2,6 +2,7 @@
 
 #include "hud/party_rules.h"
 #include "hud/portraits_image.h"
+#include "hud/wheel_scroller.h"
 
 #include <QList>
 #include <QWidget>
@@ -43,7 +44,7 @@ class PetsPanel : public QWidget {
 
     QList<PetModel> m_pets;
     double m_uiScale = 1.0;
-    double m_scroll = 0;
+    WheelScroller m_scroller;
     AssetFileResolver m_resolver;
     QList<AssetImageWithFallbacks> m_portraits;
 };

@@ -47,31 +47,25 @@ void drawInsect(QPainter& p) {
     p.restore();
 }
 
+// A closed four-cornered face.
+QPainterPath quad(QPointF a, QPointF b, QPointF c, QPointF d) {
+    QPainterPath path;
+    path.moveTo(a);
+    path.lineTo(b);
+    path.lineTo(c);
+    path.lineTo(d);
+    path.closeSubpath();
+    return path;
+}
+
+// A crate seen from above a corner: the lid lit, the two sides darker.
 void drawBox(QPainter& p) {
-    QPainterPath top;
-    top.moveTo(12, 2.5);
-    top.lineTo(21, 7);
-    top.lineTo(12, 11.5);
-    top.lineTo(3, 7);
-    top.closeSubpath();
-    QPainterPath left;
-    left.moveTo(3, 8.6);
-    left.lineTo(11.2, 12.8);
-    left.lineTo(11.2, 22);
-    left.lineTo(3, 17.8);
-    left.closeSubpath();
-    QPainterPath right;
-    right.moveTo(21, 8.6);
-    right.lineTo(12.8, 12.8);
-    right.lineTo(12.8, 22);
-    right.lineTo(21, 17.8);
-    right.closeSubpath();
     const QColor c = p.brush().color();
-    p.drawPath(top);
+    p.drawPath(quad({12, 2.5}, {21, 7}, {12, 11.5}, {3, 7}));
     p.setBrush(c.darker(125));
-    p.drawPath(left);
+    p.drawPath(quad({3, 8.6}, {11.2, 12.8}, {11.2, 22}, {3, 17.8}));
     p.setBrush(c.darker(150));
-    p.drawPath(right);
+    p.drawPath(quad({21, 8.6}, {12.8, 12.8}, {12.8, 22}, {21, 17.8}));
 }
 
 // Four toes over a pad: the generic pet.
@@ -110,6 +104,18 @@ AssetFileResolver defaultAssetFileResolver() {
             return found;
         return service.resolveImageFilePath(assetPath);
     };
+}
+
+void paintPortraitSlot(QPainter& painter, const AssetImageWithFallbacks* image, const QRectF& slot,
+                       double radius, int shade) {
+    painter.save();
+    QPainterPath clip;
+    clip.addRoundedRect(slot, radius, radius);
+    painter.fillPath(clip, QColor(0x0B, 0x0D, 0x14, shade));
+    painter.setClipPath(clip, Qt::IntersectClip);
+    if (image)
+        image->paint(painter, slot);
+    painter.restore();
 }
 
 void paintFallbackIcon(QPainter& painter, FallbackIcon icon, const QRectF& box) {

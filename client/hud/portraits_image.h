@@ -28,6 +28,13 @@ enum class FallbackIcon { Person, Insect, Box, Paw };
 // The icon in white at 70 % opacity, centred in `box`.
 void paintFallbackIcon(QPainter& painter, FallbackIcon icon, const QRectF& box);
 
+class AssetImageWithFallbacks;
+
+// A portrait in its rounded slot: the slot darkened (0x0B0D14 at `shade` alpha, so a picture with
+// transparent parts, or none, still reads as a slot), then the picture clipped to the slot's corners.
+void paintPortraitSlot(QPainter& painter, const AssetImageWithFallbacks* image, const QRectF& slot,
+                       double radius, int shade);
+
 // A picture from an ordered list of asset paths: the first that loads is shown, else the fallback
 // icon. Each candidate is tried when load() runs; nothing is remembered between loads, so a picture
 // that appears later (a pack installed meanwhile) is found at the next rebuild.

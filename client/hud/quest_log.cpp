@@ -146,11 +146,11 @@ void QuestLog::relayout() {
         }
     }
     m_contentHeight = y;
-    m_scroll = std::clamp(m_scroll, 0.0, std::max(0.0, m_contentHeight - height()));
+    m_scroller.fit(m_contentHeight, height());
 }
 
 QRectF QuestLog::scrolled(const QRectF& r) const {
-    return r.isNull() ? r : r.translated(0, -m_scroll);
+    return r.isNull() ? r : r.translated(0, -m_scroller.offset());
 }
 
 QRectF QuestLog::headingRect() const {
@@ -269,10 +269,8 @@ void QuestLog::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void QuestLog::wheelEvent(QWheelEvent* event) {
-    const double room = std::max(0.0, m_contentHeight - height());
-    if (room <= 0)
+    if (!m_scroller.turn(event->angleDelta(), 40 * s(), m_contentHeight, height()))
         return QWidget::wheelEvent(event);
-    m_scroll = std::clamp(m_scroll - event->angleDelta().y() / 120.0 * 40 * s(), 0.0, room);
     setHovered(questBarAt(event->position()));
     update();
     event->accept();

@@ -2,6 +2,7 @@
 
 #include "hud/hud_controls.h"
 #include "hud/quest_rules.h"
+#include "hud/wheel_scroller.h"
 
 #include <QList>
 #include <QWidget>
@@ -25,7 +26,7 @@ class QuestLog : public QWidget {
     const QList<QuestBarModel>& quests() const { return m_quests; }
     // The height everything needs (unscrolled).
     double contentHeight() const { return m_contentHeight; }
-    double scrollOffset() const { return m_scroll; }
+    double scrollOffset() const { return m_scroller.offset(); }
 
     // Geometry of the painted parts, in widget coordinates (scrolling applied); empty when not shown.
     QRectF headingRect() const;
@@ -77,7 +78,7 @@ class QuestLog : public QWidget {
     QRectF m_questsHeading;
     QList<QuestGeometry> m_questGeometry;
     double m_contentHeight = 0;
-    double m_scroll = 0;
+    WheelScroller m_scroller;
 
     QList<HoverScaleLight*> m_lights; // one per quest bar; only finished ones light up
     int m_hovered = -1;

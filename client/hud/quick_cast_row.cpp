@@ -110,8 +110,8 @@ int QuickCastRow::rowHeight() const {
 void QuickCastRow::relayout() {
     m_layoutWidth = width();
     m_layout = QuickCastLayout::compute(int(m_ordered.size()), width(), s());
-    const double maxScroll = std::max(0.0, m_layout.contentWidth - width());
-    m_scroll = m_layout.narrow ? std::clamp(m_scroll, 0.0, maxScroll) : 0.0;
+    // Only a narrow row scrolls; a wider one is laid out to fit.
+    m_scroller.fit(m_layout.narrow ? m_layout.contentWidth : 0.0, width());
     rebuildControls();
 }
 
@@ -154,7 +154,7 @@ QRectF QuickCastRow::buttonRect(int index) const {
     if (index < 0 || index >= m_layout.buttons.size())
         return {};
     const double top = std::max(0.0, (height() - m_layout.button) / 2);
-    return m_layout.buttons[index].rect.translated(-m_scroll, top);
+    return m_layout.buttons[index].rect.translated(-m_scroller.offset(), top);
 }
 
 QRectF QuickCastRow::paintReach(int index) const {
@@ -504,10 +504,7 @@ void QuickCastRow::mouseReleaseEvent(QMouseEvent* event) {
 void QuickCastRow::wheelEvent(QWheelEvent* event) {
     if (!m_layout.narrow)
         return QWidget::wheelEvent(event);
-    const QPoint delta = event->angleDelta();
-    const double step = (delta.x() != 0 ? delta.x() : delta.y()) / 120.0 * m_layout.button;
-    const double maxScroll = std::max(0.0, m_layout.contentWidth - width());
-    m_scroll = std::clamp(m_scroll - step, 0.0, maxScroll);
+    m_scroller.turn(event->angleDelta(), m_layout.button, m_layout.contentWidth, width());
     update();
     event->accept();
 }

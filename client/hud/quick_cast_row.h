@@ -3,6 +3,7 @@
 #include "hud/hud_controls.h"
 #include "hud/quick_cast_model.h"
 #include "hud/scaled_picture_cache.h"
+#include "hud/wheel_scroller.h"
 
 #include <QPixmap>
 #include <QStringList>
@@ -50,7 +51,7 @@ class QuickCastRow : public QWidget {
     // Hover and press looks, for tests: the light's amount and the command button's scale.
     double hoverAmount(int index) const;
     double pressScale(int index) const;
-    double scrollOffset() const { return m_scroll; }
+    double scrollOffset() const { return m_scroller.offset(); }
     // The height the row wants: one button.
     int rowHeight() const;
 
@@ -100,7 +101,7 @@ class QuickCastRow : public QWidget {
     QuickCastLayout m_layout;
     QList<QuickCastSlot::Kind> m_controlKinds;
     int m_layoutWidth = -1;
-    double m_scroll = 0;
+    WheelScroller m_scroller{Qt::Horizontal};
     int m_hovered = -1;
     std::optional<Press> m_press;
     QList<HoverScaleLight*> m_lights;      // per button; null for command buttons and empty sockets

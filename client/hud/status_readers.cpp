@@ -7,7 +7,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 namespace quenlor {
@@ -19,42 +18,6 @@ const boost::json::value* lookup(const boost::json::object* stats, std::string_v
         return nullptr;
     const auto it = stats->find(key);
     return it == stats->end() ? nullptr : &it->value();
-}
-
-int clampToInt(std::int64_t v) {
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
-}
-
-// A whole-valued double to int, saturating; NaN gives 0. Comparing before the cast keeps it defined.
-int clampWholeToInt(double d) {
-    if (std::isnan(d))
-        return 0;
-    if (d >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (d <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(d);
-}
-
-// Any JSON number truncated toward zero; nullopt when the value is not a number.
-std::optional<int> truncatedNumber(const boost::json::value* v) {
-    if (!v)
-        return std::nullopt;
-    switch (v->kind()) {
-    case boost::json::kind::int64:
-        return clampToInt(v->get_int64());
-    case boost::json::kind::uint64:
-        return v->get_uint64() > static_cast<std::uint64_t>(INT_MAX) ? INT_MAX
-                                                                     : static_cast<int>(v->get_uint64());
-    case boost::json::kind::double_:
-        return clampWholeToInt(std::trunc(v->get_double()));
-    default:
-        return std::nullopt;
-    }
 }
 
 // Optional sign, then decimal digits or "0x" and hex digits; the whole text must be used.
@@ -90,13 +53,13 @@ int parseIntegerText(const QString& raw) {
             return 0;
         magnitude = std::min(magnitude * base + digit, kLimit);
     }
-    return clampToInt(negative ? -magnitude : magnitude);
+    return int(std::clamp<std::int64_t>(negative ? -magnitude : magnitude, INT_MIN, INT_MAX));
 }
 
 } // namespace
 
 int safeInt(const boost::json::object* stats, std::string_view key) {
-    return truncatedNumber(lookup(stats, key)).value_or(0);
+    return json::truncated(lookup(stats, key)).value_or(0);
 }
 
 QString safeString(const boost::json::object* stats, std::string_view key) {
@@ -106,7 +69,7 @@ QString safeString(const boost::json::object* stats, std::string_view key) {
 
 int firstNonZeroInt(const boost::json::object* stats, std::initializer_list<std::string_view> keys) {
     for (std::string_view key : keys) {
-        const std::optional<int> n = truncatedNumber(lookup(stats, key));
+        const std::optional<int> n = json::truncated(lookup(stats, key));
         if (n && *n > 0)
             return *n;
     }
@@ -119,10 +82,11 @@ int safeIntFrom(const boost::json::value* value) {
     switch (value->kind()) {
     case boost::json::kind::int64:
     case boost::json::kind::uint64:
-        return *truncatedNumber(value);
+        return *json::truncated(value);
     case boost::json::kind::double_: {
-        const double d = value->get_double();
-        return std::isfinite(d) ? clampWholeToInt(std::round(d)) : 0;
+        // Rounded half away from zero, then read by the whole-number rule (0 when not finite).
+        const boost::json::value rounded(std::round(value->get_double()));
+        return json::truncated(&rounded).value_or(0);
     }
     case boost::json::kind::string:
         return parseIntegerText(json::toQString(value->get_string()));

@@ -201,15 +201,8 @@ void StoryHeader::repaintPicture(double pixelRatio) {
 void StoryHeader::paintBanner(QPainter& p) const {
     const QRectF banner = bannerRect();
     const QRectF face = portraitRect();
-    if (!face.isEmpty()) {
-        p.save();
-        QPainterPath clip;
-        clip.addRoundedRect(face, 6 * x(), 6 * x());
-        p.fillPath(clip, QColor(0x0B, 0x0D, 0x14, 220));
-        p.setClipPath(clip, Qt::IntersectClip);
-        m_portrait.paint(p, face);
-        p.restore();
-    }
+    if (!face.isEmpty())
+        paintPortraitSlot(p, &m_portrait, face, 6 * x(), 220);
     // The plate, contained in the banner's box, over the portrait.
     const QPixmap& plate =
         m_pictures.get(QStringLiteral("assets/ui/title_bg.png"), banner.size().toSize(), Qt::KeepAspectRatio);
@@ -260,14 +253,7 @@ void StoryHeader::paintGroupCard(QPainter& p, int index) const {
     const QRectF card = groupCardRect(index);
     hudpaint::box(p, card, 10 * x(), QColor(0, 0, 0, 71), hudpaint::white(0.14));
     const QRectF face = groupPortraitRect(index);
-    p.save();
-    QPainterPath clip;
-    clip.addRoundedRect(face, 8 * x(), 8 * x());
-    p.fillPath(clip, QColor(0x0B, 0x0D, 0x14, 200));
-    p.setClipPath(clip, Qt::IntersectClip);
-    if (const AssetImageWithFallbacks* image = groupPortrait(index))
-        image->paint(p, face);
-    p.restore();
+    paintPortraitSlot(p, groupPortrait(index), face, 8 * x(), 200);
     const QRectF healthBar = groupBarRect(index);
     hudpaint::bar(p, healthBar, 4 * x(), member.healthFraction(), kGroupGreen, hudpaint::white(0.10));
     const QFont font = hudpaint::font(11 * x());

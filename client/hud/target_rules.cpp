@@ -7,8 +7,6 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -24,10 +22,8 @@ using json::truncated;
 int levelFrom(const boost::json::value* v) {
     if (!v)
         return 0;
-    if (v->is_int64())
-        return int(std::clamp<std::int64_t>(v->get_int64(), INT_MIN, INT_MAX));
-    if (v->is_uint64())
-        return v->get_uint64() > std::uint64_t(INT_MAX) ? INT_MAX : int(v->get_uint64());
+    if (v->is_int64() || v->is_uint64())
+        return *truncated(v);
     bool ok = false;
     const int n = textOf(v).trimmed().toInt(&ok, 10);
     return ok ? n : 0;
@@ -109,13 +105,6 @@ QList<boost::json::object> readTargets(const boost::json::object* stats) {
         if (entry.is_object())
             out.append(entry.get_object());
     return out;
-}
-
-QString effectTooltip(const QString& name) {
-    QStringList words = QString(name).replace(u'_', u' ').split(u' ', Qt::SkipEmptyParts);
-    for (QString& w : words)
-        w = w.left(1).toUpper() + w.mid(1);
-    return words.join(u' ');
 }
 
 QString targetEffectIconAsset(const QString& name) {

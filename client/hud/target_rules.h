@@ -39,8 +39,6 @@ struct TargetEffects {
     friend bool operator==(const TargetEffects&, const TargetEffects&) = default;
 };
 
-// "life_leech_poison" -> "Life Leech Poison".
-QString effectTooltip(const QString& name);
 // The icon of an effect: looked up as written, then in lower case; empty when the table has neither.
 QString targetEffectIconAsset(const QString& name);
 

@@ -1,5 +1,6 @@
 #include "hud/targets_strip.h"
 
+#include "hud/effect_icons.h"
 #include "hud/hud_controls.h"
 #include "hud/hud_paint.h"
 
@@ -182,49 +183,43 @@ void TargetsStrip::relayout() {
         left = g.card.right() + 10 * x;
     }
     m_contentWidth = m_geometry.isEmpty() ? 0 : m_geometry.last().card.right();
-    clampScroll();
-}
-
-void TargetsStrip::clampScroll() {
-    // The hover light's growth needs a little room at the ends.
-    const double maxScroll = std::max(0.0, m_contentWidth - width());
-    m_scroll = std::clamp(m_scroll, 0.0, maxScroll);
+    m_scroller.fit(m_contentWidth, width());
 }
 
 QRectF TargetsStrip::cardRect(int index) const {
     if (index < 0 || index >= m_geometry.size())
         return {};
-    return m_geometry[index].card.translated(-m_scroll, 0);
+    return m_geometry[index].card.translated(-m_scroller.offset(), 0);
 }
 
 QRectF TargetsStrip::nameBoxRect(int index) const {
     if (index < 0 || index >= m_geometry.size())
         return {};
-    return m_geometry[index].nameBox.translated(-m_scroll, 0);
+    return m_geometry[index].nameBox.translated(-m_scroller.offset(), 0);
 }
 
 QRectF TargetsStrip::portraitRect(int index) const {
     if (index < 0 || index >= m_geometry.size())
         return {};
-    return m_geometry[index].frame.translated(-m_scroll, 0);
+    return m_geometry[index].frame.translated(-m_scroller.offset(), 0);
 }
 
 QRectF TargetsStrip::healthBarRect(int index) const {
     if (index < 0 || index >= m_geometry.size())
         return {};
-    return m_geometry[index].bar.translated(-m_scroll, 0);
+    return m_geometry[index].bar.translated(-m_scroller.offset(), 0);
 }
 
 QRectF TargetsStrip::effectIconRect(int card, int icon) const {
     if (card < 0 || card >= m_geometry.size() || icon < 0 || icon >= m_geometry[card].icons.size())
         return {};
-    return m_geometry[card].icons[icon].translated(-m_scroll, 0);
+    return m_geometry[card].icons[icon].translated(-m_scroller.offset(), 0);
 }
 
 QRectF TargetsStrip::moreChipRect(int card) const {
     if (card < 0 || card >= m_geometry.size() || m_geometry[card].chip.isNull())
         return {};
-    return m_geometry[card].chip.translated(-m_scroll, 0);
+    return m_geometry[card].chip.translated(-m_scroller.offset(), 0);
 }
 
 int TargetsStrip::cardAt(const QPointF& pos) const {
@@ -270,7 +265,7 @@ void TargetsStrip::paintCard(QPainter& p, int index) const {
     const TargetCardModel& card = m_cards[index];
     const Geometry g = [&] {
         Geometry moved = m_geometry[index];
-        const QPointF shift(-m_scroll, 0);
+        const QPointF shift(-m_scroller.offset(), 0);
         moved.card.translate(shift);
         moved.nameBox.translate(shift);
         moved.frame.translate(shift);
@@ -308,14 +303,7 @@ void TargetsStrip::paintCard(QPainter& p, int index) const {
                             lines, nameFont, Qt::white);
 
         // Portrait, clipped to rounded corners, with the rarity frame over it.
-        q.save();
-        QPainterPath face;
-        face.addRoundedRect(g.portrait, 5 * x, 5 * x);
-        q.fillPath(face, QColor(0x0B, 0x0D, 0x14, 200));
-        q.setClipPath(face, Qt::IntersectClip);
-        if (const AssetImageWithFallbacks* image = portrait(index))
-            image->paint(q, g.portrait);
-        q.restore();
+        paintPortraitSlot(q, portrait(index), g.portrait, 5 * x, 200);
         const QPixmap& frame =
             m_pictures.get(rarityFrameAsset(card.rarity), g.frame.size().toSize(), Qt::IgnoreAspectRatio);
         if (!frame.isNull())
@@ -408,11 +396,8 @@ void TargetsStrip::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TargetsStrip::wheelEvent(QWheelEvent* event) {
-    if (m_contentWidth <= width())
+    if (!m_scroller.turn(event->angleDelta(), 60 * s(), m_contentWidth, width()))
         return QWidget::wheelEvent(event);
-    const QPoint delta = event->angleDelta();
-    m_scroll -= (delta.x() != 0 ? delta.x() : delta.y()) / 120.0 * 60 * s();
-    clampScroll();
     setHovered(cardAt(event->position()));
     update();
     event->accept();

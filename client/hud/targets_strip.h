@@ -4,6 +4,7 @@
 #include "hud/portraits_image.h"
 #include "hud/scaled_picture_cache.h"
 #include "hud/target_rules.h"
+#include "hud/wheel_scroller.h"
 
 #include <QHash>
 #include <QList>
@@ -43,7 +44,7 @@ class TargetsStrip : public QWidget {
     int cardAt(const QPointF& pos) const;
     QString tooltipAt(const QPointF& pos) const;
     const AssetImageWithFallbacks* portrait(int index) const;
-    double scrollOffset() const { return m_scroll; }
+    double scrollOffset() const { return m_scroller.offset(); }
     // The card the press went down on, while the press lasts (-1 otherwise).
     int pressedCard() const { return m_pressed ? m_pressedIndex : -1; }
     double hoverAmount(int index) const;
@@ -77,7 +78,6 @@ class TargetsStrip : public QWidget {
     void paintCard(QPainter& p, int index) const;
     void setHovered(int index);
     void cancelPress();
-    void clampScroll();
 
     QList<TargetCardModel> m_cards;
     QList<bool> m_focused;
@@ -86,7 +86,7 @@ class TargetsStrip : public QWidget {
     QHash<QString, AssetImageWithFallbacks> m_portraits; // by the joined candidate list
     QList<Geometry> m_geometry;                          // unscrolled
     double m_contentWidth = 0;
-    double m_scroll = 0;
+    WheelScroller m_scroller{Qt::Horizontal};
     QList<HoverScaleLight*> m_lights;
     int m_hovered = -1;
     bool m_pressed = false;

@@ -3,8 +3,6 @@
 #include "platform/json_text.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace quenlor {
 
@@ -43,21 +41,7 @@ int playerCoordinate(const boost::json::object& player, std::string_view key, st
     const auto* v = json::field(player, key);
     if (!v)
         v = json::field(player, fallbackKey);
-    if (!v)
-        return 0;
-    if (v->is_int64())
-        return int(std::clamp<qint64>(v->get_int64(), std::numeric_limits<int>::min(),
-                                      std::numeric_limits<int>::max()));
-    if (v->is_uint64())
-        return std::numeric_limits<int>::max();
-    if (v->is_double()) {
-        const double d = std::trunc(v->get_double());
-        if (std::isnan(d))
-            return 0;
-        return int(
-            std::clamp(d, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-    }
-    return 0;
+    return json::truncated(v).value_or(0);
 }
 
 std::optional<MapExtract> extract(const boost::json::object* stats, int width) {

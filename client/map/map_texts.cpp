@@ -4,8 +4,6 @@
 #include "session/objective_text.h"
 
 #include <QRegularExpression>
-#include <cmath>
-#include <limits>
 
 namespace quenlor::MapTexts {
 
@@ -40,17 +38,7 @@ int areaLevel(const boost::json::object& stats) {
     const auto* v = json::field(stats, "instance_map_level");
     if (!v)
         v = json::field(stats, "map_level");
-    if (!v)
-        return 0;
-    if (v->is_int64())
-        return int(std::clamp<qint64>(v->get_int64(), std::numeric_limits<int>::min(),
-                                      std::numeric_limits<int>::max()));
-    if (v->is_uint64())
-        return std::numeric_limits<int>::max();
-    if (v->is_double() && std::isfinite(v->get_double()))
-        return int(std::clamp(std::trunc(v->get_double()), double(std::numeric_limits<int>::min()),
-                              double(std::numeric_limits<int>::max())));
-    return 0;
+    return json::truncated(v).value_or(0);
 }
 
 QString themeText(const boost::json::object& stats) {

@@ -5,8 +5,6 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <limits>
 
 namespace quenlor {
 
@@ -17,21 +15,7 @@ const QString kTiles = QStringLiteral("assets/map_tiles/");
 // A chest or death coordinate: a number cut toward zero, null as 0. Anything else cannot place a
 // marker, so the entry is skipped.
 std::optional<int> markerCoordinate(const boost::json::value& v) {
-    if (v.is_null())
-        return 0;
-    if (v.is_int64())
-        return int(std::clamp<qint64>(v.get_int64(), std::numeric_limits<int>::min(),
-                                      std::numeric_limits<int>::max()));
-    if (v.is_uint64())
-        return std::numeric_limits<int>::max();
-    if (v.is_double()) {
-        const double d = std::trunc(v.get_double());
-        if (std::isnan(d))
-            return std::nullopt;
-        return int(
-            std::clamp(d, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-    }
-    return std::nullopt;
+    return v.is_null() ? 0 : json::truncated(&v);
 }
 
 std::optional<QString> markerKey(const boost::json::value& entry) {

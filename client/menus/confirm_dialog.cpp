@@ -5,7 +5,6 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QLayout>
 
 namespace quenlor {
 
@@ -20,16 +19,11 @@ ConfirmDialog::ConfirmDialog(QWidget* host, double uiScale, const QString& title
     column->addWidget(label(title, 18 * s, QFont::Bold, menu_look::kText));
     column->addWidget(label(text, 14 * s, QFont::Normal, 0xFFD5DAE4, true));
     column->addSpacing(qRound(6 * s));
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(qRound(10 * s));
-    buttons->addStretch(1);
     m_cancel = new PillButton(cancelLabel, s);
     m_cancel->setObjectName(QStringLiteral("confirmCancel"));
     m_confirm = new PillButton(confirmLabel, s, PillButton::Kind::Primary);
     m_confirm->setObjectName(QStringLiteral("confirmAccept"));
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_confirm);
-    column->addLayout(buttons);
+    column->addLayout(closingButtons(s, m_cancel, m_confirm));
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { closeLayer(); });
     connect(m_confirm, &QAbstractButton::clicked, this, [this] {
         closeLayer();
@@ -42,11 +36,7 @@ QWidget* ConfirmDialog::initialFocus() {
 }
 
 void ConfirmDialog::layoutCard() {
-    const double s = uiScale();
-    const int width = std::min(qRound(440 * s), std::max(0, this->width() - 64));
-    QLayout* l = card()->layout();
-    const int natural = l->hasHeightForWidth() ? l->totalHeightForWidth(width) : l->totalSizeHint().height();
-    placeCard(width, std::min(natural, std::max(0, this->height() - 32)));
+    placeCardAtLayoutHeight(440);
 }
 
 } // namespace quenlor

@@ -23,15 +23,6 @@ void HoverButton::leaveEvent(QEvent* event) {
 
 namespace {
 
-const QColor kGold = QColor::fromRgba(menu_look::kGold);
-const QColor kMuted = QColor::fromRgba(menu_look::kMutedText);
-
-QPainterPath rounded(const QRectF& r, double radius) {
-    QPainterPath path;
-    path.addRoundedRect(r, radius, radius);
-    return path;
-}
-
 void drawIcon(QPainter& p, PillButton::Icon icon, const QRectF& box, const QColor& colour, double s) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -103,24 +94,24 @@ void PillButton::paintEvent(QPaintEvent*) {
     const QFont font = menu_look::font(13 * m_s, QFont::DemiBold);
     menu_look::PillState state{hovered(), isDown(), hasFocus(), isEnabled()};
     if (m_kind == Kind::Primary) {
-        QColor top = kGold.lighter(hovered() ? 112 : 104);
+        QColor top = menu_look::gold().lighter(hovered() ? 112 : 104);
         QColor bottom = QColor(0xB8, 0x94, 0x52);
         if (isDown())
             top = bottom;
         QLinearGradient g(r.topLeft(), r.bottomLeft());
         g.setColorAt(0, top);
         g.setColorAt(1, bottom);
-        p.fillPath(rounded(r.translated(0, 1.5), radius), QColor(0, 0, 0, 90));
-        p.fillPath(rounded(r, radius), g);
+        p.fillPath(menu_look::rounded(r.translated(0, 1.5), radius), QColor(0, 0, 0, 90));
+        p.fillPath(menu_look::rounded(r, radius), g);
         if (hasFocus()) {
             p.setPen(QPen(QColor(255, 240, 210, 200), 1.4));
-            p.drawPath(rounded(r.adjusted(-2, -2, 2, 2), radius + 2));
+            p.drawPath(menu_look::rounded(r.adjusted(-2, -2, 2, 2), radius + 2));
         }
     } else {
         menu_look::paintPill(p, r, radius, QString(), font, 0, state);
         if (m_kind == Kind::Danger) {
             p.setPen(QPen(QColor(0xE0, 0x6A, 0x5A, 170), 1.1));
-            p.drawPath(rounded(r.adjusted(0.55, 0.55, -0.55, -0.55), radius));
+            p.drawPath(menu_look::rounded(r.adjusted(0.55, 0.55, -0.55, -0.55), radius));
         }
     }
     const QColor textColour = m_kind == Kind::Primary  ? QColor(0x1A, 0x14, 0x0A)
@@ -134,7 +125,7 @@ void PillButton::paintEvent(QPaintEvent*) {
     const double x = r.center().x() - (iconSide + gap + textW) / 2;
     if (m_icon != Icon::None)
         drawIcon(p, m_icon, QRectF(x, r.center().y() - iconSide / 2, iconSide, iconSide),
-                 m_kind == Kind::Primary ? textColour : kGold, m_s);
+                 m_kind == Kind::Primary ? textColour : menu_look::gold(), m_s);
     p.setPen(textColour);
     p.drawText(QRectF(x + iconSide + gap, r.top(), textW + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
                fm.elidedText(text(), Qt::ElideRight, textW + 1));
@@ -189,11 +180,11 @@ void LinkRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(1, 2, -1, -2);
-    p.fillPath(rounded(r, 12 * m_s),
+    p.fillPath(menu_look::rounded(r, 12 * m_s),
                hovered() || hasFocus() ? QColor(255, 255, 255, 26) : QColor(255, 255, 255, 12));
     if (hasFocus()) {
-        p.setPen(QPen(QColor(0xE0, 0xC3, 0x82, 130), 1.2));
-        p.drawPath(rounded(r, 12 * m_s));
+        p.setPen(QPen(menu_look::gold(130), 1.2));
+        p.drawPath(menu_look::rounded(r, 12 * m_s));
     }
     // The icon: a coloured disc with a simple emblem.
     const double d = 32 * m_s;
@@ -245,12 +236,12 @@ void LinkRow::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(textArea.left(), top, textArea.width(), tf.height()), Qt::AlignLeft | Qt::AlignVCenter,
                tf.elidedText(text(), Qt::ElideRight, textArea.width()));
     p.setFont(sub);
-    p.setPen(kMuted);
+    p.setPen(menu_look::mutedText());
     p.drawText(QRectF(textArea.left(), top + tf.height(), textArea.width(), sf.height()),
                Qt::AlignLeft | Qt::AlignVCenter, sf.elidedText(m_subtitle, Qt::ElideRight, textArea.width()));
     // An arrow out of the box: this leaves the game.
     const QPointF a(r.right() - 18 * m_s, r.center().y());
-    p.setPen(QPen(kGold, 1.5 * m_s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(menu_look::gold(), 1.5 * m_s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawLine(a + QPointF(-4 * m_s, 4 * m_s), a + QPointF(4 * m_s, -4 * m_s));
     p.drawPolyline(QPolygonF{a + QPointF(-1 * m_s, -4 * m_s), a + QPointF(4 * m_s, -4 * m_s),
                              a + QPointF(4 * m_s, 1 * m_s)});
@@ -304,7 +295,7 @@ void BannerButton::paintEvent(QPaintEvent*) {
     p.setClipping(false);
     if (hovered() || hasFocus()) {
         p.setOpacity(1.0);
-        p.setPen(QPen(QColor(0xE0, 0xC3, 0x82, 180), 1.4));
+        p.setPen(QPen(menu_look::gold(180), 1.4));
         p.drawPath(clip);
     }
 }

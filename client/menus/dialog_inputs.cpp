@@ -14,19 +14,6 @@
 
 namespace quenlor {
 
-namespace {
-
-const QColor kGold = QColor::fromRgba(menu_look::kGold);
-const QColor kMuted = QColor::fromRgba(menu_look::kMutedText);
-
-QPainterPath rounded(const QRectF& r, double radius) {
-    QPainterPath path;
-    path.addRoundedRect(r, radius, radius);
-    return path;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------------------
 // ToggleSwitch
 
@@ -66,18 +53,18 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     const bool on = isChecked();
     if (on) {
         QLinearGradient g(t.topLeft(), t.bottomLeft());
-        g.setColorAt(0, kGold.lighter(108));
+        g.setColorAt(0, menu_look::gold().lighter(108));
         g.setColorAt(1, QColor(0xB0, 0x8C, 0x4C));
-        p.fillPath(rounded(t, radius), g);
+        p.fillPath(menu_look::rounded(t, radius), g);
     } else {
-        p.fillPath(rounded(t, radius), QColor(0x2A, 0x30, 0x3E));
+        p.fillPath(menu_look::rounded(t, radius), QColor(0x2A, 0x30, 0x3E));
         p.setPen(QPen(QColor(255, 255, 255, 60), 1));
-        p.drawPath(rounded(t.adjusted(0.5, 0.5, -0.5, -0.5), radius));
+        p.drawPath(menu_look::rounded(t.adjusted(0.5, 0.5, -0.5, -0.5), radius));
     }
     if (hasFocus()) {
-        p.setPen(QPen(QColor(0xE0, 0xC3, 0x82, 150), 1.3));
+        p.setPen(QPen(menu_look::gold(150), 1.3));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(rounded(t.adjusted(-2.5, -2.5, 2.5, 2.5), radius + 2.5));
+        p.drawPath(menu_look::rounded(t.adjusted(-2.5, -2.5, 2.5, 2.5), radius + 2.5));
     }
     const double knob = t.height() - 6 * m_s;
     const double x = on ? t.right() - 3 * m_s - knob : t.left() + 3 * m_s;
@@ -88,7 +75,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     p.setBrush(on ? QColor(0x1C, 0x18, 0x10) : QColor(0xD8, 0xDC, 0xE4));
     p.drawEllipse(k);
     p.setFont(menu_look::font(13 * m_s, QFont::DemiBold));
-    p.setPen(on ? QColor(Qt::white) : kMuted);
+    p.setPen(on ? QColor(Qt::white) : menu_look::mutedText());
     p.drawText(QRectF(t.right() + 10 * m_s, 0, width() - t.right() - 10 * m_s, height()),
                Qt::AlignLeft | Qt::AlignVCenter, stateWord());
 }
@@ -146,22 +133,22 @@ void StepSlider::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF t = track();
     const double radius = t.height() / 2;
-    p.fillPath(rounded(t, radius), QColor(255, 255, 255, 34));
+    p.fillPath(menu_look::rounded(t, radius), QColor(255, 255, 255, 34));
     const QPointF knob = knobCentre(m_step);
     QRectF filled = t;
     filled.setRight(knob.x());
     QLinearGradient g(filled.topLeft(), filled.topRight());
     g.setColorAt(0, QColor(0x9C, 0x7A, 0x44));
-    g.setColorAt(1, kGold);
+    g.setColorAt(1, menu_look::gold());
     if (filled.width() > 0.5)
-        p.fillPath(rounded(filled, radius), g);
+        p.fillPath(menu_look::rounded(filled, radius), g);
     const double r = 8 * m_s;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 80));
     p.drawEllipse(knob + QPointF(0, 1.2), r, r);
     p.setBrush(QColor(0xF4, 0xEC, 0xDA));
     p.drawEllipse(knob, r, r);
-    p.setPen(QPen(kGold, hasFocus() ? 2.4 : 1.4));
+    p.setPen(QPen(menu_look::gold(), hasFocus() ? 2.4 : 1.4));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(knob, r - 0.7, r - 0.7);
 }
@@ -257,15 +244,15 @@ class ChoiceList : public QWidget {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.fillPath(rounded(r, 10 * m_s), QColor(0x14, 0x18, 0x22, 246));
-        p.setPen(QPen(QColor(0xE0, 0xC3, 0x82, 160), 1.1));
-        p.drawPath(rounded(r, 10 * m_s));
+        p.fillPath(menu_look::rounded(r, 10 * m_s), QColor(0x14, 0x18, 0x22, 246));
+        p.setPen(QPen(menu_look::gold(160), 1.1));
+        p.drawPath(menu_look::rounded(r, 10 * m_s));
         p.setFont(menu_look::font(13 * m_s, QFont::DemiBold));
         for (int i = 0; i < m_box->m_choices.size(); ++i) {
             const QRectF row = rowRect(i);
             if (i == m_hovered)
-                p.fillPath(rounded(row, 6 * m_s), QColor(255, 255, 255, 30));
-            p.setPen(i == m_box->m_index ? kGold : QColor(Qt::white));
+                p.fillPath(menu_look::rounded(row, 6 * m_s), QColor(255, 255, 255, 30));
+            p.setPen(i == m_box->m_index ? menu_look::gold() : QColor(Qt::white));
             p.drawText(row.adjusted(10 * m_s, 0, -10 * m_s, 0), Qt::AlignLeft | Qt::AlignVCenter,
                        m_box->m_choices[i]);
         }
@@ -412,7 +399,7 @@ void ChoiceBox::paintEvent(QPaintEvent*) {
     const QPointF c(r.right() - 16 * m_s, r.center().y());
     const double k = 4 * m_s;
     const double dir = isListOpen() ? -1 : 1;
-    p.setPen(QPen(kGold, 1.6 * m_s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(menu_look::gold(), 1.6 * m_s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(
         QPolygonF{c + QPointF(-k, -dir * k / 2), c + QPointF(0, dir * k / 2), c + QPointF(k, -dir * k / 2)});
 }

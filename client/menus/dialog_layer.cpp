@@ -3,6 +3,7 @@
 #include "menus/dialog_inputs.h"
 #include "menus/menu_look.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,6 +49,22 @@ void DialogLayer::placeCard(int width, int height) {
     const QSize area = size();
     m_card->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, width, height);
     update();
+}
+
+QHBoxLayout* DialogLayer::closingButtons(double uiScale, QWidget* dismiss, QWidget* accept) {
+    auto* row = new QHBoxLayout();
+    row->setSpacing(qRound(10 * uiScale));
+    row->addStretch(1);
+    row->addWidget(dismiss);
+    row->addWidget(accept);
+    return row;
+}
+
+void DialogLayer::placeCardAtLayoutHeight(double width) {
+    const int w = std::min(qRound(width * m_s), std::max(0, this->width() - 64));
+    QLayout* l = m_card->layout();
+    const int natural = l->hasHeightForWidth() ? l->totalHeightForWidth(w) : l->totalSizeHint().height();
+    placeCard(w, std::min(natural, std::max(0, this->height() - 32)));
 }
 
 void DialogLayer::aboutToOpen() {

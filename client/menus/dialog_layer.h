@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+class QHBoxLayout;
 class QLabel;
 
 namespace quenlor {
@@ -27,10 +28,16 @@ class DialogLayer : public ModalLayer {
     static QLabel* label(const QString& text, double pixelSize, QFont::Weight weight, QRgb colour,
                          bool wrap = false, QWidget* parent = nullptr);
 
+    // The closing buttons under a short dialog's text: right-aligned, the dismissing one first.
+    static QHBoxLayout* closingButtons(double uiScale, QWidget* dismiss, QWidget* accept);
+
   protected:
     // Puts the card in place for the host's current size (subclasses size it, this centres it).
     virtual void layoutCard() = 0;
     void placeCard(int width, int height);
+    // A short dialog's card: `width` logical pixels wide (times the UI scale) and as tall as its layout
+    // wants at that width, both kept inside the host with a margin.
+    void placeCardAtLayoutHeight(double width);
 
     void aboutToOpen() override;
     void hostResized() override;

@@ -22,6 +22,22 @@ const BlurFunction& blurFunction() {
     return blurSlot();
 }
 
+QColor gold(int alpha) {
+    QColor c = QColor::fromRgba(kGold);
+    c.setAlpha(alpha);
+    return c;
+}
+
+QColor mutedText() {
+    return QColor::fromRgba(kMutedText);
+}
+
+QPainterPath rounded(const QRectF& rect, double radius) {
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
 QFont font(double pixelSize, QFont::Weight weight) {
     QFont f(QStringLiteral("JetBrains Mono NL"));
     f.setPixelSize(std::max(1, qRound(pixelSize)));
@@ -107,7 +123,7 @@ void paintPill(QPainter& p, const QRectF& rect, double radius, const QString& la
     if (state.focused && state.enabled) {
         QPainterPath ring;
         ring.addRoundedRect(r.adjusted(-2.5, -2.5, 2.5, 2.5), radius + 2.5, radius + 2.5);
-        p.setPen(QPen(QColor(0xE0, 0xC3, 0x82, 110), 1.2));
+        p.setPen(QPen(gold(110), 1.2));
         p.drawPath(ring);
     }
     p.setFont(font);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <QRectF>
 #include <functional>
 
@@ -24,6 +25,13 @@ inline constexpr QRgb kText = 0xFFFFFFFF;
 inline constexpr QRgb kMutedText = 0xFF9AA3B5;
 inline constexpr double kMenuBlurSigma = 12.0;
 inline constexpr double kDialogBlurSigma = 18.0;
+
+// The gold of edges and accents at an opacity (0 to 255), and the grey of secondary text.
+QColor gold(int alpha = 255);
+QColor mutedText();
+
+// A rounded rectangle as a path: the shape of every pill, row, track and card.
+QPainterPath rounded(const QRectF& rect, double radius);
 
 // The blur the frosted panels use; the game screen hands its own in. Without one the panels are a
 // plain translucent fill.

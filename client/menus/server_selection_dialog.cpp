@@ -34,21 +34,21 @@ void RadioOption::paintEvent(QPaintEvent*) {
     QPainterPath row;
     row.addRoundedRect(r, 10 * m_s, 10 * m_s);
     if (isChecked())
-        p.fillPath(row, QColor(0xE0, 0xC3, 0x82, 34));
+        p.fillPath(row, menu_look::gold(34));
     else if (hovered() || hasFocus())
         p.fillPath(row, QColor(255, 255, 255, 20));
     if (isChecked() || hasFocus()) {
-        p.setPen(QPen(QColor(0xE0, 0xC3, 0x82, isChecked() ? 150 : 100), 1.1));
+        p.setPen(QPen(menu_look::gold(isChecked() ? 150 : 100), 1.1));
         p.drawPath(row);
     }
     const double d = 16 * m_s;
     const QPointF c(r.left() + 12 * m_s + d / 2, r.center().y());
-    p.setPen(QPen(isChecked() ? QColor::fromRgba(menu_look::kGold) : QColor(255, 255, 255, 150), 1.6 * m_s));
+    p.setPen(QPen(isChecked() ? menu_look::gold() : QColor(255, 255, 255, 150), 1.6 * m_s));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, d / 2, d / 2);
     if (isChecked()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(menu_look::kGold));
+        p.setBrush(menu_look::gold());
         p.drawEllipse(c, d / 4, d / 4);
     }
     p.setFont(menu_look::font(13 * m_s, QFont::DemiBold));
@@ -85,16 +85,11 @@ ServerSelectionDialog::ServerSelectionDialog(QWidget* host, const QString& curre
     }
 
     column->addSpacing(qRound(12 * s));
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(qRound(10 * s));
-    buttons->addStretch(1);
     m_cancel = new PillButton(QStringLiteral("Cancel"), s);
     m_cancel->setObjectName(QStringLiteral("serverCancel"));
     m_connect = new PillButton(QStringLiteral("Connect"), s, PillButton::Kind::Primary);
     m_connect->setObjectName(QStringLiteral("serverConnect"));
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_connect);
-    column->addLayout(buttons);
+    column->addLayout(closingButtons(s, m_cancel, m_connect));
 
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { closeLayer(); });
     connect(this, &ModalLayer::closed, this, [this] {
@@ -117,12 +112,7 @@ QWidget* ServerSelectionDialog::initialFocus() {
 }
 
 void ServerSelectionDialog::layoutCard() {
-    const double s = uiScale();
-    const int width = std::min(qRound(420 * s), std::max(0, this->width() - 64));
-    QLayout* l = card()->layout();
-    const int natural = l->hasHeightForWidth() ? l->totalHeightForWidth(width) : l->totalSizeHint().height();
-    const int height = std::min(natural, std::max(0, this->height() - 32));
-    placeCard(width, height);
+    placeCardAtLayoutHeight(420);
 }
 
 } // namespace quenlor

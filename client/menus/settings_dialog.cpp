@@ -68,10 +68,10 @@ class KeyCap : public QWidget {
         g.setColorAt(0, QColor(0x34, 0x3C, 0x4E));
         g.setColorAt(1, QColor(0x22, 0x28, 0x36));
         p.fillPath(cap, g);
-        p.setPen(QPen(QColor(0xE0, 0xC3, 0x82, 150), 1));
+        p.setPen(QPen(menu_look::gold(150), 1));
         p.drawPath(cap);
         p.setFont(font());
-        p.setPen(QColor::fromRgba(menu_look::kGold));
+        p.setPen(menu_look::gold());
         p.drawText(r, Qt::AlignCenter, m_key);
     }
 

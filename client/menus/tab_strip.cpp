@@ -10,19 +10,6 @@
 
 namespace quenlor {
 
-namespace {
-
-const QColor kGold = QColor::fromRgba(menu_look::kGold);
-const QColor kMuted = QColor::fromRgba(menu_look::kMutedText);
-
-QPainterPath rounded(const QRectF& r, double radius) {
-    QPainterPath path;
-    path.addRoundedRect(r, radius, radius);
-    return path;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------------------
 // TabStrip
 
@@ -77,18 +64,19 @@ void TabStrip::paintEvent(QPaintEvent*) {
         const QRectF r = tabRect(i);
         const bool current = i == m_index;
         if (i == m_hovered && !current)
-            p.fillPath(rounded(r.adjusted(3 * m_s, 4 * m_s, -3 * m_s, -6 * m_s), 8 * m_s),
+            p.fillPath(menu_look::rounded(r.adjusted(3 * m_s, 4 * m_s, -3 * m_s, -6 * m_s), 8 * m_s),
                        QColor(255, 255, 255, 18));
-        p.setPen(current ? QColor(Qt::white) : (i == m_hovered ? QColor(0xD0, 0xD6, 0xE2) : kMuted));
+        p.setPen(current ? QColor(Qt::white)
+                         : (i == m_hovered ? QColor(0xD0, 0xD6, 0xE2) : menu_look::mutedText()));
         p.drawText(r.adjusted(0, 0, 0, -3 * m_s), Qt::AlignCenter,
                    QFontMetricsF(p.font()).elidedText(m_tabs[i], Qt::ElideRight, r.width() - 6 * m_s));
         if (current) {
             const QRectF bar(r.left() + 10 * m_s, height() - 3 * m_s, r.width() - 20 * m_s, 3 * m_s);
-            p.fillPath(rounded(bar, 1.5 * m_s), kGold);
+            p.fillPath(menu_look::rounded(bar, 1.5 * m_s), menu_look::gold());
             if (hasFocus()) {
-                p.setPen(QPen(QColor(0xE0, 0xC3, 0x82, 120), 1.2));
+                p.setPen(QPen(menu_look::gold(120), 1.2));
                 p.setBrush(Qt::NoBrush);
-                p.drawPath(rounded(r.adjusted(3 * m_s, 4 * m_s, -3 * m_s, -6 * m_s), 8 * m_s));
+                p.drawPath(menu_look::rounded(r.adjusted(3 * m_s, 4 * m_s, -3 * m_s, -6 * m_s), 8 * m_s));
             }
         }
     }

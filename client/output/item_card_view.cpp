@@ -696,13 +696,17 @@ void ItemCardView::leaveEvent(QEvent* event) {
         emit pointerLeft();
 }
 
-void ItemCardView::closeFromButton() {
+void ItemCardView::putAway() {
     m_pinned = false;
     m_popupVisible = false;
     m_dragStart.reset();
     m_hoveredTab.reset();
     resetOffset();
     refreshVisibility();
+}
+
+void ItemCardView::closeFromButton() {
+    putAway();
     emit closeRequested();
 }
 
@@ -718,12 +722,7 @@ void ItemCardView::activateTab(int index) {
     case ItemActionTab::After::Nothing:
         break;
     case ItemActionTab::After::Close:
-        m_pinned = false;
-        m_popupVisible = false;
-        m_dragStart.reset();
-        m_hoveredTab.reset();
-        resetOffset();
-        refreshVisibility();
+        putAway();
         emit closedAfterAction();
         break;
     case ItemActionTab::After::Refresh:

@@ -120,6 +120,8 @@ class ItemCardView : public QWidget {
     void updateBodyText();
     void activateTab(int index);
     void closeFromButton();
+    // Unpins and hides the card and forgets any drag, hovered tab and offset.
+    void putAway();
     int tabAt(const QPointF& pos) const;
     void setHoveredTab(std::optional<QString> label);
     void watchParent();

@@ -20,19 +20,6 @@ class BuffBarTest : public QObject {
         QVERIFY(shownBuffs({}).isEmpty());
     }
 
-    void tooltips_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("tip");
-        QTest::newRow("aura") << "crit_chance_aura" << "Crit Chance Aura";
-        QTest::newRow("doubled underscores") << "__hp__boost_" << "Hp Boost";
-        QTest::newRow("already spaced") << "Ironheart Aura" << "Ironheart Aura";
-    }
-    void tooltips() {
-        QFETCH(QString, name);
-        QFETCH(QString, tip);
-        QCOMPARE(buffTooltip(name), tip);
-    }
-
     void grid_data() {
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("height");

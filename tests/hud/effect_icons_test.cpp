@@ -53,6 +53,24 @@ class EffectIconsTest : public QObject {
             QCOMPARE(found, std::optional<QString>(asset));
     }
 
+    void tooltips_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("aura") << "crit_chance_aura"
+                              << "Crit Chance Aura";
+        QTest::newRow("affliction") << "life_leech_poison"
+                                    << "Life Leech Poison";
+        QTest::newRow("doubled underscores") << "__hp__boost_"
+                                             << "Hp Boost";
+        QTest::newRow("already spaced") << "Ironheart Aura"
+                                        << "Ironheart Aura";
+    }
+    void tooltips() {
+        QFETCH(QString, name);
+        QFETCH(QString, tip);
+        QCOMPARE(effectTooltip(name), tip);
+    }
+
     void tableIsWellFormed() {
         const auto& table = effectIconAssets();
         QCOMPARE(table.size(), 58);

@@ -47,6 +47,8 @@ class StatusReadersTest : public QObject {
         QTest::newRow("unsigned beyond int64") << "18446744073709551615" << INT_MAX;
         QTest::newRow("huge real clamped") << "1e300" << INT_MAX;
         QTest::newRow("huge negative real") << "-1e300" << INT_MIN;
+        QTest::newRow("infinity from beyond the double range") << "1e400" << 0;
+        QTest::newRow("negative infinity") << "-1e400" << 0;
     }
     void safeInt() {
         QFETCH(QString, value);
@@ -74,6 +76,7 @@ class StatusReadersTest : public QObject {
         QTest::newRow("text skipped") << R"({"a":"9","b":2})" << 2;
         QTest::newRow("fraction truncating to zero skipped") << R"({"a":0.9,"b":1.7})" << 1;
         QTest::newRow("null and missing") << R"({"a":null})" << 0;
+        QTest::newRow("infinity skipped") << R"({"a":1e400,"b":2})" << 2;
     }
     void firstNonZeroInt() {
         QFETCH(QString, stats);

@@ -1,5 +1,6 @@
 // The target card's reader rules: level, rarity, effect icons with the "+N" chip, health, portraits,
 // the placeholder, the strip's card scale, and the focus with its clearing after the frame.
+#include "hud/effect_icons.h"
 #include "hud/target_focus.h"
 #include "hud/target_rules.h"
 

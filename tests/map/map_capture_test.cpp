@@ -74,6 +74,10 @@ class MapCaptureTest : public QObject {
             << QStringLiteral(R"({"map":{"grid":%1,"player":{"x":"30","py":true}}})").arg(gridJson(big))
             << true << cornerWindow << OptText();
 
+        QTest::newRow("infinite coordinates count as 0")
+            << QStringLiteral(R"({"map":{"grid":%1,"player":{"x":1e400,"y":-1e400}}})").arg(gridJson(big))
+            << true << cornerWindow << OptText();
+
         QTest::newRow("small grid padded to 15 by 15")
             << R"({"map":{"grid":["ABCD","EFGH","IJKL"],"player":{"x":1,"y":1}}})" << true
             << QStringList{"ABCD           ", "EFGH           ", "IJKL           "} + blankRows(12, 15)

@@ -311,6 +311,13 @@ class TileRulesTest : public QObject {
             QVERIFY(!t.death);
     }
 
+    void infiniteMarkerCoordinatesCountAsZero() {
+        const auto s = stats(R"({"map_chests":[[1e400,1],[2,1]],"map_death":[3,-1e400]})");
+        const TileMapContext context(&s, QStringLiteral("dungeon"));
+        QCOMPARE(context.chests(), (QSet<QString>{mapCellKey(1, 0), mapCellKey(1, 2)}));
+        QCOMPARE(context.deathKey(), std::optional<QString>(mapCellKey(0, 3)));
+    }
+
     void noMarkersOnAWallPlayer() {
         // The red glyph marks the player, but a wall tile never carries a marker.
         const boost::json::object none;
