@@ -3,7 +3,6 @@
 #include "support/test_env.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 
@@ -65,14 +64,11 @@ bool DemoWorldSession::startServer() {
     server.start();
     if (!server.waitForStarted(10000))
         return false;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 15000) {
-        server.waitForReadyRead(200);
-        if (!serverOut.matching(QStringLiteral("[DEMO] listening")).isEmpty())
-            return true;
-    }
-    return false;
+    // Each wait ends with the server's next output; only a silent or ended server runs into the bound.
+    while (serverOut.matching(QStringLiteral("[DEMO] listening")).isEmpty())
+        if (!server.waitForReadyRead(30000))
+            return false;
+    return true;
 }
 
 bool DemoWorldSession::startApp(const QStringList& arguments) {

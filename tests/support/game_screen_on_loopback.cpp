@@ -18,6 +18,13 @@ const QString kSentinelPrefix = QStringLiteral("__TEST_SENTINEL__ ");
 GameScreenOnLoopback::GameScreenOnLoopback(const QString& prefsPath)
     : GameScreenOnLoopback(prefsPath, Options{}) {}
 
+GameScreenOnLoopback::GameScreenOnLoopback(const QString& prefsPath, QSize size)
+    : GameScreenOnLoopback(prefsPath, [size] {
+          Options options;
+          options.size = size;
+          return options;
+      }()) {}
+
 GameScreenOnLoopback::GameScreenOnLoopback(const QString& prefsPath, Options options)
     : m_options(std::move(options)) {
     if (!m_options.otherServer && !m_options.offline)

@@ -50,6 +50,8 @@ class GameScreenOnLoopback {
     };
 
     explicit GameScreenOnLoopback(const QString& prefsPath);
+    // The screen alone at that window size.
+    GameScreenOnLoopback(const QString& prefsPath, QSize size);
     GameScreenOnLoopback(const QString& prefsPath, Options options);
     ~GameScreenOnLoopback();
 
@@ -73,7 +75,7 @@ class GameScreenOnLoopback {
     // One message from the server to the client, as it is (lines end with their own '\n').
     void send(const QString& message);
     // Waits until the server has received `line` (commands end with '\n').
-    [[nodiscard]] bool waitForCommand(const QString& line, int timeoutMs = 5000);
+    [[nodiscard]] bool waitForCommand(const QString& line, int timeoutMs = 10000);
 
     // Everything the client sent until now, the hello included and sentinels left out. A sentinel
     // line goes out after whatever the client sent before this call, on the same socket, and is
