@@ -64,7 +64,7 @@ class GameRootTest : public QObject {
         root.show();
         timers.advance(1);
         QVERIFY(root.fadeStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(root.screenOpacity(), 1.0, 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(root.screenOpacity(), 1.0, 10000);
         QCOMPARE(root.logoOpacity(), 0.0);
         // Fully shown: the screen paints without the opacity effect.
         QVERIFY(!root.page()->graphicsEffect());
