@@ -290,9 +290,11 @@ class MenusOnScreenTest : public QObject {
         QCOMPARE(bright, 0);
         // The focus keeper leaves the keyboard with the dialog: its 3 s brought forward.
         QTimer& keeper = m_page->state().commandRefocusTimerForTest();
+        const int keeperMs = keeper.interval();
         QSignalSpy kept(&keeper, &QTimer::timeout);
         keeper.start(0);
         QVERIFY(kept.wait());
+        keeper.setInterval(keeperMs);
         QVERIFY(menus().ownsWidget(QApplication::focusWidget()));
         // Keys typed in the dialog stay there: F5 sends nothing.
         const int before = int(sent().size());
