@@ -20,9 +20,10 @@ class MudHomePage;
 
 namespace quenlor::test {
 
-// The real game screen, shown offscreen, dialling a real WebSocket server on loopback: a fresh
-// preference file, the screen (alone, or inside the game root with its logo and fade), and helpers
-// to talk as the server and to prove what the client sent.
+// The real game screen, shown offscreen, dialling a real WebSocket server on loopback: the preference
+// file at the given path, the screen (alone, or inside the game root with its logo and fade), and
+// helpers to talk as the server and to prove what the client sent. The same screen can also be shown
+// with no server at all (see Options::offline).
 //
 //     GameScreenOnLoopback screen(dir.filePath("prefs.json"));
 //     QVERIFY(screen.start());           // shown, connected, the hello received
