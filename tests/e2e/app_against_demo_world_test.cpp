@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(s.app.state(), QProcess::Running);
         s.appOut.pump();
         // And it still answers: asked to end, it ends as a running program does.
-        QVERIFY(s.endApp(10000));
+        QVERIFY(s.endApp());
         QCOMPARE(s.app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(s.app.exitCode(), 0);
     }
@@ -85,7 +85,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(prefs.fileName() + QStringLiteral(".bad")), 30000);
         QCOMPARE(s.app.state(), QProcess::Running);
         // It still answers: asked to end, it ends as a running program does.
-        QVERIFY(s.endApp(10000));
+        QVERIFY(s.endApp());
         QCOMPARE(s.app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(s.app.exitCode(), 0);
         QFile bad(prefs.fileName() + QStringLiteral(".bad"));

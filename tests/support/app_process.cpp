@@ -5,8 +5,26 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QTest>
+#include <csignal>
 
 namespace quenlor::test {
+
+namespace {
+
+// Whether a running process has its own handler for the end request (the kernel lists the caught
+// signals in the process's status).
+bool catchesTermination(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+} // namespace
 
 void LineReader::pump() {
     partial += process->readAllStandardOutput();
@@ -91,6 +109,12 @@ QStringList DemoWorldSession::received() {
 bool DemoWorldSession::endApp(int timeoutMs) {
     if (app.state() == QProcess::NotRunning)
         return true;
+    // Sent before the program listens for it (while it starts), the request would kill it rather
+    // than close its window.
+    if (!QTest::qWaitFor(
+            [this] { return app.state() == QProcess::NotRunning || catchesTermination(app.processId()); },
+            timeoutMs))
+        return false;
     app.terminate();
     return app.waitForFinished(timeoutMs);
 }
