@@ -8,7 +8,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QVariantAnimation>
 #include <QtMath>
 #include <cmath>
@@ -92,10 +91,14 @@ GameRoot::GameRoot(platform::PreferenceStore& store, platform::AudioPlayerFactor
 
 GameRoot::GameRoot(platform::PreferenceStore& store, const platform::PlatformServices& services,
                    QWidget* parent)
+    : GameRoot(store, services, qtOneShotTimers(), parent) {}
+
+GameRoot::GameRoot(platform::PreferenceStore& store, const platform::PlatformServices& services,
+                   const OneShotTimerFactory& timers, QWidget* parent)
     : QWidget(parent), m_page(new MudHomePage(store, services, this)),
       m_pageOpacity(new QGraphicsOpacityEffect(this)), m_controller(new QVariantAnimation(this)),
       m_background(QStringLiteral(":/assets/background_img.jpg")),
-      m_logo(QStringLiteral(":/assets/icon.png")) {
+      m_logo(QStringLiteral(":/assets/icon.png")), m_fadeDelay(timers()) {
     m_logoLayer = new LogoLayer(m_logo, m_logoOpacity, this);
     m_logoLayer->raise();
     setAutoFillBackground(false);
@@ -129,7 +132,11 @@ void GameRoot::showEvent(QShowEvent* event) {
     if (m_fadeScheduled)
         return;
     m_fadeScheduled = true;
-    QTimer::singleShot(kFadeDelayMs, this, [this] { m_controller->start(); });
+    // The timer is the root's own: once the root is gone, it never fires.
+    m_fadeDelay->start(kFadeDelayMs, [this] {
+        m_fadeStarted = true;
+        m_controller->start();
+    });
 }
 
 void GameRoot::resizeEvent(QResizeEvent* event) {

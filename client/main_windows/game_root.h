@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/one_shot_timer.h"
 #include "platform/platform_services.h"
 
 #include <QPixmap>
@@ -29,6 +30,9 @@ class GameRoot : public QWidget {
 
     GameRoot(platform::PreferenceStore& store, const platform::PlatformServices& services,
              QWidget* parent = nullptr);
+    // `timers` makes the timer that waits out the fade's delay (tests move it by hand).
+    GameRoot(platform::PreferenceStore& store, const platform::PlatformServices& services,
+             const OneShotTimerFactory& timers, QWidget* parent = nullptr);
     GameRoot(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio, QWidget* parent = nullptr);
 
     MudHomePage* page() const { return m_page; }
@@ -36,6 +40,8 @@ class GameRoot : public QWidget {
     double screenOpacity() const { return m_screenOpacity; }
     // 0..1 along the controller.
     void setProgress(double t);
+    // The fade has begun (its delay is over).
+    bool fadeStarted() const { return m_fadeStarted; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,6 +63,8 @@ class GameRoot : public QWidget {
     double m_logoOpacity = 1.0;
     double m_screenOpacity = 0.0;
     bool m_fadeScheduled = false;
+    bool m_fadeStarted = false;
+    std::unique_ptr<OneShotTimer> m_fadeDelay;
 };
 
 } // namespace quenlor

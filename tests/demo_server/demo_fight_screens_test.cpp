@@ -14,6 +14,7 @@
 #include "output/item_card_view.h"
 #include "output/item_link_hover.h"
 #include "platform/preference_store.h"
+#include "support/game_screen_on_loopback.h"
 #include "support/test_env.h"
 
 #include <QTemporaryDir>
@@ -25,21 +26,47 @@ namespace {
 
 QImage render(GameRoot& root) {
     // After the game screen's fade-in, with the logo gone.
-    if (!QTest::qWaitFor([&root] { return root.logoOpacity() <= 0.0 && root.screenOpacity() >= 1.0; }, 3000))
+    if (!QTest::qWaitFor([&root] { return root.logoOpacity() <= 0.0 && root.screenOpacity() >= 1.0; }, 10000))
         qWarning("the fade-in did not finish");
-    QTest::qWait(80);
+    // The screen update still waiting for its frame, now.
+    root.page()->rebuildNow();
     return root.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 // Sends a command as the player would type it and waits for the status report after it.
 bool play(MudHomePage& page, const QString& command, const std::function<bool()>& until) {
     page.state().sendCommand(command);
-    QElapsedTimer t;
-    t.start();
-    while (!until() && t.elapsed() < 5000)
-        QTest::qWait(20);
-    return until();
+    return QTest::qWaitFor(until, 10000);
 }
+
+// The game screen in its root on the demo world, shown; the fade-in is skipped.
+struct DemoScreen {
+    demo::DemoServer server;
+    std::unique_ptr<test::GameScreenOnLoopback> screen;
+
+    DemoScreen(const QString& prefsPath, QSize size, double scale = 0.0) {
+        server.setLogSink([](const QString&) {});
+        if (!server.listen(QHostAddress::LocalHost, 0))
+            return;
+        test::GameScreenOnLoopback::Options options;
+        options.size = size;
+        options.inGameRoot = true;
+        options.otherServer = server.url();
+        if (scale > 0.0)
+            options.prefs = [scale](platform::PreferenceStore& store) {
+                store.setDouble(QStringLiteral("uiScale"), scale);
+            };
+        screen = std::make_unique<test::GameScreenOnLoopback>(prefsPath, options);
+    }
+    bool start() {
+        if (!screen || !screen->start())
+            return false;
+        screen->root()->setProgress(1.0);
+        return true;
+    }
+    GameRoot& root() { return *screen->root(); }
+    MudHomePage& page() { return screen->page(); }
+};
 
 } // namespace
 
@@ -65,20 +92,11 @@ class DemoFightScreensTest : public QObject {
     void fightAtTheGate() {
         QFETCH(QSize, size);
         QFETCH(double, scale);
-        demo::DemoServer server;
-        server.setLogSink([](const QString&) {});
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
-
         const QString tag = QStringLiteral("%1x%2_%3").arg(size.width()).arg(size.height()).arg(scale);
-        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("prefs_%1.json").arg(tag)));
-        store.setDouble(QStringLiteral("uiScale"), scale);
-        GameRoot root(store, nullptr);
-        root.resize(size);
-        root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
-        root.setProgress(1.0);
-        MudHomePage& page = *root.page();
+        DemoScreen demo(m_dir.filePath(QStringLiteral("prefs_%1.json").arg(tag)), size, scale);
+        QVERIFY(demo.start());
+        GameRoot& root = demo.root();
+        MudHomePage& page = demo.page();
         GameHud* hud = page.hud();
         QTRY_VERIFY_WITH_TIMEOUT(hud->storyHeader()->banner().shown(), 8000);
 
@@ -121,21 +139,14 @@ class DemoFightScreensTest : public QObject {
 
     // The item card is the log panels' glass: the blurred screen under the dark fill, corners of 16.
     void theItemCardIsGlass() {
-        demo::DemoServer server;
-        server.setLogSink([](const QString&) {});
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
-        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("prefs_card.json")));
-        GameRoot root(store, nullptr);
-        root.resize(1400, 900);
-        root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
-        root.setProgress(1.0);
-        MudHomePage& page = *root.page();
+        DemoScreen demo(m_dir.filePath(QStringLiteral("prefs_card.json")), QSize(1400, 900));
+        QVERIFY(demo.start());
+        GameRoot& root = demo.root();
+        MudHomePage& page = demo.page();
         QTRY_VERIFY_WITH_TIMEOUT(page.hud()->storyHeader()->banner().shown(), 8000);
         page.state().itemHover().sendPopupExamine(QStringLiteral("Weathered Notice"));
         ItemCardView* card = page.itemCardView();
-        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible() && card->shouldShow(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible() && card->shouldShow(), 10000);
         QCOMPARE(card->cornerRadius(), 16.0);
         const QImage shot = render(root);
         QVERIFY(test::keepSnapshot(shot, QStringLiteral("demo_item_card.png")));
@@ -158,17 +169,9 @@ class DemoFightScreensTest : public QObject {
     }
 
     void aFinishedQuestIsHandedIn() {
-        demo::DemoServer server;
-        server.setLogSink([](const QString&) {});
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
-        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("prefs_handin.json")));
-        GameRoot root(store, nullptr);
-        root.resize(1400, 900);
-        root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
-        root.setProgress(1.0);
-        MudHomePage& page = *root.page();
+        DemoScreen demo(m_dir.filePath(QStringLiteral("prefs_handin.json")), QSize(1400, 900));
+        QVERIFY(demo.start());
+        MudHomePage& page = demo.page();
         QuestLog* log = page.hud()->questLog();
         QTRY_VERIFY_WITH_TIMEOUT(!log->quests().isEmpty(), 8000);
         QCOMPARE(log->quests().first().title, QStringLiteral("Pilgrim's Errand"));
@@ -176,7 +179,7 @@ class DemoFightScreensTest : public QObject {
         QCOMPARE(log->quests().first().barText(), QStringLiteral("Quest Completed"));
 
         QTest::mouseClick(log, Qt::LeftButton, Qt::NoModifier, log->questBarRect(0).center().toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(log->quests().first().title == QStringLiteral("Rat Problem"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(log->quests().first().title == QStringLiteral("Rat Problem"), 10000);
         QTRY_VERIFY(
             test::mainOutputContains(page.state(), QStringLiteral("Quest complete: Pilgrim's Errand")));
         // The fourth quest of the log moved up into view.

@@ -22,6 +22,24 @@ QStringList hostLines(QProcess& process) {
     return ours;
 }
 
+// The states of the loopback TCP connections made to `port` (the client's side of them), as the
+// kernel lists them: "01" established, "08" close-wait. Close-wait is set by the kernel when the far
+// end goes; only the program holding the socket ends it, by handling the goodbye.
+QStringList clientSocketStates(quint16 port) {
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    QStringList states;
+    if (!table.open(QIODevice::ReadOnly))
+        return states;
+    const QByteArray remote = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        // sl local_address rem_address st ...
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && fields[2].endsWith(remote))
+            states << QString::fromLatin1(fields[3]);
+    }
+    return states;
+}
+
 } // namespace
 
 class AppAgainstDemoWorldTest : public QObject {
@@ -38,14 +56,18 @@ private slots:
         QCOMPARE(recv.first(), QStringLiteral("[RECV] __CLIENT__ WINDOWS"));
         QVERIFY2(recv.at(1).endsWith(QStringLiteral("\\n")), qPrintable(recv.join(u'|')));
 
-        // The server goes away mid-session: the client keeps running.
+        // The server goes away mid-session: the client handles the lost connection and keeps running.
+        QVERIFY2(clientSocketStates(s.port).contains(QStringLiteral("01")),
+                 qPrintable(clientSocketStates(s.port).join(u' ')));
         s.server.terminate();
         QVERIFY(s.server.waitForFinished(5000));
-        QTest::qWait(1500);
+        QTRY_VERIFY_WITH_TIMEOUT(!clientSocketStates(s.port).contains(QStringLiteral("08")), 30000);
         QCOMPARE(s.app.state(), QProcess::Running);
         s.appOut.pump();
-        s.app.terminate();
-        QVERIFY(s.app.waitForFinished(10000));
+        // And it still answers: asked to end, it ends as a running program does.
+        QVERIFY(s.endApp());
+        QCOMPARE(s.app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(s.app.exitCode(), 0);
     }
 
     void corruptPreferencesAreKeptAsideAndPlayGoesOn() {
@@ -61,8 +83,11 @@ private slots:
         // The broken file is kept aside and the client starts from defaults; the pack marker lived in
         // that file, so the client now asks for the pack again instead of stopping.
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(prefs.fileName() + QStringLiteral(".bad")), 30000);
-        QTest::qWait(1500);
         QCOMPARE(s.app.state(), QProcess::Running);
+        // It still answers: asked to end, it ends as a running program does.
+        QVERIFY(s.endApp());
+        QCOMPARE(s.app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(s.app.exitCode(), 0);
         QFile bad(prefs.fileName() + QStringLiteral(".bad"));
         QVERIFY(bad.open(QIODevice::ReadOnly));
         QCOMPARE(bad.readAll(), QByteArray("{\"ui_fullscreen\": tru"));

@@ -11,6 +11,7 @@
 #include "support/fake_window_manager.h"
 #include "support/test_env.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace quenlor;
@@ -104,15 +105,20 @@ private slots:
         platform::PlatformServices services;
         services.windowManager = &wm;
         ClientEntry entry(services);
+        // Started before the root exists, so it can only overstate the time until the fade.
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         entry.start();
         QTRY_VERIFY(entry.app()->gameRoot() != nullptr);
         GameRoot* root = entry.app()->gameRoot();
         QTRY_VERIFY(root->isVisible());
         QCOMPARE(root->screenOpacity(), 0.0);
         QCOMPARE(root->logoOpacity(), 1.0);
-        QTest::qWait(GameRoot::kFadeDelayMs - 150);
-        QCOMPARE(root->screenOpacity(), 0.0); // not before 500 ms
-        QTRY_COMPARE_WITH_TIMEOUT(root->screenOpacity(), 1.0, 3000);
+        // Not before 500 ms: a busy machine only makes it later (the exact time is the root's own test).
+        QTRY_VERIFY_WITH_TIMEOUT(root->fadeStarted(), 10000);
+        QVERIFY2(sinceStart.elapsed() >= GameRoot::kFadeDelayMs,
+                 qPrintable(QString::number(sinceStart.elapsed())));
+        QTRY_COMPARE_WITH_TIMEOUT(root->screenOpacity(), 1.0, 10000);
         QCOMPARE(root->logoOpacity(), 0.0);
     }
 };

@@ -13,9 +13,8 @@
 #include "layout/floating_panel.h"
 #include "layout/panel_card.h"
 #include "main_windows/mud_home_page.h"
-#include "platform/preference_store.h"
 #include "session/command_sender.h"
-#include "support/loopback_server.h"
+#include "support/game_screen_on_loopback.h"
 #include "support/test_env.h"
 
 #include <QPaintEvent>
@@ -75,28 +74,21 @@ class GameHudOnScreenTest : public QObject {
     QTemporaryDir m_dir;
 
     struct Session {
-        test::LoopbackServer server;
-        platform::PreferenceStore store;
-        MudHomePage page;
-        explicit Session(const QString& prefs) : store(prefs), page(store, nullptr) {}
+        test::GameScreenOnLoopback screen;
+        test::LoopbackServer& server;
+        MudHomePage& page;
+        explicit Session(const QString& prefs)
+            : screen(prefs, QSize(1600, 1000)), server(screen.server()), page(screen.page()) {}
     };
 
     std::unique_ptr<Session> open(const QString& name) {
-        auto session = std::make_unique<Session>(m_dir.filePath(name));
-        qputenv("QUENLOR_SERVER_URL", session->server.url().toString().toUtf8());
-        return session;
+        return std::make_unique<Session>(m_dir.filePath(name));
     }
 
     static bool start(Session& s, const QString& statsLine) {
-        s.page.resize(1600, 1000);
-        s.page.show();
-        if (!QTest::qWaitForWindowExposed(&s.page))
+        if (!s.screen.start())
             return false;
-        QElapsedTimer t;
-        t.start();
-        while (!s.server.received().contains(QStringLiteral("__CLIENT__ WINDOWS")) && t.elapsed() < 5000)
-            QTest::qWait(20);
-        s.server.sendToLast(statsLine + u'\n');
+        s.screen.send(statsLine + u'\n');
         return true;
     }
 
@@ -110,14 +102,14 @@ class GameHudOnScreenTest : public QObject {
         auto s = open(QStringLiteral("target.json"));
         QVERIFY(start(*s, QString::fromLatin1(kStats)));
         TargetsStrip* strip = s->page.hud()->targetsStrip();
-        QTRY_COMPARE_WITH_TIMEOUT(strip->cards().size(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(strip->cards().size(), 2, 10000);
         // The strip is the targets panel's content.
         QVERIFY(s->page.panel(PanelId::Targets)->isAncestorOf(strip));
         QVERIFY(strip->isFocused(0));
 
         const int historyBefore = int(s->page.state().commands().history().size());
         QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->cardRect(1).center().toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(s->server.received().contains(QStringLiteral("target Orc\n")), 3000);
+        QVERIFY(s->screen.waitForCommand(QStringLiteral("target Orc\n")));
         QTRY_VERIFY(strip->isFocused(1));
         QVERIFY(!test::mainOutputContains(s->page.state(), QStringLiteral("target Orc")));
         QCOMPARE(int(s->page.state().commands().history().size()), historyBefore);
@@ -127,8 +119,7 @@ class GameHudOnScreenTest : public QObject {
         QEvent deactivate(QEvent::WindowDeactivate);
         QApplication::sendEvent(strip, &deactivate);
         QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, strip->cardRect(0).center().toPoint());
-        QTest::qWait(150);
-        QVERIFY(!s->server.received().contains(QStringLiteral("target Goblin\n")));
+        QVERIFY(!s->screen.sentSoFar().contains(QStringLiteral("target Goblin\n")));
         QVERIFY(strip->isFocused(1));
     }
 
@@ -136,7 +127,7 @@ class GameHudOnScreenTest : public QObject {
         auto s = open(QStringLiteral("quest.json"));
         QVERIFY(start(*s, QString::fromLatin1(kStats)));
         QuestLog* log = s->page.hud()->questLog();
-        QTRY_COMPARE_WITH_TIMEOUT(log->quests().size(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(log->quests().size(), 2, 10000);
         QVERIFY(log->isVisible());
         QVERIFY(!log->questBarRect(0).isEmpty());
         QVERIFY(log->rect().contains(log->questBarRect(0).center().toPoint()));
@@ -144,22 +135,21 @@ class GameHudOnScreenTest : public QObject {
         // The unfinished quest's bar does nothing; the finished one is handed in, echoed as typed.
         QTest::mouseClick(log, Qt::LeftButton, Qt::NoModifier, log->questBarRect(1).center().toPoint());
         QTest::mouseClick(log, Qt::LeftButton, Qt::NoModifier, log->questBarRect(0).center().toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(s->server.received().contains(QStringLiteral("quest complete 1\n")), 3000);
+        QVERIFY(s->screen.waitForCommand(QStringLiteral("quest complete 1\n")));
         QVERIFY(!s->server.received().contains(QStringLiteral("quest complete 2\n")));
         QTRY_VERIFY(test::mainOutputContains(s->page.state(), QStringLiteral("> quest complete 1")));
 
         // A press that is hidden away before the release sends nothing. (The status report also asks
         // for the map after a short delay, so only the hand-ins are counted.)
-        const auto handIns = [&] {
-            return int(s->server.received().filter(QStringLiteral("quest complete")).size());
+        const auto handIns = [&](const QStringList& sent) {
+            return int(sent.filter(QStringLiteral("quest complete")).size());
         };
-        const int sent = handIns();
+        const int sent = handIns(s->server.received());
         QTest::mousePress(log, Qt::LeftButton, Qt::NoModifier, log->questBarRect(0).center().toPoint());
         log->hide();
         log->show();
         QTest::mouseRelease(log, Qt::LeftButton, Qt::NoModifier, log->questBarRect(0).center().toPoint());
-        QTest::qWait(150);
-        QCOMPARE(handIns(), sent);
+        QCOMPARE(handIns(s->screen.sentSoFar()), sent);
     }
 
     void hudClicksLeaveTheKeysWithTheCommandLine() {
@@ -173,9 +163,9 @@ class GameHudOnScreenTest : public QObject {
         QuickCastRow* row = s->page.quickCastRow();
         QuestLog* quests = s->page.hud()->questLog();
         BottomOrbHud* orbs = s->page.orbHud();
-        QTRY_COMPARE_WITH_TIMEOUT(strip->cards().size(), 2, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(row->orderedAbilities().size(), 1, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(quests->quests().size(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(strip->cards().size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(row->orderedAbilities().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(quests->quests().size(), 2, 10000);
         const auto buttonOf = [&](QuickCastSlot::Kind kind) {
             for (int i = 0; i < row->layout().buttons.size(); ++i)
                 if (row->layout().buttons[i].kind == kind)
@@ -214,7 +204,7 @@ class GameHudOnScreenTest : public QObject {
             // Typed at once, as a player would, to whatever holds the keyboard now.
             QTest::keyClicks(nullptr, QStringLiteral("look"));
             QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
-            QTRY_VERIFY2_WITH_TIMEOUT(looks() == before + 1, click.what, 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(looks() == before + 1, click.what, 10000);
         }
     }
 
@@ -224,12 +214,14 @@ class GameHudOnScreenTest : public QObject {
             start(*s, QString::fromLatin1(kStats).replace(QStringLiteral("\"ultimate_charge_pct\":40"),
                                                           QStringLiteral("\"ultimate_charge_pct\":100"))));
         QuickCastRow* row = s->page.quickCastRow();
-        QTRY_VERIFY_WITH_TIMEOUT(row->isPulsing(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(row->isPulsing(), 10000);
         // Nothing else changes: the command line's caret does not blink (the screen holds the keys).
         s->page.setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(!s->page.commandLine()->hasFocus());
-        // Let the screen settle: the first frames after the status line repaint everything.
-        QTest::qWait(300);
+        // Let the screen settle: the status line's rebuild (pending for the next frame) is run now and
+        // the repaints it and the focus change posted are delivered before recording starts.
+        s->page.rebuildNow();
+        QCoreApplication::processEvents();
         int ultimate = -1;
         for (int i = 0; i < row->layout().buttons.size(); ++i)
             if (row->layout().buttons[i].kind == QuickCastSlot::Kind::Ultimate)
@@ -240,9 +232,8 @@ class GameHudOnScreenTest : public QObject {
                             reach.toAlignedRect().size());
 
         PaintRecorder recorder(&s->page);
-        QTest::qWait(500);
-        // About 30 frames of pulse in half a second, each limited to the button and its glow.
-        QVERIFY2(recorder.events >= 10, qPrintable(QString::number(recorder.events)));
+        // Ten frames of pulse, each limited to the button and its glow.
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.events >= 10, 10000);
         const QRect bounds = recorder.painted.boundingRect();
         QVERIFY2(allowed.contains(bounds),
                  qPrintable(QStringLiteral("painted %1,%2 %3x%4 outside %5,%6 %7x%8 by %9")

@@ -4,10 +4,10 @@
 #include "main_windows/game_root.h"
 #include "main_windows/mud_home_page.h"
 #include "platform/preference_store.h"
+#include "support/manual_timers.h"
 #include "support/test_env.h"
 
 #include <QEasingCurve>
-#include <QElapsedTimer>
 #include <QGraphicsEffect>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,20 +49,22 @@ class GameRootTest : public QObject {
 
     void fadeStartsHalfASecondAfterShowing() {
         platform::PreferenceStore store(m_dir.filePath(QStringLiteral("b.json")));
-        GameRoot root(store, nullptr);
+        test::ManualTimers timers;
+        GameRoot root(store, platform::PlatformServices{}, timers.factory());
         root.resize(800, 600);
-        QElapsedTimer sinceShown;
-        sinceShown.start();
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
-        QTest::qWait(350);
-        // (On a machine too busy to get here well within the half second there is nothing to see.)
-        if (sinceShown.elapsed() < 450) {
-            QCOMPARE(root.screenOpacity(), 0.0);
-            QCOMPARE(root.logoOpacity(), 1.0);
-        }
+        timers.advance(GameRoot::kFadeDelayMs - 1);
+        QVERIFY(!root.fadeStarted());
+        QCOMPARE(root.screenOpacity(), 0.0);
+        QCOMPARE(root.logoOpacity(), 1.0);
         QVERIFY(root.page()->graphicsEffect());
-        QTRY_COMPARE_WITH_TIMEOUT(root.screenOpacity(), 1.0, 4000);
+        // Shown again (restored from the task bar) before the start: still one fade, on time.
+        root.hide();
+        root.show();
+        timers.advance(1);
+        QVERIFY(root.fadeStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(root.screenOpacity(), 1.0, 10000);
         QCOMPARE(root.logoOpacity(), 0.0);
         // Fully shown: the screen paints without the opacity effect.
         QVERIFY(!root.page()->graphicsEffect());
@@ -70,11 +72,15 @@ class GameRootTest : public QObject {
 
     void rootGoneBeforeTheFadeStarts() {
         platform::PreferenceStore store(m_dir.filePath(QStringLiteral("c.json")));
-        auto* root = new GameRoot(store, nullptr);
+        test::ManualTimers timers;
+        auto* root = new GameRoot(store, platform::PlatformServices{}, timers.factory());
         root->show();
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(root));
+        QCOMPARE(timers.activeCount(), 1);
         delete root;
-        QTest::qWait(600); // the pending start must not touch the deleted root
+        // The pending start went with the root: its due time passes without touching it.
+        QCOMPARE(timers.activeCount(), 0);
+        timers.advance(GameRoot::kFadeDelayMs * 2);
     }
 
     void backdropMadeOncePerWindowSize() {
@@ -90,8 +96,8 @@ class GameRootTest : public QObject {
         QCOMPARE(glass.blurred().size(), QSize(900, 700));
         for (int i = 0; i < 5; ++i) {
             root.page()->state().appendOutputLine(QStringLiteral("line %1").arg(i));
+            root.page()->rebuildNow();
             root.repaint();
-            QTest::qWait(20);
         }
         QCOMPARE(glass.blurCount(), blurs);
         root.resize(1000, 700);

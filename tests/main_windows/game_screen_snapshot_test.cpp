@@ -8,6 +8,7 @@
 #include "main_windows/game_root.h"
 #include "main_windows/mud_home_page.h"
 #include "platform/preference_store.h"
+#include "support/game_screen_on_loopback.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -54,7 +55,8 @@ void feedSession(MudHomePage& page) {
 }
 
 QImage render(GameRoot& root) {
-    QTest::qWait(60);
+    // The screen update still waiting for its frame, now.
+    root.page()->rebuildNow();
     return root.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -78,15 +80,18 @@ class GameScreenSnapshotTest : public QObject {
         QFETCH(QSize, size);
         QFETCH(bool, combine);
         const QString path = m_dir.filePath(QStringLiteral("prefs_%1.json").arg(size.width()));
-        platform::PreferenceStore store(path);
-        store.setBool(QStringLiteral("ui_combine_main_combat"), combine);
-        GameRoot root(store, nullptr);
-        root.resize(size);
-        root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
-        root.setProgress(1.0);
-        MudHomePage& page = *root.page();
-        QTest::qWait(60);
+        test::GameScreenOnLoopback::Options options;
+        options.size = size;
+        options.inGameRoot = true;
+        options.holdFade = true;
+        options.offline = true;
+        options.prefs = [combine](platform::PreferenceStore& store) {
+            store.setBool(QStringLiteral("ui_combine_main_combat"), combine);
+        };
+        test::GameScreenOnLoopback screen(path, options);
+        QVERIFY(screen.start());
+        GameRoot& root = *screen.root();
+        MudHomePage& page = screen.page();
         feedSession(page);
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 

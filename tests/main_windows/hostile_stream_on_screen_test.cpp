@@ -9,6 +9,7 @@
 #include "output/output_buffer.h"
 #include "output/output_buffers.h"
 #include "platform/preference_store.h"
+#include "support/game_screen_on_loopback.h"
 #include "support/test_env.h"
 
 #include <QElapsedTimer>
@@ -123,15 +124,16 @@ class HostileStreamOnScreenTest : public QObject {
         QFETCH(QStringList, messages);
         QFETCH(int, added);
 
-        platform::PreferenceStore store(
-            m_dir.filePath(QStringLiteral("prefs_%1.json").arg(QTest::currentDataTag())));
-        GameRoot root(store, nullptr);
-        root.resize(1400, 900);
-        root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
-        root.setProgress(1.0);
-        MudHomePage& page = *root.page();
-        QTest::qWait(60);
+        // Shown in full at once, with the failed connection's notice in before anything is counted.
+        test::GameScreenOnLoopback::Options options;
+        options.inGameRoot = true;
+        options.holdFade = true;
+        options.offline = true;
+        test::GameScreenOnLoopback screen(
+            m_dir.filePath(QStringLiteral("prefs_%1.json").arg(QTest::currentDataTag())), options);
+        QVERIFY(screen.start());
+        GameRoot& root = *screen.root();
+        MudHomePage& page = screen.page();
 
         // Very generous: only a path that grows with the square of the input gets near it.
         QElapsedTimer clock;

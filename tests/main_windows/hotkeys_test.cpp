@@ -4,8 +4,7 @@
 #include "input/command_line.h"
 #include "input/hotkeys.h"
 #include "main_windows/mud_home_page.h"
-#include "platform/preference_store.h"
-#include "support/loopback_server.h"
+#include "support/game_screen_on_loopback.h"
 #include "support/test_env.h"
 
 #include <QTemporaryDir>
@@ -26,13 +25,15 @@ class HotkeysTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<test::LoopbackServer> m_server;
-    std::unique_ptr<platform::PreferenceStore> m_store;
-    std::unique_ptr<MudHomePage> m_page;
+    std::unique_ptr<test::GameScreenOnLoopback> m_screen;
+    MudHomePage* m_page = nullptr;
 
     CommandLine* line() { return m_page->commandLine(); }
-    QStringList sent() const {
-        QStringList out = m_server->received();
+    // The commands the server got so far, or, proven complete by a sentinel, all the client sent.
+    QStringList sent() const { return commands(m_screen->server().received()); }
+    QStringList sentNow() { return commands(m_screen->sentSoFar()); }
+    static QStringList commands(QStringList out) {
+        out.removeIf(&test::GameScreenOnLoopback::isSentinel);
         out.removeAll(QStringLiteral("__CLIENT__ WINDOWS"));
         out.removeAll(QStringLiteral("map_ui\n"));
         out.removeAll(QStringLiteral("look\n"));
@@ -46,26 +47,18 @@ class HotkeysTest : public QObject {
     }
 
     void init() {
-        m_server = std::make_unique<test::LoopbackServer>();
-        qputenv("QUENLOR_SERVER_URL", m_server->url().toString().toUtf8());
-        m_store = std::make_unique<platform::PreferenceStore>(m_dir.filePath(QStringLiteral("prefs.json")));
-        m_page = std::make_unique<MudHomePage>(*m_store, nullptr);
-        m_page->resize(1400, 900);
-        m_page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(m_server->received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
-        m_server->sendToLast(QString::fromLatin1(kStats) + u'\n');
+        m_screen = std::make_unique<test::GameScreenOnLoopback>(m_dir.filePath(QStringLiteral("prefs.json")));
+        m_page = &m_screen->page();
+        QVERIFY(m_screen->start());
+        m_screen->send(QString::fromLatin1(kStats) + u'\n');
         QTRY_COMPARE(m_page->state().snapshot().abilities().size(), 3);
-        QTest::qWait(50);
-        m_server->received(); // settle
         line()->setFocus();
         QTRY_VERIFY(line()->hasFocus());
     }
 
     void cleanup() {
-        m_page.reset();
-        m_store.reset();
-        m_server.reset();
+        m_page = nullptr;
+        m_screen.reset();
     }
 
     void slotsAndKeys_data() {
@@ -96,8 +89,7 @@ class HotkeysTest : public QObject {
         QTest::keyClick(line(), Qt::Key_2);
         QTest::keyClick(line(), Qt::Key_9);
         QTest::keyClick(line(), Qt::Key_Underscore, Qt::ShiftModifier);
-        QTest::qWait(100);
-        QCOMPARE(sent(), QStringList{QStringLiteral("slash\n")});
+        QCOMPARE(sentNow(), QStringList{QStringLiteral("slash\n")});
         QVERIFY(line()->text().isEmpty());
         // With text in the line, digits are typed.
         QTest::keyClicks(line(), QStringLiteral("say 3"));
@@ -105,8 +97,7 @@ class HotkeysTest : public QObject {
         // Keypad 8 in the empty line is slot 7 (nothing there), not a step north.
         line()->clear();
         QTest::keyClick(line(), Qt::Key_8, Qt::KeypadModifier);
-        QTest::qWait(100);
-        QVERIFY(!sent().contains(QStringLiteral("north\n")));
+        QVERIFY(!sentNow().contains(QStringLiteral("north\n")));
         QVERIFY(line()->text().isEmpty());
     }
 
@@ -121,17 +112,15 @@ class HotkeysTest : public QObject {
         QTRY_VERIFY(sent().contains(QStringLiteral("map\n")));
         QVERIFY(line()->hasFocus());
         // The server opens the overlay; the next Tab closes it without sending.
-        m_server->sendToLast(QStringLiteral("__MAPCMD__\n"));
+        m_screen->send(QStringLiteral("__MAPCMD__\n"));
         QTRY_VERIFY(m_page->state().mapOverlayOpen());
         const int before = int(sent().size());
         QTest::keyClick(line(), Qt::Key_Tab);
         QTRY_VERIFY(!m_page->state().mapOverlayOpen());
-        QTest::qWait(50);
-        QCOMPARE(int(sent().size()), before);
+        QCOMPARE(int(sentNow().size()), before);
         // A key that is not bound is left alone.
         QTest::keyClick(line(), Qt::Key_F9);
-        QTest::qWait(50);
-        QCOMPARE(int(sent().size()), before);
+        QCOMPARE(int(sentNow().size()), before);
     }
 };
 

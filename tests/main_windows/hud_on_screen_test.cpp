@@ -5,8 +5,7 @@
 #include "hud/quick_cast_row.h"
 #include "input/command_line.h"
 #include "main_windows/mud_home_page.h"
-#include "platform/preference_store.h"
-#include "support/loopback_server.h"
+#include "support/game_screen_on_loopback.h"
 #include "support/test_env.h"
 
 #include <QTemporaryDir>
@@ -44,18 +43,14 @@ class HudOnScreenTest : public QObject {
     }
 
     void bottlesAndAbilitiesSendTheirCommands() {
-        test::LoopbackServer server;
-        qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
-        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("prefs.json")));
-        MudHomePage page(store, nullptr);
-        page.resize(1600, 1000);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QTRY_VERIFY_WITH_TIMEOUT(server.received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
+        test::GameScreenOnLoopback screen(m_dir.filePath(QStringLiteral("prefs.json")), QSize(1600, 1000));
+        QVERIFY(screen.start());
+        test::LoopbackServer& server = screen.server();
+        MudHomePage& page = screen.page();
 
         server.sendToLast(QString::fromLatin1(kStats) + u'\n');
         BottomOrbHud* hud = page.orbHud();
-        QTRY_COMPARE_WITH_TIMEOUT(hud->state().orbs.hpText, QStringLiteral("30/120"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(hud->state().orbs.hpText, QStringLiteral("30/120"), 10000);
         QCOMPARE(hud->state().health.charges, 2);
         QuickCastRow* row = page.quickCastRow();
         QTRY_COMPARE(row->orderedAbilities().size(), 2);
@@ -65,18 +60,18 @@ class HudOnScreenTest : public QObject {
         QVERIFY(row->geometry().bottom() < page.commandLine()->geometry().top());
 
         QTest::mouseClick(hud, Qt::LeftButton, Qt::NoModifier, hud->healthBottleRect().center().toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(server.received().contains(QStringLiteral("heal\n")), 3000);
+        QVERIFY(screen.waitForCommand(QStringLiteral("heal\n")));
         QTRY_VERIFY(test::mainOutputContains(page.state(), QStringLiteral("> heal")));
 
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->buttonRect(abilityButton(*row, 0)).center().toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(server.received().contains(QStringLiteral("slash\n")), 3000);
+        QVERIFY(screen.waitForCommand(QStringLiteral("slash\n")));
         QCOMPARE(page.state().queuedAbilityKeys(), QStringList{QStringLiteral("slash")});
         // The server reports the ability used: the hourglass goes.
         server.sendToLast(QString::fromLatin1(kStats)
                               .replace(QStringLiteral("\"cooldown\":4,\"cooldown_remaining\":0"),
                                        QStringLiteral("\"cooldown\":4,\"cooldown_remaining\":4")) +
                           u'\n');
-        QTRY_VERIFY_WITH_TIMEOUT(page.state().queuedAbilityKeys().isEmpty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.state().queuedAbilityKeys().isEmpty(), 10000);
     }
 };
 

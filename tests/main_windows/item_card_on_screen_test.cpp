@@ -7,8 +7,7 @@
 #include "output/item_card_view.h"
 #include "output/item_link_hover.h"
 #include "output/log_view.h"
-#include "platform/preference_store.h"
-#include "support/loopback_server.h"
+#include "support/game_screen_on_loopback.h"
 #include "support/test_env.h"
 
 #include <QTemporaryDir>
@@ -46,21 +45,15 @@ class ItemCardOnScreenTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<test::LoopbackServer> m_server;
-    std::unique_ptr<platform::PreferenceStore> m_store;
-    std::unique_ptr<MudHomePage> m_page;
+    std::unique_ptr<test::GameScreenOnLoopback> m_screen;
+    test::LoopbackServer* m_server = nullptr;
+    MudHomePage* m_page = nullptr;
 
     bool openScreen() {
-        m_server = std::make_unique<test::LoopbackServer>();
-        qputenv("QUENLOR_SERVER_URL", m_server->url().toString().toUtf8());
-        m_store = std::make_unique<platform::PreferenceStore>(m_dir.filePath(QStringLiteral("prefs.json")));
-        m_page = std::make_unique<MudHomePage>(*m_store, nullptr);
-        m_page->resize(1400, 900);
-        m_page->show();
-        if (!QTest::qWaitForWindowExposed(m_page.get()))
-            return false;
-        return QTest::qWaitFor([&] { return m_server->received().contains(QStringLiteral("__CLIENT__ WINDOWS")); },
-                               5000);
+        m_screen = std::make_unique<test::GameScreenOnLoopback>(m_dir.filePath(QStringLiteral("prefs.json")));
+        m_server = &m_screen->server();
+        m_page = &m_screen->page();
+        return m_screen->start();
     }
 
     // The server sends one line and the test waits until the main output shows it.
@@ -82,9 +75,9 @@ class ItemCardOnScreenTest : public QObject {
         test::isolateUserFolders();
     }
     void cleanup() {
-        m_page.reset();
-        m_store.reset();
-        m_server.reset();
+        m_page = nullptr;
+        m_server = nullptr;
+        m_screen.reset();
     }
 
     void restingOnAnItemLinkShowsItsCardAndATabSendsItsCommand() {
@@ -95,7 +88,7 @@ class ItemCardOnScreenTest : public QObject {
         const auto link = findLink(m_page->mainOutputView());
         QVERIFY(link);
         // One rest, one request, straight to the socket: nothing echoed.
-        QTRY_COMPARE_WITH_TIMEOUT(examineRequests().size(), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(examineRequests().size(), 1, 10000);
         QCOMPARE(examineRequests().first(),
                  QStringLiteral("examine __POPUP__ {\"name\":\"Rusty Sword\",\"uid\":42,\"loc\":\"room\"}\n"));
         QVERIFY(!hasLine(*m_page, QStringLiteral("examine")));
@@ -105,7 +98,7 @@ class ItemCardOnScreenTest : public QObject {
         m_server->sendToLast(QStringLiteral("__ITEMCARD__ {\"name\":\"Rusty Sword\",\"name_tagged\":"
                                             "\"<yellow>Rusty Sword</yellow>\",\"text\":\"A pitted old blade.\\n"
                                             "Damage 3-5\",\"loc\":\"room\",\"uid\":42}\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 10000);
         QCOMPARE(card->card().name, QStringLiteral("Rusty Sword"));
         QVERIFY(card->bodyPlainText().contains(QStringLiteral("Damage 3-5")));
         // Above every panel: the topmost of the screen's shown widgets.
@@ -120,10 +113,10 @@ class ItemCardOnScreenTest : public QObject {
         const ItemActionTab tab = tabs.first();
         QVERIFY(!tab.command.isEmpty());
         QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, card->tabRect(0).center().toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(m_server->received().contains(tab.command + QLatin1Char('\n')), 3000);
+        QVERIFY(m_screen->waitForCommand(tab.command + QLatin1Char('\n')));
         // The ordinary command path: the echo shows in the main output.
         QTRY_VERIFY_WITH_TIMEOUT(hasLine(*m_page, QStringLiteral("> ") + tab.displayCmd.value_or(tab.command)),
-                                 3000);
+                                 10000);
     }
 
     void leavingTheLinkHidesTheCardAndTheCrossClosesAPinnedOne() {
@@ -133,29 +126,33 @@ class ItemCardOnScreenTest : public QObject {
         LogView* view = m_page->mainOutputView();
         const auto link = findLink(view);
         QVERIFY(link);
-        QTRY_COMPARE_WITH_TIMEOUT(examineRequests().size(), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(examineRequests().size(), 1, 10000);
         const QString cardLine = QStringLiteral("__ITEMCARD__ {\"name\":\"Lantern\",\"text\":\"A brass lantern.\","
                                                 "\"loc\":\"inventory\"}\n");
         m_server->sendToLast(cardLine);
         ItemCardView* card = m_page->itemCardView();
-        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 10000);
 
         // Hover only: leaving the link (and never entering the card) hides it.
         moveTo(view, QPoint(view->width() - 3, view->height() - 3));
-        QTRY_VERIFY_WITH_TIMEOUT(!card->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!card->isVisible(), 10000);
         QVERIFY(m_page->state().itemCard().text.isEmpty());
 
         // A click pins: leaving no longer hides it; the cross does.
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *link);
-        QTRY_COMPARE_WITH_TIMEOUT(examineRequests().size(), 2, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(examineRequests().size(), 2, 10000);
         QVERIFY(m_page->state().itemHover().isPinned());
         m_server->sendToLast(cardLine);
-        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 10000);
         moveTo(view, QPoint(view->width() - 3, view->height() - 3));
-        QTest::qWait(ItemLinkHoverController::kHideDelayMs * 2);
+        QVERIFY(!m_page->state().itemHover().isHoveringItemLink());
+        // No hide is on its way, and one falling due now would leave the pinned card.
+        QVERIFY(!m_page->state().itemHover().isHidePending());
+        m_page->state().itemHover().hideItemPopupIfAllowed();
+        m_page->rebuildNow();
         QVERIFY(card->isVisible());
         QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, card->closeButtonRect().center().toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(!card->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!card->isVisible(), 10000);
         QVERIFY(!m_page->state().itemHover().isPinned());
         QVERIFY(m_page->state().itemCard().name.isEmpty());
     }
@@ -166,8 +163,8 @@ class ItemCardOnScreenTest : public QObject {
         const auto link = findLink(m_page->mainOutputView());
         QVERIFY(link);
         QTest::mouseClick(m_page->mainOutputView(), Qt::LeftButton, Qt::NoModifier, *link);
-        QTRY_VERIFY_WITH_TIMEOUT(m_server->received().contains(QStringLiteral("north\n")), 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(hasLine(*m_page, QStringLiteral("> north")), 3000);
+        QVERIFY(m_screen->waitForCommand(QStringLiteral("north\n")));
+        QTRY_VERIFY_WITH_TIMEOUT(hasLine(*m_page, QStringLiteral("> north")), 10000);
         QVERIFY(examineRequests().isEmpty());
     }
 };

@@ -23,7 +23,7 @@
 #include "platform/preference_store.h"
 #include "platform/url_opener.h"
 #include "support/fake_window_manager.h"
-#include "support/loopback_server.h"
+#include "support/game_screen_on_loopback.h"
 #include "support/recording_audio.h"
 #include "support/test_env.h"
 #include "support/widget_click.h"
@@ -72,42 +72,54 @@ class MenusOnScreenTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<test::LoopbackServer> m_server;
-    std::unique_ptr<platform::PreferenceStore> m_store;
+    std::unique_ptr<test::GameScreenOnLoopback> m_screen;
+    test::LoopbackServer* m_server = nullptr;
+    platform::PreferenceStore* m_store = nullptr;
     test::RecordingFactory* m_audio = nullptr;
     std::unique_ptr<test::RecordingFactory> m_audioOwner;
     test::FakeWindowManager m_windows;
     FakeUrlOpener m_urls;
-    std::unique_ptr<GameRoot> m_root;
+    GameRoot* m_root = nullptr;
     MudHomePage* m_page = nullptr;
     QList<int> m_exits;
 
     QStringList sent() const {
         QStringList out = m_server->received();
+        out.removeIf(&test::GameScreenOnLoopback::isSentinel);
         out.removeAll(QStringLiteral("map_ui\n"));
         return out;
     }
     GameMenus& menus() { return m_page->menus(); }
 
-    void startScreen(QSize size = QSize(1400, 900)) {
+    // The game root with the screen, its loopback server and a fresh preference file; not yet shown.
+    void makeScreen(QSize size = QSize(1400, 900)) {
         m_audioOwner = std::make_unique<test::RecordingFactory>();
         m_audio = m_audioOwner.get();
-        platform::PlatformServices services;
-        services.audio = m_audio;
-        services.windowManager = &m_windows;
-        services.urlOpener = &m_urls;
-        m_root = std::make_unique<GameRoot>(*m_store, services);
-        m_root->resize(size);
-        m_root->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
-        m_page = m_root->page();
+        test::GameScreenOnLoopback::Options options;
+        options.size = size;
+        options.inGameRoot = true;
+        options.services.audio = m_audio;
+        options.services.windowManager = &m_windows;
+        options.services.urlOpener = &m_urls;
+        QFile::remove(m_dir.filePath(QStringLiteral("prefs.json")));
+        m_screen = std::make_unique<test::GameScreenOnLoopback>(m_dir.filePath(QStringLiteral("prefs.json")),
+                                                                options);
+        m_server = &m_screen->server();
+        m_store = &m_screen->store();
+        m_root = m_screen->root();
+        m_page = &m_screen->page();
         m_page->setExitHandler([this](int code) { m_exits << code; });
-        QTRY_VERIFY_WITH_TIMEOUT(m_server->received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
+    }
+
+    void startScreen(QSize size = QSize(1400, 900)) {
+        if (!m_screen)
+            makeScreen(size);
+        QVERIFY(m_screen->start());
         m_server->sendToLast(QString::fromLatin1(kScene));
         QTRY_VERIFY(m_page->state().connected());
-        QTRY_COMPARE_WITH_TIMEOUT(m_page->orbHud()->state().orbs.hpText, QStringLiteral("90/120"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_page->orbHud()->state().orbs.hpText, QStringLiteral("90/120"), 10000);
         // The screen has faded in over the logo.
-        QTRY_COMPARE_WITH_TIMEOUT(m_root->screenOpacity(), 1.0, 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_root->screenOpacity(), 1.0, 10000);
         QTRY_VERIFY(m_page->commandLine()->hasFocus());
     }
 
@@ -152,7 +164,6 @@ class MenusOnScreenTest : public QObject {
         QCOMPARE(d->workingCopy().uiScale, scale);
         test::clickInView(d->saveButton());
         QCOMPARE(m_page->state().settings().uiScale, scale);
-        QTest::qWait(80);
         m_page->rebuildNow();
     }
 
@@ -196,10 +207,6 @@ class MenusOnScreenTest : public QObject {
     }
 
     void init() {
-        m_server = std::make_unique<test::LoopbackServer>();
-        qputenv("QUENLOR_SERVER_URL", m_server->url().toString().toUtf8());
-        QFile::remove(m_dir.filePath(QStringLiteral("prefs.json")));
-        m_store = std::make_unique<platform::PreferenceStore>(m_dir.filePath(QStringLiteral("prefs.json")));
         m_windows.calls.clear();
         m_urls.allowed = false;
         m_urls.opened.clear();
@@ -207,11 +214,12 @@ class MenusOnScreenTest : public QObject {
     }
 
     void cleanup() {
-        m_root.reset();
+        m_root = nullptr;
         m_page = nullptr;
+        m_store = nullptr;
+        m_server = nullptr;
+        m_screen.reset();
         m_audioOwner.reset();
-        m_store.reset();
-        m_server.reset();
         qunsetenv("QUENLOR_SERVER_URL_Live_9999_LiveIP");
         qunsetenv("QUENLOR_SERVER_URL_Dev_9998_LiveIP");
     }
@@ -263,13 +271,13 @@ class MenusOnScreenTest : public QObject {
         QTRY_VERIFY(menus().ownsWidget(QApplication::focusWidget()));
         for (int tab = 0; tab < 5; ++tab) {
             d->setCurrentTab(tab);
-            QTest::qWait(30);
+            QTRY_VERIFY(d->pageScroller(tab)->isVisible());
             QVERIFY(test::keepSnapshot(m_root->grab(), QStringLiteral("screen_settings_tab%1.png").arg(tab)));
         }
         // The newest lines of the main output lie under the UI tab's empty lower part: none of their
         // text may show through the card there.
         d->setCurrentTab(SettingsDialog::UiTab);
-        QTest::qWait(30);
+        QTRY_VERIFY(d->pageScroller(SettingsDialog::UiTab)->isVisible());
         const QImage shot = m_root->grab().toImage();
         const QRect page = inPage(d->pageScroller(SettingsDialog::UiTab), m_page);
         const QRect main = m_page->panel(PanelId::Main)->geometry();
@@ -280,13 +288,18 @@ class MenusOnScreenTest : public QObject {
             for (int x = under.left(); x <= under.right(); ++x)
                 bright += qGray(shot.pixel(x, y)) > 150;
         QCOMPARE(bright, 0);
-        // The focus keeper (3 s) leaves the keyboard with the dialog.
-        QTest::qWait(3300);
+        // The focus keeper leaves the keyboard with the dialog: its 3 s brought forward.
+        QTimer& keeper = m_page->state().commandRefocusTimerForTest();
+        const int keeperMs = keeper.interval();
+        QSignalSpy kept(&keeper, &QTimer::timeout);
+        keeper.start(0);
+        QVERIFY(kept.wait());
+        keeper.setInterval(keeperMs);
         QVERIFY(menus().ownsWidget(QApplication::focusWidget()));
         // Keys typed in the dialog stay there: F5 sends nothing.
         const int before = int(sent().size());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-        QTest::qWait(50);
+        QVERIFY(!m_screen->sentSoFar().contains(QStringLiteral("score\n")));
         QCOMPARE(int(sent().size()), before);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!menus().menuOpen());
@@ -357,7 +370,7 @@ class MenusOnScreenTest : public QObject {
         QVERIFY(d);
         QCOMPARE(menus().mainMenu().depth(), 0);
         d->setCurrentTab(SettingsDialog::AudioTab);
-        QTest::qWait(20);
+        QTRY_VERIFY(d->pageScroller(SettingsDialog::AudioTab)->isVisible());
         StepSlider* music = d->musicSlider();
         QTest::mouseClick(music, Qt::LeftButton, {}, music->knobCentre(16).toPoint());
         // Nothing changes before Save.
@@ -374,7 +387,7 @@ class MenusOnScreenTest : public QObject {
         // Moving it and pressing Close leaves it.
         d = openSettingsWithEscape();
         d->setCurrentTab(SettingsDialog::AudioTab);
-        QTest::qWait(20);
+        QTRY_VERIFY(d->pageScroller(SettingsDialog::AudioTab)->isVisible());
         QTest::mouseClick(d->musicSlider(), Qt::LeftButton, {}, d->musicSlider()->knobCentre(2).toPoint());
         test::clickInView(d->closeButton());
         QCOMPARE(m_page->state().settings().musicVolume, 0.8);
@@ -400,13 +413,14 @@ class MenusOnScreenTest : public QObject {
 
     void changeServerDialsTheOtherEnvironment() {
         test::LoopbackServer dev;
+        makeScreen();
         qunsetenv("QUENLOR_SERVER_URL");
         qputenv("QUENLOR_SERVER_URL_Live_9999_LiveIP", m_server->url().toString().toUtf8());
         qputenv("QUENLOR_SERVER_URL_Dev_9998_LiveIP", dev.url().toString().toUtf8());
         startScreen();
         SettingsDialog* d = openSettingsWithEscape();
         d->setCurrentTab(SettingsDialog::ServersTab);
-        QTest::qWait(20);
+        QTRY_VERIFY(d->pageScroller(SettingsDialog::ServersTab)->isVisible());
         test::clickInView(d->findChild<PillButton*>(QStringLiteral("changeServerButton")));
         ServerSelectionDialog* choose = menus().serverDialog();
         QVERIFY(choose);
@@ -414,7 +428,7 @@ class MenusOnScreenTest : public QObject {
         QVERIFY(test::keepSnapshot(m_root->grab(), QStringLiteral("screen_server_menu.png")));
         test::clickInView(choose->options()[2]); // "Dev on port 9998 - Live IP"
         test::clickInView(choose->connectButton());
-        QTRY_VERIFY_WITH_TIMEOUT(dev.received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(dev.received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 10000);
         QCOMPARE(m_page->state().selectedEnvironment(), QStringLiteral("Dev_9998_LiveIP"));
         QCOMPARE(m_store->getString(QStringLiteral("selectedEnvironment")),
                  std::optional<QString>(QStringLiteral("Dev_9998_LiveIP")));
@@ -423,15 +437,19 @@ class MenusOnScreenTest : public QObject {
         // The same environment again does not reconnect.
         test::clickInView(d->findChild<PillButton*>(QStringLiteral("changeServerButton")));
         test::clickInView(menus().serverDialog()->connectButton());
-        QTest::qWait(100);
+        // A line sent after the click arrives on the connection that was there.
+        const QString sentinel = QStringLiteral("after the same server\n");
+        QVERIFY(m_page->state().session().sendRawLine(sentinel));
+        QTRY_VERIFY(dev.received().contains(sentinel));
         QCOMPARE(dev.connectionCount(), 1);
+        QCOMPARE(int(dev.received().count(QStringLiteral("__CLIENT__ WINDOWS"))), 1);
     }
 
     void switchesActAtOnce() {
         startScreen();
         SettingsDialog* d = openSettingsWithEscape();
         d->setCurrentTab(SettingsDialog::UiTab);
-        QTest::qWait(20);
+        QTRY_VERIFY(d->pageScroller(SettingsDialog::UiTab)->isVisible());
         m_windows.calls.clear();
         test::clickInView(d->fullscreenSwitch());
         QCOMPARE(m_store->getBool(QStringLiteral("ui_fullscreen")), std::optional<bool>(false));
@@ -458,7 +476,7 @@ class MenusOnScreenTest : public QObject {
         QVERIFY(m_store->contains(QStringLiteral("ui_panel_lock_communication")));
         SettingsDialog* d = openSettingsWithEscape();
         d->setCurrentTab(SettingsDialog::UiTab);
-        QTest::qWait(20);
+        QTRY_VERIFY(d->pageScroller(SettingsDialog::UiTab)->isVisible());
         test::clickInView(d->findChild<PillButton*>(QStringLiteral("resetLayoutButton")));
         auto* confirm = qobject_cast<ConfirmDialog*>(ModalLayer::topmost(m_page));
         QVERIFY(confirm);

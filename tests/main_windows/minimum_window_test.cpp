@@ -13,6 +13,7 @@
 #include "main_windows/mud_home_page.h"
 #include "platform/preference_store.h"
 #include "platform/window_limits.h"
+#include "support/game_screen_on_loopback.h"
 #include "support/test_env.h"
 
 #include <QTemporaryDir>
@@ -135,15 +136,20 @@ class MinimumWindowTest : public QObject {
                                                     .arg(size.height())
                                                     .arg(scale)
                                                     .arg(combine));
-            platform::PreferenceStore store(path);
-            store.setDouble(QStringLiteral("uiScale"), scale);
-            store.setBool(QStringLiteral("ui_combine_main_combat"), combine);
-            GameRoot root(store, nullptr);
-            root.resize(size);
-            root.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&root));
-            root.setProgress(1.0);
-            MudHomePage& page = *root.page();
+            test::GameScreenOnLoopback::Options options;
+            options.size = size;
+            options.inGameRoot = true;
+            options.holdFade = true;
+            options.offline = true;
+            options.prefs = [scale, combine](platform::PreferenceStore& store) {
+                store.setDouble(QStringLiteral("uiScale"), scale);
+                store.setBool(QStringLiteral("ui_combine_main_combat"), combine);
+            };
+            test::GameScreenOnLoopback screen(path, options);
+            QVERIFY(screen.start());
+            GameRoot& root = *screen.root();
+            MudHomePage& page = screen.page();
+            platform::PreferenceStore& store = screen.store();
             // The default layout is made once the settings are in.
             QTRY_VERIFY(page.state().settingsLoaded());
             feedSession(page);
@@ -181,12 +187,13 @@ class MinimumWindowTest : public QObject {
     // The same screen grows from a small window to a large one: the player's scale comes back in
     // full where it fits.
     void theSettingComesBackInALargerWindow() {
-        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("grow.json")));
-        store.setDouble(QStringLiteral("uiScale"), 1.75);
-        MudHomePage page(store, nullptr);
-        page.resize(1024, 600);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        test::GameScreenOnLoopback::Options options;
+        options.size = QSize(1024, 600);
+        options.offline = true;
+        options.prefs = [](platform::PreferenceStore& store) { store.setDouble(QStringLiteral("uiScale"), 1.75); };
+        test::GameScreenOnLoopback screen(m_dir.filePath(QStringLiteral("grow.json")), options);
+        QVERIFY(screen.start());
+        MudHomePage& page = screen.page();
         QTRY_VERIFY(page.state().settingsLoaded());
         page.rebuildNow();
         QVERIFY(page.composition().scale < 1.0);

@@ -14,6 +14,7 @@
 #include "menus/user_settings.h"
 #include "output/log_view.h"
 #include "platform/preference_store.h"
+#include "support/queued_events.h"
 #include "support/test_env.h"
 
 #include <QLineEdit>
@@ -54,11 +55,17 @@ struct Screen {
         page->resize(size);
         page->show();
     }
+    // Shown with the stored settings and layout, laid out, and nothing left to write.
     bool settle() {
-        if (!QTest::qWaitForWindowExposed(page.get()))
+        if (!QTest::qWaitForWindowExposed(page.get()) ||
+            !QTest::qWaitFor([this] { return page->state().settingsLoaded(); }, 10000))
             return false;
-        QTest::qWait(80);
-        return true;
+        page->rebuildNow();
+        return stored();
+    }
+    // The layout's writes, which wait for the next frame, are done.
+    bool stored() {
+        return QTest::qWaitFor([this] { return !page->panelLayout().hasPendingWrites(); }, 10000);
     }
     PerPanel<QRect> geometries() const { return geometriesOf(*page); }
     static PerPanel<QRect> geometriesOf(const MudHomePage& page) {
@@ -100,11 +107,11 @@ class MudHomePageLayoutTest : public QObject {
             const QPoint corner =
                 centreOf(first.page->panel(PanelId::Communication)->grip(PanelHandle::BottomLeft));
             Pointer(first.page.get()).drag(corner, corner + QPoint(-121, -77));
-            QTest::qWait(40);
+            QVERIFY(first.stored());
             Pointer(first.page.get())
                 .click(centreOf(first.page->panel(PanelId::Communication)->lockButton()));
             QTRY_VERIFY(first.page->panel(PanelId::Communication)->isLocked());
-            QTest::qWait(60);
+            QVERIFY(first.stored());
             rects = first.page->panelLayout().frameRects();
             geometries = first.geometries();
             QVERIFY(rects[panelIndex(PanelId::Targets)].left < 900);
@@ -157,7 +164,7 @@ class MudHomePageLayoutTest : public QObject {
         const QImage lockedShot = apart.page->panel(PanelId::Communication)->grab().toImage();
         Pointer(apart.page.get()).click(centreOf(apart.page->panel(PanelId::Communication)->lockButton()));
         QTRY_VERIFY(!apart.page->panel(PanelId::Communication)->isLocked());
-        QTest::qWait(40);
+        apart.page->rebuildNow();
         const QImage unlockedShot = apart.page->panel(PanelId::Communication)->grab().toImage();
         // The title row (top-left of the card) gains bright pixels.
         auto brightIn = [](const QImage& img) {
@@ -248,8 +255,9 @@ class MudHomePageLayoutTest : public QObject {
         elsewhere.activateWindow();
         elsewhere.setFocus();
         QTRY_VERIFY(elsewhere.hasFocus());
-        s.page->requestRebuild();
-        QTest::qWait(40);
+        s.page->rebuildNow();
+        // The focus guard the rebuild queued has run.
+        QVERIFY(test::runQueuedEvents());
         QCOMPARE(s.page->window()->focusWidget(), s.page->commandLine());
         elsewhere.hide();
         s.page->activateWindow();
@@ -257,8 +265,8 @@ class MudHomePageLayoutTest : public QObject {
         // Focus anywhere inside the screen (text selection in a panel) is left alone.
         s.page->mainOutputView()->setFocus();
         QTRY_VERIFY(s.page->mainOutputView()->hasFocus());
-        s.page->requestRebuild();
-        QTest::qWait(40);
+        s.page->rebuildNow();
+        QVERIFY(test::runQueuedEvents());
         QVERIFY(s.page->mainOutputView()->hasFocus());
     }
 
@@ -289,13 +297,14 @@ class MudHomePageLayoutTest : public QObject {
         QTRY_VERIFY(!s.page->panel(PanelId::Buffs)->isLocked());
         const QPoint grip = centreOf(s.page->panel(PanelId::Buffs)->grip(PanelHandle::Drag));
         Pointer(s.page.get()).drag(grip, QPoint(5, 395));
-        QTest::qWait(40);
+        QVERIFY(s.stored());
         QVERIFY(host.contains(s.page->panel(PanelId::Buffs)->geometry()));
 
         // Growing and shrinking the window keeps every panel inside.
         for (QSize size : {QSize(1920, 1080), QSize(300, 200), QSize(640, 400)}) {
             s.page->resize(size);
-            QTest::qWait(30);
+            QTRY_COMPARE(s.page->size(), size);
+            QVERIFY(s.stored());
             const QRect h = s.page->hostArea();
             for (PanelId id : kPanelOrder)
                 QVERIFY2(h.contains(s.page->panel(id)->geometry()) || h.isEmpty(),

@@ -8,13 +8,14 @@
 #include "map/map_overlay_view.h"
 #include "output/log_view.h"
 #include "platform/preference_store.h"
+#include "support/game_screen_on_loopback.h"
+#include "support/queued_events.h"
 #include "support/test_env.h"
 #include "support/walled_map_status.h"
 
 #include <QApplication>
 #include <QPaintEvent>
 #include <QTemporaryDir>
-#include <QVariantAnimation>
 #include <QtTest>
 
 using namespace quenlor;
@@ -95,30 +96,36 @@ class PartialRepaintTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<platform::PreferenceStore> m_store;
-    std::unique_ptr<GameRoot> m_root;
+    std::unique_ptr<test::GameScreenOnLoopback> m_screen;
     std::unique_ptr<PaintRecorder> m_paints;
 
-    MudHomePage& page() { return *m_root->page(); }
+    MudHomePage& page() { return m_screen->page(); }
 
-    // Waits until a turn of the event loop paints nothing, so the next frame is measured alone.
+    // Runs the pending screen update and delivers what is queued (repaints included) until a round
+    // paints nothing, so the next frame is measured alone.
     bool settle() {
         for (int round = 0; round < 200; ++round) {
             m_paints->clear();
-            QTest::qWait(50);
-            if (m_paints->paints().isEmpty())
+            if (page().rebuildPending())
+                page().rebuildNow();
+            if (!test::runQueuedEvents())
+                return false;
+            if (m_paints->paints().isEmpty() && !page().rebuildPending())
                 return true;
         }
         qWarning().noquote() << "still painting:" << PaintRecorder::describe(m_paints->paints());
         return false;
     }
 
-    // Waits, keeping what was recorded, until a turn of the event loop adds no paint.
+    // The same, keeping what was recorded: the frame is done when a round adds no paint.
     bool quiet() {
         for (int round = 0; round < 200; ++round) {
             const qsizetype before = m_paints->paints().size();
-            QTest::qWait(50);
-            if (m_paints->paints().size() == before)
+            if (page().rebuildPending())
+                page().rebuildNow();
+            if (!test::runQueuedEvents())
+                return false;
+            if (m_paints->paints().size() == before && !page().rebuildPending())
                 return true;
         }
         return false;
@@ -127,25 +134,24 @@ class PartialRepaintTest : public QObject {
   private slots:
     void initTestCase() {
         test::isolateUserFolders();
-        qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:9/");
         // A steady text cursor: its blinking would paint the command line in any frame.
         QApplication::setCursorFlashTime(0);
     }
 
     void init() {
-        m_store = std::make_unique<platform::PreferenceStore>(m_dir.filePath(QStringLiteral("prefs.json")));
-        m_store->setBool(QStringLiteral("ui_combine_main_combat"), false);
-        m_root = std::make_unique<GameRoot>(*m_store, nullptr);
-        m_root->resize(1400, 900);
-        m_root->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
-        m_root->setProgress(1.0);
-        // The screen's fade-in repaints all of it; the frames measured here come after it.
-        auto* fade = m_root->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
-        QVERIFY(fade);
-        QTRY_VERIFY_WITH_TIMEOUT(fade->state() == QAbstractAnimation::Stopped && fade->currentTime() > 0,
-                                 30000);
-        m_paints = std::make_unique<PaintRecorder>(m_root.get());
+        // Shown in full at once (nothing fades later), the failed connection's notice already in.
+        test::GameScreenOnLoopback::Options options;
+        options.inGameRoot = true;
+        options.holdFade = true;
+        options.offline = true;
+        options.prefs = [](platform::PreferenceStore& store) {
+            store.setBool(QStringLiteral("ui_combine_main_combat"), false);
+        };
+        m_screen = std::make_unique<test::GameScreenOnLoopback>(m_dir.filePath(QStringLiteral("prefs.json")),
+                                                                options);
+        QVERIFY(m_screen->start());
+        QVERIFY(!m_screen->root()->fadeStarted());
+        m_paints = std::make_unique<PaintRecorder>(m_screen->root());
         QStringList lines;
         for (int i = 0; i < 60; ++i)
             lines << QStringLiteral("<gray>The wind whispers through the pines... (%1)</gray>").arg(i);
@@ -155,8 +161,7 @@ class PartialRepaintTest : public QObject {
 
     void cleanup() {
         m_paints.reset();
-        m_root.reset();
-        m_store.reset();
+        m_screen.reset();
     }
 
     void lineArrivalPaintsOnlyItsPanel_data() {

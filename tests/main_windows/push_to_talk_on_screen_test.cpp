@@ -10,7 +10,7 @@
 #include "input/voice_settings_section.h"
 #include "main_windows/mud_home_page.h"
 #include "platform/preference_store.h"
-#include "support/loopback_server.h"
+#include "support/game_screen_on_loopback.h"
 #include "support/test_env.h"
 
 #include <QTemporaryDir>
@@ -32,16 +32,20 @@ class PushToTalkOnScreenTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<test::LoopbackServer> m_server;
-    std::unique_ptr<platform::PreferenceStore> m_store;
-    std::unique_ptr<MudHomePage> m_page;
+    std::unique_ptr<test::GameScreenOnLoopback> m_screen;
+    test::LoopbackServer* m_server = nullptr;
+    platform::PreferenceStore* m_store = nullptr;
+    MudHomePage* m_page = nullptr;
 
     CommandLine* line() { return m_page->commandLine(); }
     QWindow* window() { return m_page->windowHandle(); }
     // The voice commands the server got, in order.
-    QStringList voiceSent() const {
+    QStringList voiceSent() const { return voiceOnly(m_server->received()); }
+    // All the voice commands the client sent until now (proven by a sentinel behind them).
+    QStringList voiceSentNow() { return voiceOnly(m_screen->sentSoFar()); }
+    static QStringList voiceOnly(const QStringList& sent) {
         QStringList out;
-        for (const QString& m : m_server->received())
+        for (const QString& m : sent)
             if (m.startsWith(QLatin1String("voice")))
                 out << m;
         return out;
@@ -62,14 +66,11 @@ class PushToTalkOnScreenTest : public QObject {
     }
 
     void init() {
-        m_server = std::make_unique<test::LoopbackServer>();
-        qputenv("QUENLOR_SERVER_URL", m_server->url().toString().toUtf8());
-        m_store = std::make_unique<platform::PreferenceStore>(m_dir.filePath(QStringLiteral("prefs.json")));
-        m_page = std::make_unique<MudHomePage>(*m_store, nullptr);
-        m_page->resize(1400, 900);
-        m_page->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(m_server->received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
+        m_screen = std::make_unique<test::GameScreenOnLoopback>(m_dir.filePath(QStringLiteral("prefs.json")));
+        m_server = &m_screen->server();
+        m_store = &m_screen->store();
+        m_page = &m_screen->page();
+        QVERIFY(m_screen->start(true));
         m_server->sendToLast(QStringLiteral("__STATS__ {\"name\":\"Ann\",\"hp\":30,\"max_hp\":120}\n"));
         QTRY_VERIFY(m_page->state().connected());
         line()->setFocus();
@@ -77,9 +78,10 @@ class PushToTalkOnScreenTest : public QObject {
     }
 
     void cleanup() {
-        m_page.reset();
-        m_store.reset();
-        m_server.reset();
+        m_page = nullptr;
+        m_store = nullptr;
+        m_server = nullptr;
+        m_screen.reset();
     }
 
     void holdingTalksOnceAndReleasingEndsOnce() {
@@ -97,8 +99,7 @@ class PushToTalkOnScreenTest : public QObject {
         }
         QTest::keyClicks(line(), QStringLiteral("xyz"));
         QTest::keyClick(line(), Qt::Key_Return);
-        QTest::qWait(200);
-        QCOMPARE(voiceSent().size(), 1);
+        QCOMPARE(voiceSentNow().size(), 1);
         QVERIFY(line()->text().isEmpty());
         QVERIFY(line()->inputLocked());
         m_page->rebuildNow();
@@ -115,8 +116,7 @@ class PushToTalkOnScreenTest : public QObject {
         QCOMPARE(line()->text(), QStringLiteral("say hel"));
         QCOMPARE(line()->cursorPosition(), 7);
         QVERIFY(!line()->inputLocked());
-        QTest::qWait(200);
-        QCOMPARE(voiceSent().size(), 2);
+        QCOMPARE(voiceSentNow().size(), 2);
         m_page->rebuildNow();
         QVERIFY(!m_page->microphoneMark()->isVisible());
         // The voice lines are neither echoed nor remembered.
@@ -133,8 +133,7 @@ class PushToTalkOnScreenTest : public QObject {
         QTest::keyClicks(line(), QStringLiteral("north"));
         QTest::keyPress(window(), Qt::Key_Alt);
         QTRY_COMPARE(voiceSent(), QStringList{QStringLiteral("voice listen\n")});
-        QTest::qWait(150);
-        QCOMPARE(voiceSent().size(), 1);
+        QCOMPARE(voiceSentNow().size(), 1);
         // The player switches to another window and lets go of the key there.
         QWidget other;
         other.resize(200, 120);
@@ -143,7 +142,7 @@ class PushToTalkOnScreenTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QTRY_COMPARE_WITH_TIMEOUT(
             voiceSent(), (QStringList{QStringLiteral("voice listen\n"), QStringLiteral("voice idle\n")}),
-            1000);
+            10000);
         QCOMPARE(line()->text(), QStringLiteral("north"));
         QVERIFY(!m_page->state().pushToTalk().pttActive());
         QVERIFY(!m_page->state().pushToTalk().releasePollRunning());
@@ -154,10 +153,9 @@ class PushToTalkOnScreenTest : public QObject {
         QVERIFY(m_page->microphoneMark()->isVisible());
         QTest::keyClicks(line(), QStringLiteral("hi"));
         QTest::keyPress(window(), Qt::Key_Alt);
-        QTest::qWait(150);
+        QVERIFY(voiceSentNow().isEmpty());
         QTest::keyRelease(window(), Qt::Key_Alt);
-        QTest::qWait(150);
-        QVERIFY(voiceSent().isEmpty());
+        QVERIFY(voiceSentNow().isEmpty());
         QCOMPARE(line()->text(), QStringLiteral("hi"));
         QVERIFY(m_page->microphoneMark()->isVisible());
     }
@@ -200,17 +198,16 @@ class PushToTalkOnScreenTest : public QObject {
     }
 
     void storedSettingsAreLoaded() {
-        m_page.reset();
+        m_screen->closeScreen();
         m_store->setBool(QStringLiteral("voiceEnabled"), true);
         m_store->setString(QStringLiteral("voicePushKey"), QStringLiteral("`"));
         m_store->setBool(QStringLiteral("voiceAlwaysListen"), false);
-        m_page = std::make_unique<MudHomePage>(*m_store, nullptr);
-        m_page->resize(1400, 900);
-        m_page->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        m_screen->openScreen();
+        m_page = &m_screen->page();
+        QVERIFY(m_screen->start(true));
         QTRY_VERIFY(m_page->state().settingsLoaded());
         QCOMPARE(m_page->state().voicePushKey(), QStringLiteral("`"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_server->connectionCount() >= 2, 5000);
+        QCOMPARE(m_server->connectionCount(), 2);
         m_server->sendToLast(QStringLiteral("hello\n"));
         QTRY_VERIFY(m_page->state().connected());
         line()->setFocus();
@@ -225,7 +222,7 @@ class PushToTalkOnScreenTest : public QObject {
     void captureOverTheScreen() {
         auto* section = new VoiceSettingsSection(
             GlobalKeyRouter::instance(),
-            [this](const QString& c) { m_page->state().sendCommandFromHotkey(c); }, m_page.get());
+            [this](const QString& c) { m_page->state().sendCommandFromHotkey(c); }, m_page);
         section->setGeometry(500, 300, 400, section->sizeHint().height());
         section->setWorkingCopy(m_page->state().pushToTalk().settings());
         section->show();

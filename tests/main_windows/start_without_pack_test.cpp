@@ -3,6 +3,7 @@
 #include "main_windows/client_entry.h"
 #include "main_windows/quenlor_mud_app.h"
 #include "support/fake_window_manager.h"
+#include "support/queued_events.h"
 #include "support/test_env.h"
 
 #include <QtTest>
@@ -25,7 +26,8 @@ private slots:
         QVERIFY(entry.app()->gate());
         QTRY_COMPARE(entry.app()->gate()->ready(), std::optional<bool>(false));
         QCOMPARE(entry.app()->gate()->status(), QStringLiteral("Download required game assets to continue."));
-        QTest::qWait(100);
+        // Nothing already on its way starts the game screen either.
+        QVERIFY(test::runQueuedEvents());
         QVERIFY(entry.app()->gameRoot() == nullptr);
     }
 };

@@ -21,7 +21,8 @@
 #include "platform/user_folders.h"
 #include "qt_video_player.h"
 #include "support/debug_log_capture.h"
-#include "support/loopback_server.h"
+#include "support/game_screen_on_loopback.h"
+#include "support/queued_events.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -69,9 +70,9 @@ class VideosOnScreenTest : public QObject {
 
     QTemporaryDir m_dir;
     host::QtVideoPlayerFactory m_video;
-    std::unique_ptr<test::LoopbackServer> m_server;
-    std::unique_ptr<platform::PreferenceStore> m_store;
-    std::unique_ptr<MudHomePage> m_page;
+    std::unique_ptr<test::GameScreenOnLoopback> m_screen;
+    test::LoopbackServer* m_server = nullptr;
+    MudHomePage* m_page = nullptr;
     test::DebugLogCapture m_log;
 
     BossVideoOverlay* overlay() { return m_page->bossVideoOverlay(); }
@@ -79,12 +80,12 @@ class VideosOnScreenTest : public QObject {
     void startBossClip() {
         m_server->sendToLast(kBossLine);
         QTRY_VERIFY_WITH_TIMEOUT(video().boss().overlayShown(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(!video().boss().bossVideo()->currentFrame().isNull(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!video().boss().bossVideo()->currentFrame().isNull(), 10000);
     }
     // A click where the player would make it: on the window, wherever the widgets lie.
     void clickAt(QPoint pagePos) { QTest::mouseClick(m_page->windowHandle(), Qt::LeftButton, {}, pagePos); }
-    void clickAt(QWidget* w) { clickAt(w->mapTo(m_page.get(), w->rect().center())); }
+    void clickAt(QWidget* w) { clickAt(w->mapTo(m_page, w->rect().center())); }
     bool hitsInside(QWidget* layer, QPoint pagePos) {
         QWidget* hit = m_page->childAt(pagePos);
         return hit && (hit == layer || layer->isAncestorOf(hit));
@@ -109,24 +110,21 @@ class VideosOnScreenTest : public QObject {
 
     void init() {
         m_log.clear();
-        m_server = std::make_unique<test::LoopbackServer>();
-        qputenv("QUENLOR_SERVER_URL", m_server->url().toString().toUtf8());
-        m_store = std::make_unique<platform::PreferenceStore>(m_dir.filePath(QStringLiteral("prefs.json")));
-        platform::PlatformServices services;
-        services.video = &m_video;
-        m_page = std::make_unique<MudHomePage>(*m_store, services);
-        m_page->resize(1400, 900);
-        m_page->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(m_server->received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
+        test::GameScreenOnLoopback::Options options;
+        options.services.video = &m_video;
+        m_screen = std::make_unique<test::GameScreenOnLoopback>(m_dir.filePath(QStringLiteral("prefs.json")),
+                                                                options);
+        m_server = &m_screen->server();
+        m_page = &m_screen->page();
+        QVERIFY(m_screen->start(true));
         m_server->sendToLast(statsLine(false));
         QTRY_VERIFY(m_page->state().connected());
     }
 
     void cleanup() {
-        m_page.reset();
-        m_store.reset();
-        m_server.reset();
+        m_page = nullptr;
+        m_server = nullptr;
+        m_screen.reset();
     }
 
     void bossLineShowsTheOverlayWithFrames() {
@@ -134,14 +132,12 @@ class VideosOnScreenTest : public QObject {
         QCOMPARE(video().boss().bossVideoTitle(), std::optional<QString>(QStringLiteral("The Hollow King")));
         QVERIFY(video().boss().bossVideo()->isPlaying());
         QCOMPARE(overlay()->geometry(), m_page->rect());
-        QTest::qWait(1500);
-        const QImage first = m_page->grab().toImage();
         const QRect box = overlay()->videoBox().toAlignedRect().adjusted(20, 40, -20, -20);
-        QVERIFY(hasVariedPixels(first, box));
+        QImage first;
+        QTRY_VERIFY_WITH_TIMEOUT((first = m_page->grab().toImage(), hasVariedPixels(first, box)), 10000);
         test::keepSnapshot(first, QStringLiteral("boss_on_screen.png"));
         // The clip moves on.
-        QTest::qWait(400);
-        QVERIFY(m_page->grab().toImage().copy(box) != first.copy(box));
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->grab().toImage().copy(box) != first.copy(box), 10000);
         // The veil dims the screen around the box.
         const QColor corner = first.pixelColor(10, 300);
         QVERIFY2(corner.lightness() < 40, qPrintable(corner.name()));
@@ -155,7 +151,10 @@ class VideosOnScreenTest : public QObject {
         QTRY_VERIFY(!overlay()->isVisible());
         QTRY_VERIFY(!player->isPlaying());
         const qint64 at = player->positionMs();
-        QTest::qWait(300);
+        // Another clip playing 300 ms of itself is the time the stopped one had to move on in.
+        m_server->sendToLast(statsLine(true));
+        QTRY_VERIFY(video().travel().hasPlayers());
+        QTRY_VERIFY_WITH_TIMEOUT(video().travel().travelVideoA()->positionMs() >= 300, 10000);
         QVERIFY(qAbs(player->positionMs() - at) < 50);
         // The screen takes commands again.
         QTest::keyClicks(m_page->commandLine(), QStringLiteral("look"));
@@ -166,7 +165,7 @@ class VideosOnScreenTest : public QObject {
     void clipEndHidesTheOverlay() {
         startBossClip();
         // The clip is 4 s long.
-        QTRY_VERIFY_WITH_TIMEOUT(!video().boss().bossVideoVisible(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!video().boss().bossVideoVisible(), 30000);
         QTRY_VERIFY(!overlay()->isVisible());
         QVERIFY2(video().boss().bossVideo(),
                  qPrintable(m_log.lines().filter(QStringLiteral("[VIDEO]")).join(u'\n')));
@@ -211,25 +210,26 @@ class VideosOnScreenTest : public QObject {
         MinimapView* minimap = m_page->minimapCard()->minimap();
         QTRY_VERIFY(!minimap->showsPlaceholder());
         const QRect square = minimap->squareRect().toAlignedRect();
-        QTest::qWait(50);
+        m_page->rebuildNow();
         const QImage tiles = minimap->grab().toImage().copy(square);
         QVERIFY(!video().travel().hasPlayers());
 
         m_server->sendToLast(statsLine(true));
         QTRY_VERIFY(video().travel().hasPlayers());
         QTRY_VERIFY_WITH_TIMEOUT(!video().travel().travelVideoA()->currentFrame().isNull(), 10000);
-        QTest::qWait(500);
-        const QImage during = minimap->grab().toImage();
-        QVERIFY(during.copy(square) != tiles);
         // The clip fills the square 6 inside its edges; the frame stays on top at the edges.
-        QVERIFY(hasVariedPixels(during, square.adjusted(8, 8, -8, -8)));
+        QImage during;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (during = minimap->grab().toImage(),
+             during.copy(square) != tiles && hasVariedPixels(during, square.adjusted(8, 8, -8, -8))),
+            10000);
         test::keepSnapshot(m_page->panel(PanelId::Minimap)->grab(), QStringLiteral("minimap_travel.png"));
         test::keepSnapshot(m_page->grab(), QStringLiteral("screen_travel.png"));
 
         m_server->sendToLast(statsLine(false));
         QTRY_VERIFY(!video().travel().hasPlayers());
-        QTest::qWait(50);
-        QCOMPARE(minimap->grab().toImage().copy(square), tiles);
+        m_page->rebuildNow();
+        QTRY_COMPARE(minimap->grab().toImage().copy(square), tiles);
     }
 
     void characterCreationShowsTheClip() {
@@ -246,7 +246,7 @@ class VideosOnScreenTest : public QObject {
         QuickCastRow* row = m_page->quickCastRow();
         for (int i = 0; i < row->layout().buttons.size(); ++i)
             if (row->layout().buttons[i].kind == QuickCastSlot::Kind::Menu)
-                clickAt(row->mapTo(m_page.get(), row->buttonRect(i).center().toPoint()));
+                clickAt(row->mapTo(m_page, row->buttonRect(i).center().toPoint()));
         MainMenu& menu = m_page->menus().mainMenu();
         QCOMPARE(menu.depth(), 1);
         MenuPanel* main = menu.topPanel();
@@ -254,7 +254,7 @@ class VideosOnScreenTest : public QObject {
         for (int i = 0; i < main->entries().size(); ++i)
             if (main->entries()[i].label == QLatin1String("Camp"))
                 camp = i;
-        const QPoint at = main->mapTo(m_page.get(), main->entryRect(camp).center().toPoint());
+        const QPoint at = main->mapTo(m_page, main->entryRect(camp).center().toPoint());
         startBossClip();
         m_page->rebuildNow();
         QVERIFY(overlay()->isVisible());
@@ -282,7 +282,7 @@ class VideosOnScreenTest : public QObject {
         QTRY_VERIFY(test::mainOutputContains(m_page->state(), QStringLiteral("The ground shakes.")));
         m_page->rebuildNow();
         test::keepSnapshot(m_page->grab(), QStringLiteral("settings_over_boss_clip.png"));
-        const QPoint close = d->closeButton()->mapTo(m_page.get(), d->closeButton()->rect().center());
+        const QPoint close = d->closeButton()->mapTo(m_page, d->closeButton()->rect().center());
         QVERIFY(hitsInside(d, close));
         clickAt(close);
         QVERIFY(!m_page->menus().anyLayerOpen());
@@ -294,7 +294,7 @@ class VideosOnScreenTest : public QObject {
         startBossClip();
         m_page->rebuildNow();
         QVERIFY(overlay()->isVisible());
-        const QPoint save = d->saveButton()->mapTo(m_page.get(), d->saveButton()->rect().center());
+        const QPoint save = d->saveButton()->mapTo(m_page, d->saveButton()->rect().center());
         QVERIFY(hitsInside(d, save));
         clickAt(save);
         QVERIFY(!m_page->menus().anyLayerOpen());
@@ -312,15 +312,16 @@ class VideosOnScreenTest : public QObject {
         QTest::keyPress(m_page->windowHandle(), Qt::Key_Alt);
         QTRY_VERIFY(m_server->received().contains(QStringLiteral("voice listen\n")));
         QVERIFY(m_page->state().pushToTalk().releasePollRunning());
-        m_page.reset();
+        m_page = nullptr;
+        m_screen->closeScreen();
         QCOMPARE(GlobalKeyRouter::instance().handlerCount(), handlersBefore - 1);
-        // Nothing left running: the event loop turns over without touching what was freed.
-        QTest::qWait(300);
+        // Nothing left running: what was on its way is delivered without touching what was freed.
+        QVERIFY(test::runQueuedEvents());
         // The late release goes through the application's key handlers without anyone to answer.
         QWidget other;
         other.show();
         QTest::keyRelease(&other, Qt::Key_Alt);
-        QTest::qWait(100);
+        QVERIFY(test::runQueuedEvents());
     }
 };
 

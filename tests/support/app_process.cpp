@@ -3,11 +3,28 @@
 #include "support/test_env.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QTest>
+#include <csignal>
 
 namespace quenlor::test {
+
+namespace {
+
+// Whether a running process has its own handler for the end request (the kernel lists the caught
+// signals in the process's status).
+bool catchesTermination(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+} // namespace
 
 void LineReader::pump() {
     partial += process->readAllStandardOutput();
@@ -65,14 +82,11 @@ bool DemoWorldSession::startServer() {
     server.start();
     if (!server.waitForStarted(10000))
         return false;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 15000) {
-        server.waitForReadyRead(200);
-        if (!serverOut.matching(QStringLiteral("[DEMO] listening")).isEmpty())
-            return true;
-    }
-    return false;
+    // Each wait ends with the server's next output; only a silent or ended server runs into the bound.
+    while (serverOut.matching(QStringLiteral("[DEMO] listening")).isEmpty())
+        if (!server.waitForReadyRead(30000))
+            return false;
+    return true;
 }
 
 bool DemoWorldSession::startApp(const QStringList& arguments) {
@@ -95,6 +109,12 @@ QStringList DemoWorldSession::received() {
 bool DemoWorldSession::endApp(int timeoutMs) {
     if (app.state() == QProcess::NotRunning)
         return true;
+    // Sent before the program listens for it (while it starts), the request would kill it rather
+    // than close its window.
+    if (!QTest::qWaitFor(
+            [this] { return app.state() == QProcess::NotRunning || catchesTermination(app.processId()); },
+            timeoutMs))
+        return false;
     app.terminate();
     return app.waitForFinished(timeoutMs);
 }

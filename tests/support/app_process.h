@@ -40,7 +40,8 @@ class DemoWorldSession {
     bool startApp(const QStringList& arguments = {});
     // What the demo world received, one "[RECV] ..." line per message.
     QStringList received();
-    // Asks the program to end as the desktop session would, and waits for it.
+    // Asks the program to end as the desktop session would, once it listens for that, and waits for
+    // it.
     bool endApp(int timeoutMs = 15000);
 
   private:
