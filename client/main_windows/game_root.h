@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/one_shot_timer.h"
+#include "platform/one_shot_timer.h"
 #include "platform/platform_services.h"
 
 #include <QPixmap>
