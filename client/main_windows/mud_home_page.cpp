@@ -484,10 +484,6 @@ void MudHomePage::rebuildNow() {
     m_throttle->runNow();
 }
 
-bool MudHomePage::rebuildPending() const {
-    return m_throttle->isPending();
-}
-
 void MudHomePage::rebuild() {
     ++m_rebuildCount;
     const UserSettings& settings = m_state->settings();

@@ -107,8 +107,6 @@ class MudHomePage : public QWidget, private GameScreenView {
     void requestRebuild();
     // Rebuilds at once.
     void rebuildNow();
-    // A rebuild asked for still waits for its frame.
-    bool rebuildPending() const;
     int rebuildCount() const { return m_rebuildCount; }
     // A change is still waiting for its rebuild; without one, no rebuild comes until the next change.
     bool rebuildPending() const;
