@@ -55,7 +55,7 @@ class HotkeysTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         QTRY_VERIFY_WITH_TIMEOUT(m_server->received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
         m_server->sendToLast(QString::fromLatin1(kStats) + u'\n');
-        QTRY_COMPARE(m_page->state().snapshot().abilities().size(), 3);
+        QTRY_COMPARE(m_page->state().session().snapshot().abilities().size(), 3);
         QTest::qWait(50);
         m_server->received(); // settle
         line()->setFocus();
@@ -92,7 +92,7 @@ class HotkeysTest : public QObject {
         QTest::keyClick(line(), Qt::Key_1);
         QTRY_VERIFY(sent().contains(QStringLiteral("slash\n")));
         QVERIFY(line()->text().isEmpty());
-        QCOMPARE(m_page->state().queuedAbilityKeys(), QStringList{QStringLiteral("slash")});
+        QCOMPARE(m_page->state().session().queuedAbilities().keys(), QStringList{QStringLiteral("slash")});
         QTest::keyClick(line(), Qt::Key_2);
         QTest::keyClick(line(), Qt::Key_9);
         QTest::keyClick(line(), Qt::Key_Underscore, Qt::ShiftModifier);
@@ -122,10 +122,10 @@ class HotkeysTest : public QObject {
         QVERIFY(line()->hasFocus());
         // The server opens the overlay; the next Tab closes it without sending.
         m_server->sendToLast(QStringLiteral("__MAPCMD__\n"));
-        QTRY_VERIFY(m_page->state().mapOverlayOpen());
+        QTRY_VERIFY(m_page->state().map().overlayOpen());
         const int before = int(sent().size());
         QTest::keyClick(line(), Qt::Key_Tab);
-        QTRY_VERIFY(!m_page->state().mapOverlayOpen());
+        QTRY_VERIFY(!m_page->state().map().overlayOpen());
         QTest::qWait(50);
         QCOMPARE(int(sent().size()), before);
         // A key that is not bound is left alone.

@@ -143,12 +143,12 @@ class ItemCardOnScreenTest : public QObject {
         // Hover only: leaving the link (and never entering the card) hides it.
         moveTo(view, QPoint(view->width() - 3, view->height() - 3));
         QTRY_VERIFY_WITH_TIMEOUT(!card->isVisible(), 2000);
-        QVERIFY(m_page->state().itemCard().text.isEmpty());
+        QVERIFY(m_page->state().itemCards().card().text.isEmpty());
 
         // A click pins: leaving no longer hides it; the cross does.
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *link);
         QTRY_COMPARE_WITH_TIMEOUT(examineRequests().size(), 2, 2000);
-        QVERIFY(m_page->state().itemHover().isPinned());
+        QVERIFY(m_page->state().itemCards().hover().isPinned());
         m_server->sendToLast(cardLine);
         QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 3000);
         moveTo(view, QPoint(view->width() - 3, view->height() - 3));
@@ -156,8 +156,8 @@ class ItemCardOnScreenTest : public QObject {
         QVERIFY(card->isVisible());
         QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, card->closeButtonRect().center().toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(!card->isVisible(), 2000);
-        QVERIFY(!m_page->state().itemHover().isPinned());
-        QVERIFY(m_page->state().itemCard().name.isEmpty());
+        QVERIFY(!m_page->state().itemCards().hover().isPinned());
+        QVERIFY(m_page->state().itemCards().card().name.isEmpty());
     }
 
     void commandLinkSendsItsCommandAsIfTyped() {

@@ -104,7 +104,7 @@ class MenusOnScreenTest : public QObject {
         m_page->setExitHandler([this](int code) { m_exits << code; });
         QTRY_VERIFY_WITH_TIMEOUT(m_server->received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
         m_server->sendToLast(QString::fromLatin1(kScene));
-        QTRY_VERIFY(m_page->state().connected());
+        QTRY_VERIFY(m_page->state().session().connected());
         QTRY_COMPARE_WITH_TIMEOUT(m_page->orbHud()->state().orbs.hpText, QStringLiteral("90/120"), 3000);
         // The screen has faded in over the logo.
         QTRY_COMPARE_WITH_TIMEOUT(m_root->screenOpacity(), 1.0, 4000);
@@ -384,7 +384,7 @@ class MenusOnScreenTest : public QObject {
     void reconnectAfterTheServerDropped() {
         startScreen();
         m_server->closeLast();
-        QTRY_VERIFY(!m_page->state().connected());
+        QTRY_VERIFY(!m_page->state().session().connected());
         SettingsDialog* d = openSettingsWithEscape();
         QVERIFY(d);
         const int hellos = int(m_server->received().count(QStringLiteral("__CLIENT__ WINDOWS")));
@@ -395,7 +395,7 @@ class MenusOnScreenTest : public QObject {
         // A reconnect starts with empty outputs.
         QVERIFY(!test::mainOutputContains(m_page->state(), QStringLiteral("Greywick Village Square")));
         m_server->sendToLast(QString::fromLatin1(kScene));
-        QTRY_VERIFY(m_page->state().connected());
+        QTRY_VERIFY(m_page->state().session().connected());
     }
 
     void changeServerDialsTheOtherEnvironment() {
@@ -415,7 +415,7 @@ class MenusOnScreenTest : public QObject {
         test::clickInView(choose->options()[2]); // "Dev on port 9998 - Live IP"
         test::clickInView(choose->connectButton());
         QTRY_VERIFY_WITH_TIMEOUT(dev.received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
-        QCOMPARE(m_page->state().selectedEnvironment(), QStringLiteral("Dev_9998_LiveIP"));
+        QCOMPARE(m_page->state().session().selectedEnvironment(), QStringLiteral("Dev_9998_LiveIP"));
         QCOMPARE(m_store->getString(QStringLiteral("selectedEnvironment")),
                  std::optional<QString>(QStringLiteral("Dev_9998_LiveIP")));
         QCOMPARE(d->findChild<QLabel*>(QStringLiteral("currentServer"))->text(),

@@ -98,13 +98,13 @@ private slots:
         QCOMPARE(server.received().first(), QStringLiteral("__CLIENT__ WINDOWS"));
         QVERIFY(view.focused);
 
-        state.sendCommand(QStringLiteral("  look  "));
+        state.session().sendCommand(QStringLiteral("  look  "));
         QTRY_COMPARE(server.received().size(), 2);
         QCOMPARE(server.received().at(1), QStringLiteral("look\n"));
         QCOMPARE(mainTexts(state).last(), QStringLiteral("> look"));
 
         server.sendToLast(QStringLiteral("Welcome.\n"));
-        QTRY_VERIFY(state.connected());
+        QTRY_VERIFY(state.session().connected());
         QVERIFY(mainTexts(state).contains(QStringLiteral("Welcome.")));
     }
 
@@ -116,7 +116,7 @@ private slots:
         state.end();
         QTest::qWait(200);
         QCOMPARE(server.connectionCount(), 0);
-        QVERIFY(!state.connection().hasSocket());
+        QVERIFY(!state.session().connection().hasSocket());
     }
 
     void storedEnvironmentIsReadBeforeDialling() {
@@ -125,7 +125,7 @@ private slots:
         MudHomePageState state(*m_store, nullptr, m_clock);
         state.start();
         QTRY_VERIFY(state.settingsLoaded());
-        QCOMPARE(state.selectedEnvironment(), QStringLiteral("Dev_9998_LiveIP"));
+        QCOMPARE(state.session().selectedEnvironment(), QStringLiteral("Dev_9998_LiveIP"));
         state.end();
     }
 
@@ -159,12 +159,12 @@ private slots:
         if (how != QLatin1String("refused")) {
             QTRY_COMPARE(server.received().size(), 1);
             server.sendToLast(QStringLiteral("You are in.\n"));
-            QTRY_VERIFY(state.connected());
+            QTRY_VERIFY(state.session().connected());
             if (how == QLatin1String("close"))
                 server.closeLast();
             else
                 server.abortLast();
-            QTRY_VERIFY(!state.connected());
+            QTRY_VERIFY(!state.session().connected());
         }
         QTest::qWait(300);
         QStringList notices;
@@ -182,16 +182,16 @@ private slots:
         state.start();
         QTRY_COMPARE(server.received().size(), 1);
         server.sendToLast(QStringLiteral("line one\n__COMM__ hi there\n__STATS__ {\"hp\":5}\nhalf a li"));
-        QTRY_VERIFY(state.snapshot().stats() != nullptr);
+        QTRY_VERIFY(state.session().snapshot().stats() != nullptr);
         QVERIFY(!state.buffers().main.lines().empty());
         QVERIFY(!state.buffers().comm.lines().empty());
         const int stopsBefore = audio.stops;
 
-        state.setupChannel();
+        state.session().setupChannel();
         QVERIFY(state.buffers().main.lines().empty());
         QVERIFY(state.buffers().comm.lines().empty());
-        QVERIFY(state.snapshot().stats() == nullptr);
-        QVERIFY(!state.connected());
+        QVERIFY(state.session().snapshot().stats() == nullptr);
+        QVERIFY(!state.session().connected());
         QVERIFY(audio.stops >= stopsBefore + 19); // three singles and the whole pool
 
         QTRY_COMPARE(server.connectionCount(), 2);
@@ -228,7 +228,7 @@ private slots:
         QTRY_COMPARE(server.received().size(), 1);
         server.sendToLast(QStringLiteral("Enter Password:\n"));
         QTRY_VERIFY(view.passwordMode);
-        state.sendCommand(QStringLiteral("hunter2"));
+        state.session().sendCommand(QStringLiteral("hunter2"));
         QVERIFY(!view.passwordMode);
         QCOMPARE(mainTexts(state).last(), QStringLiteral("> ********"));
         QVERIFY(!mainTexts(state).join(u'\n').contains(QStringLiteral("hunter2")));

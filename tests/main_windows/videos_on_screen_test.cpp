@@ -121,7 +121,7 @@ class VideosOnScreenTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
         QTRY_VERIFY_WITH_TIMEOUT(m_server->received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 5000);
         m_server->sendToLast(statsLine(false));
-        QTRY_VERIFY(m_page->state().connected());
+        QTRY_VERIFY(m_page->state().session().connected());
     }
 
     void cleanup() {
@@ -175,7 +175,7 @@ class VideosOnScreenTest : public QObject {
 
     void reconnectRemovesIt() {
         startBossClip();
-        m_page->state().setupChannel();
+        m_page->state().session().setupChannel();
         QVERIFY(!video().boss().bossVideo());
         QVERIFY(!video().boss().bossVideoVisible());
         QVERIFY(!video().boss().bossVideoTitle());
@@ -236,7 +236,7 @@ class VideosOnScreenTest : public QObject {
         QTRY_VERIFY(video().travel().hasPlayers());
         // A dropped connection releases the players.
         m_server->closeLast();
-        QTRY_VERIFY(!m_page->state().connected());
+        QTRY_VERIFY(!m_page->state().session().connected());
         QVERIFY(!video().travel().hasPlayers());
     }
 
@@ -303,7 +303,7 @@ class VideosOnScreenTest : public QObject {
     void teardownMidClipWithThePushKeyHeld() {
         m_server->sendToLast(
             QStringLiteral(R"({"type":"voice_config","enabled":true,"push_key":"","always_listen":false})"));
-        QTRY_VERIFY(m_page->state().voiceEnabled());
+        QTRY_VERIFY(m_page->state().pushToTalk().settings().voiceEnabled);
         m_server->sendToLast(statsLine(true));
         startBossClip();
         QTRY_VERIFY(video().travel().hasPlayers());
