@@ -9,10 +9,6 @@
 
 namespace quenlor {
 
-namespace {
-constexpr int kCommandRefocusMs = 3000;
-} // namespace
-
 MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
                                    const platform::Clock& clock, QObject* parent)
     : MudHomePageState(store, audio, nullptr, clock, nullptr, parent) {}

@@ -55,6 +55,9 @@ class MudHomePageState : public QObject,
                          private PushToTalkHost {
     Q_OBJECT
   public:
+    // How long the command line may be without the keyboard before the focus keeper takes it back.
+    static constexpr int kCommandRefocusMs = 3000;
+
     MudHomePageState(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
                      const platform::Clock& clock, QObject* parent = nullptr);
     // `keys` is the application's key handler list push-to-talk registers with (the process's own

@@ -364,7 +364,7 @@ class MenusOnScreenTest : public QObject {
         QVERIFY(!m_store->contains(QStringLiteral("musicVolume")));
         test::clickInView(d->saveButton());
         QCOMPARE(m_store->getDouble(QStringLiteral("musicVolume")), std::optional<double>(0.8));
-        QCOMPARE(m_page->state().settings().musicVolume, 0.8);
+        QCOMPARE(m_page->state().settings().audio.musicVolume, 0.8);
         QVERIFY(!m_audio->music().volumes.isEmpty());
         QCOMPARE(m_audio->music().volumes.last(), 0.8);
         // Every other key is written with it; the two that store themselves are not.
@@ -377,7 +377,7 @@ class MenusOnScreenTest : public QObject {
         QTest::qWait(20);
         QTest::mouseClick(d->musicSlider(), Qt::LeftButton, {}, d->musicSlider()->knobCentre(2).toPoint());
         test::clickInView(d->closeButton());
-        QCOMPARE(m_page->state().settings().musicVolume, 0.8);
+        QCOMPARE(m_page->state().settings().audio.musicVolume, 0.8);
         QCOMPARE(m_audio->music().volumes.last(), 0.8);
     }
 

@@ -4,6 +4,7 @@
 #include "platform/preference_store.h"
 #include "session/game_connection.h"
 #include "support/loopback_server.h"
+#include "support/manual_timers.h"
 
 #include "support/test_env.h"
 
@@ -51,6 +52,14 @@ struct CountingFactory final : platform::AudioPlayerFactory {
         return std::make_unique<CountingPlayer>(&stops);
     }
 };
+
+// Runs the event loop until the work already posted for "as soon as possible" has run: a zero-delay
+// sentinel posted now runs after it.
+bool runPostedWork() {
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    return QTest::qWaitFor([&ran] { return ran; });
+}
 
 QStringList mainTexts(const MudHomePageState& s) {
     QStringList out;
@@ -114,7 +123,7 @@ private slots:
         MudHomePageState state(*m_store, nullptr, m_clock);
         state.start();
         state.end();
-        QTest::qWait(200);
+        QVERIFY(runPostedWork()); // the dial that start() deferred has had its turn
         QCOMPARE(server.connectionCount(), 0);
         QVERIFY(!state.session().connection().hasSocket());
     }
@@ -166,7 +175,10 @@ private slots:
                 server.abortLast();
             QTRY_VERIFY(!state.session().connected());
         }
-        QTest::qWait(300);
+        QTRY_VERIFY(mainTexts(state).contains(expected.constLast()));
+        // A sentinel behind whatever the connection left queued: once it is shown, every notice is in.
+        state.session().incomingQueue().push(IncomingItem::message(QStringLiteral("sentinel\n")));
+        QTRY_VERIFY(mainTexts(state).contains(QStringLiteral("sentinel")));
         QStringList notices;
         for (const QString& t : mainTexts(state))
             if (t.startsWith(u'['))
@@ -211,7 +223,9 @@ private slots:
         QTRY_COMPARE(server.connectionCount(), 1);
         state.openServerSelectionResult(QStringLiteral("Live_9999_LiveIP"));
         state.openServerSelectionResult(std::nullopt);
-        QTest::qWait(100);
+        // A line sent now reaches the server over the connection it was sent on: no other was dialled first.
+        QVERIFY(state.session().sendRawLine(QStringLiteral("sentinel")));
+        QTRY_VERIFY(server.received().contains(QStringLiteral("sentinel")));
         QCOMPARE(server.connectionCount(), 1);
         state.openServerSelectionResult(QStringLiteral("InHouse_9998_DevIP"));
         QTRY_COMPARE(server.connectionCount(), 2);
@@ -238,18 +252,21 @@ private slots:
     void focusReturnsToTheCommandLineAfterTheKeeperRuns() {
         FakeView view;
         qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:1/");
+        test::ManualTimers timers;
         MudHomePageState state(*m_store, nullptr, m_clock);
         state.attachView(&view);
-        state.commandRefocusTimerForTest().setInterval(100);
+        state.setCommandRefocusTimer(timers.factory()());
         state.start();
         QTRY_VERIFY(view.focused);
+        QVERIFY(runPostedWork()); // both first-frame focus steps have run
         view.focused = false; // the player clicked elsewhere
         state.restartCommandRefocusTimer();
-        QTest::qWait(50);
+        timers.advance(MudHomePageState::kCommandRefocusMs / 2);
         state.restartCommandRefocusTimer(); // a second click restarts the wait
-        QTest::qWait(70);
+        timers.advance(MudHomePageState::kCommandRefocusMs - 1);
         QVERIFY(!view.focused);
-        QTRY_VERIFY(view.focused);
+        timers.advance(1);
+        QVERIFY(view.focused);
     }
 };
 
