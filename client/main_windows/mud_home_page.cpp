@@ -250,8 +250,8 @@ void MudHomePage::createItemCard() {
     ItemLinkHoverController* hover = &m_state->itemCards().hover();
     connect(m_itemCardView, &ItemCardView::commandRequested, this,
             [this](const QString& command, const QString& displayCmd) {
-                m_state->session().sendCommand(command,
-                                     displayCmd.isEmpty() ? std::nullopt : std::optional<QString>(displayCmd));
+                m_state->session().sendCommand(
+                    command, displayCmd.isEmpty() ? std::nullopt : std::optional<QString>(displayCmd));
             });
     connect(m_itemCardView, &ItemCardView::popupExamineRequested, hover,
             [hover](const QString& name, const QString& uid, const QString& location) {
@@ -357,7 +357,8 @@ void MudHomePage::refreshHud(double uiScale, double hudScale) {
     const double rowHeight = 66.0 * uiScale;
     m_quickCast->setGeometry(
         QRectF(centre.left(), command.top() - 10 * uiScale - rowHeight, centre.width(), rowHeight).toAlignedRect());
-    m_quickCast->setState({m_state->session().snapshot().abilities(), m_state->session().queuedAbilities().keys(), orbs.ultimatePct, uiScale});
+    m_quickCast->setState({m_state->session().snapshot().abilities(),
+                           m_state->session().queuedAbilities().keys(), orbs.ultimatePct, uiScale});
     m_hud->refresh(stats, uiScale);
     m_storyHeader->resize(m_hud->storyHeader()->size());
 }
@@ -368,7 +369,8 @@ void MudHomePage::bindMovementKeys() {
         shortcut->setObjectName(QString::fromLatin1(intent.name));
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         const QString command = QString::fromLatin1(intent.command);
-        connect(shortcut, &QShortcut::activated, this, [this, command] { m_state->session().sendCommand(command); });
+        connect(shortcut, &QShortcut::activated, this,
+                [this, command] { m_state->session().sendCommand(command); });
     }
 }
 

@@ -38,8 +38,9 @@ void MudHomePage::createMenus() {
 
     // The push-to-talk controls edit the dialog's working copy; their "voice" commands go out at once.
     m_menus->setVoiceSectionFactory([this](SettingsDialog& dialog) -> QWidget* {
-        auto* section = new VoiceSettingsSection(
-            m_state->keyRouter(), [this](const QString& command) { m_state->session().sendCommandFromHotkey(command); });
+        auto* section = new VoiceSettingsSection(m_state->keyRouter(), [this](const QString& command) {
+            m_state->session().sendCommandFromHotkey(command);
+        });
         const SettingsWorkingCopy& copy = dialog.workingCopy();
         section->setWorkingCopy(VoiceSettings{copy.voiceEnabled, copy.voicePushKey, copy.voiceAlwaysListen});
         section->setUiScale(m_state->settings().uiScale);

@@ -10,9 +10,9 @@ namespace quenlor {
 namespace {
 
 // A setting of the record itself or of its sound record.
-using Member = std::variant<bool UserSettings::*, double UserSettings::*, QString UserSettings::*,
-                            std::optional<QString> UserSettings::*, bool AudioSettings::*,
-                            double AudioSettings::*>;
+using Member =
+    std::variant<bool UserSettings::*, double UserSettings::*, QString UserSettings::*,
+                 std::optional<QString> UserSettings::*, bool AudioSettings::*, double AudioSettings::*>;
 
 template <typename T> T& at(UserSettings& u, T UserSettings::*member) {
     return u.*member;
@@ -194,9 +194,8 @@ QVariant UserSettings::value(const QString& key) const {
 }
 
 SettingsWorkingCopy SettingsWorkingCopy::from(const UserSettings& s) {
-    return {s.fontSize,          s.uiScale,         s.audio.musicVolume, s.audio.allEnabled,
-            s.audio.ambientVolume, s.audio.sfxVolume, s.voiceEnabled,      s.voicePushKey,
-            s.voiceAlwaysListen};
+    return {s.fontSize,        s.uiScale,      s.audio.musicVolume, s.audio.allEnabled, s.audio.ambientVolume,
+            s.audio.sfxVolume, s.voiceEnabled, s.voicePushKey,      s.voiceAlwaysListen};
 }
 
 void SettingsWorkingCopy::applyTo(UserSettings& s) const {

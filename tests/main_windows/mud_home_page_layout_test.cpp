@@ -216,8 +216,9 @@ class MudHomePageLayoutTest : public QObject {
     void pressAnywhereRestartsTheFocusKeeper() {
         Screen s(m_path, QSize(1400, 900));
         QVERIFY(s.settle());
-        QTimer& keeper = s.page->state().commandRefocusTimerForTest();
-        keeper.stop();
+        auto keeperTimer = std::make_unique<QtOneShotTimer>();
+        OneShotTimer& keeper = *keeperTimer;
+        s.page->state().setCommandRefocusTimer(std::move(keeperTimer));
         // A press on a panel's text, which the panel itself handles.
         const QPoint onText = centreOf(s.page->mainOutputView());
         Pointer(s.page.get()).click(onText);

@@ -198,8 +198,9 @@ class GameSessionFloodTest : public QObject {
         const QStringList& events = rig.listener.events;
         const qsizetype reset = events.lastIndexOf(QStringLiteral("reset"));
         QVERIFY(reset > 0);
-        QCOMPARE(events.mid(reset), (QStringList{QStringLiteral("reset"), QStringLiteral("connected"),
-                                                 QStringLiteral("line:fresh"), QStringLiteral("line:sentinel")}));
+        QCOMPARE(events.mid(reset),
+                 (QStringList{QStringLiteral("reset"), QStringLiteral("connected"),
+                              QStringLiteral("line:fresh"), QStringLiteral("line:sentinel")}));
         QVERIFY(rig.keys.linesAtKey < kBurst);
         QCOMPARE(rig.listener.lines.size(), rig.keys.linesAtKey + 2);
         QVERIFY(rig.session.connected());

@@ -65,7 +65,8 @@ class RecordingListener final : public test::NullSessionListener {
 // A session whose lines the listener records along with its lifecycle.
 class RecordedSession final : public GameSession {
   public:
-    RecordedSession(RecordingListener& listener, const platform::Clock& clock) : GameSession(listener, clock) {
+    RecordedSession(RecordingListener& listener, const platform::Clock& clock)
+        : GameSession(listener, clock) {
         connect(this, &GameSession::linesArrived, this,
                 [&listener](const Batch& main, const QStringList& comm, const Batch& combat) {
                     listener.appendBatches(main, comm, combat);
@@ -209,7 +210,8 @@ class GameSessionTest : public QObject {
 
         // The half frame rides in one write behind a binary frame; once that is logged, the client has
         // read the half frame too, and only then does the connection drop.
-        server.sendTextFrame("gon.\nA second line that never ends", 300, RawWebSocketServer::binaryFrame("xyz"));
+        server.sendTextFrame("gon.\nA second line that never ends", 300,
+                             RawWebSocketServer::binaryFrame("xyz"));
         QTRY_VERIFY(m_log.contains(QStringLiteral("[SOCKET] Ignored a binary message of 3 bytes")));
         server.abort();
         QTRY_COMPARE_WITH_TIMEOUT(listener.noticesSinceReset(),
@@ -327,8 +329,9 @@ class GameSessionTest : public QObject {
         RecordedSession session(listener, m_clock);
         // The wait for the handshake ends when the test says so.
         std::function<void()> expireOpenTimeout;
-        session.connection().setOpenTimer(
-            [&](std::chrono::milliseconds, std::function<void()> expired) { expireOpenTimeout = std::move(expired); });
+        session.connection().setOpenTimer([&](std::chrono::milliseconds, std::function<void()> expired) {
+            expireOpenTimeout = std::move(expired);
+        });
         session.setupChannel();
         QPointer<QTcpSocket> stuck;
         QPointer<QWebSocket> silentPeer;

@@ -1,5 +1,5 @@
-#include "platform/json_text.h"
 #include "platform/clock.h"
+#include "platform/json_text.h"
 #include "session/game_session.h"
 #include "session/status_snapshot.h"
 #include "support/null_session_listener.h"
@@ -27,14 +27,15 @@ class UpdateRecorder : public test::NullSessionListener {
 
     void follow(GameSession& session) {
         QObject::connect(&session, &GameSession::changed, [this] { calls << QStringLiteral("changed"); });
-        QObject::connect(&session, &GameSession::statusUpdated,
-                         [this, &session](const boost::json::object& update, const boost::json::object& merged) {
-                             calls << QStringLiteral("update %1 merged %2 queued [%3]")
-                                          .arg(json::toText(update), json::toText(merged),
-                                               session.queuedAbilities().keys().join(u','));
-                             if (throwOnUpdate)
-                                 throw std::runtime_error("bad map");
-                         });
+        QObject::connect(
+            &session, &GameSession::statusUpdated,
+            [this, &session](const boost::json::object& update, const boost::json::object& merged) {
+                calls << QStringLiteral("update %1 merged %2 queued [%3]")
+                             .arg(json::toText(update), json::toText(merged),
+                                  session.queuedAbilities().keys().join(u','));
+                if (throwOnUpdate)
+                    throw std::runtime_error("bad map");
+            });
     }
 };
 
@@ -75,9 +76,10 @@ class StatusSnapshotTest : public QObject {
         session.handleIncomingData(QStringLiteral("__STATS__ ") + update + u'\n');
         const QString merged =
             QStringLiteral(R"({"map_type":"Dungeon","room_id":1,"hp":3,"abilities":[{"name":"Nova"}]})");
-        QCOMPARE(recorder.calls, (QStringList{QStringLiteral("changed"),
-                                              QStringLiteral("update ") + update + QStringLiteral(" merged ") +
-                                                  merged + QStringLiteral(" queued []")}));
+        QCOMPARE(recorder.calls,
+                 (QStringList{QStringLiteral("changed"), QStringLiteral("update ") + update +
+                                                             QStringLiteral(" merged ") + merged +
+                                                             QStringLiteral(" queued []")}));
         QCOMPARE(session.snapshot().abilities().size(), 1);
     }
 
