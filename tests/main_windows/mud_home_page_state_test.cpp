@@ -177,6 +177,7 @@ private slots:
         }
         QTRY_VERIFY(mainTexts(state).contains(expected.constLast()));
         // A sentinel behind whatever the connection left queued: once it is shown, every notice is in.
+        QVERIFY(runPostedWork());
         state.session().incomingQueue().push(IncomingItem::message(QStringLiteral("sentinel\n")));
         QTRY_VERIFY(mainTexts(state).contains(QStringLiteral("sentinel")));
         QStringList notices;

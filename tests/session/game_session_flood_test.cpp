@@ -166,6 +166,8 @@ class GameSessionFloodTest : public QObject {
         else
             rig.server.closeLast();
         QTRY_VERIFY_WITH_TIMEOUT(rig.listener.events.contains(QStringLiteral("disconnected")), 30000);
+        QVERIFY(!rig.session.connected());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.listener.events.contains(notices.constLast()), 30000);
         // A sentinel queued behind everything the connection left: once it is shown, nothing of the
         // old stream is still on its way.
         rig.session.incomingQueue().push(IncomingItem::message(QStringLiteral("sentinel\n")));
@@ -176,7 +178,6 @@ class GameSessionFloodTest : public QObject {
         QCOMPARE(events.mid(lastLine + 1), QStringList{QStringLiteral("disconnected")}
                                                << notices << QStringLiteral("connected")
                                                << QStringLiteral("line:sentinel"));
-        QVERIFY(!rig.session.connected());
     }
 
     void aReconnectDropsWhatTheOldConnectionLeftWaiting() {
