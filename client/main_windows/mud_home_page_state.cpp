@@ -7,6 +7,8 @@
 #include "platform/preference_store.h"
 #include "session/ability.h"
 
+#include <functional>
+
 namespace quenlor {
 
 MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
@@ -54,9 +56,7 @@ MudHomePageState::~MudHomePageState() {
 // ambience), the videos (travel loop).
 void MudHomePageState::connectSessionEvents() {
     connect(&m_session, &GameSession::linesArrived, this,
-            [this](const Batch& main, const QStringList& comm, const Batch& combat) {
-                m_buffers.appendBatches(main, comm, combat);
-            });
+            std::bind_front(&OutputBuffers::appendBatches, &m_buffers));
     connect(&m_session, &GameSession::statusUpdated, &m_map, &MapState::handleStatusUpdate);
     connect(&m_session, &GameSession::statusUpdated, &m_audio, &AudioDirector::handleStatusUpdate);
     connect(&m_session, &GameSession::statusUpdated, &m_video, &VideoDirector::handleStatusUpdate);
@@ -67,7 +67,7 @@ void MudHomePageState::connectSessionEvents() {
     connect(&m_session, &GameSession::mapToggleRequested, &m_map, &MapState::toggleOverlay);
     // For this session only: the stored settings stay as they are.
     connect(&m_session, &GameSession::voiceConfigReceived, this,
-            [this](bool on, const QString& key, bool always) { m_ptt.applyVoiceConfig(on, key, always); });
+            std::bind_front(&PushToTalk::applyVoiceConfig, &m_ptt));
     connect(&m_session, &GameSession::changed, this, &MudHomePageState::markNeedsRebuild);
 }
 
