@@ -112,7 +112,7 @@ class MudHomePageState : public QObject,
     // Appends one client notice to the main output (one screen update).
     void appendOutputLine(const QString& text);
 
-    // Asks the screen for a repaint; the screen's frame throttle coalesces the requests.
+    // Coalesces every state change into one repaint request.
     void markNeedsRebuild() override;
 
   signals:
@@ -175,6 +175,7 @@ class MudHomePageState : public QObject,
     bool m_settingsLoaded = false;
 
     std::unique_ptr<OneShotTimer> m_commandRefocusTimer;
+    QTimer m_rebuildTimer;
 };
 
 } // namespace quenlor
