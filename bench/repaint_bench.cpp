@@ -128,14 +128,14 @@ struct Screen {
         buffers.combat.appendBatch(combat);
         buffers.comm.appendTexts(comm);
         next = kBufferLines;
-        root->page()->state().handleIncomingData(statsLine());
+        root->page()->state().session().handleIncomingData(statsLine());
         root->page()->rebuildNow();
         paint();
     }
 
     void setMapOverlayOpen(bool open) {
-        if (root->page()->state().mapOverlayOpen() != open)
-            root->page()->state().handleIncomingData(QStringLiteral("__MAPCMD__\n"));
+        if (root->page()->state().map().overlayOpen() != open)
+            root->page()->state().session().handleIncomingData(QStringLiteral("__MAPCMD__\n"));
         root->page()->rebuildNow();
         settle();
     }

@@ -366,6 +366,12 @@ void AudioDirector::playAmbientForTheme(const QString& theme) {
 // ---------------------------------------------------------------------------------------------
 // Session
 
+void AudioDirector::handleStatusUpdate(const boost::json::object& update, const boost::json::object& merged) {
+    // Combat music is a hook with nothing behind it yet: the background music plays on in a fight.
+    setInCombat(isInCombat(update));
+    updateAmbience(currentTheme(&merged));
+}
+
 void AudioDirector::sessionStarted(const std::optional<QString>& theme) {
     startBackgroundMusic();
     // With effects off, the ambience waits for the first status line instead.

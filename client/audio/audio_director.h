@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/audio_settings.h"
+#include "platform/audio_settings.h"
 
 #include <QObject>
 #include <QRandomGenerator>
@@ -78,6 +78,10 @@ class AudioDirector : public QObject {
     void updateAmbience(const std::optional<QString>& theme);
     void playAmbientForTheme(const QString& theme);
     const std::optional<QString>& currentAmbientFile() const { return m_currentAmbientFile; }
+
+    // A status update: the combat state from the update, then the ambience of the merged snapshot's
+    // area.
+    void handleStatusUpdate(const boost::json::object& update, const boost::json::object& merged);
 
     // A new session: background music, and the ambience of the area when effects are on.
     void sessionStarted(const std::optional<QString>& theme);

@@ -1,6 +1,7 @@
 #include "audio/video_director.h"
 
 #include "audio/video_rules.h"
+#include "session/status_snapshot.h"
 
 namespace quenlor {
 
@@ -24,6 +25,10 @@ bool VideoDirector::shouldShowTravelVideoOverlay(const std::optional<QString>& m
 
 void VideoDirector::syncTravelVideoController(const std::optional<QString>& mapType) {
     m_travel.sync(shouldShowTravelVideoOverlay(mapType));
+}
+
+void VideoDirector::handleStatusUpdate(const boost::json::object& update) {
+    syncTravelVideoController(StatusSnapshot::mapTypeOf(update));
 }
 
 void VideoDirector::handleBossVideoEvent(const boost::json::object& payload) {

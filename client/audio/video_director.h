@@ -30,6 +30,8 @@ class VideoDirector : public QObject {
     // After every status update with the update's map type, and at session start without one.
     void syncTravelVideoController(const std::optional<QString>& mapType);
     bool shouldShowTravelVideoOverlay(const std::optional<QString>& mapType) const;
+    // A status update: the travel loop follows the update's own map type.
+    void handleStatusUpdate(const boost::json::object& update);
     // A decoded "__VIDEO__ " payload.
     void handleBossVideoEvent(const boost::json::object& payload);
     void closeBossVideo() { m_boss.close(); }

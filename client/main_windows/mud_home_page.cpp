@@ -117,9 +117,9 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::Platf
         wireOutputLinks(view);
 
     connect(m_commandLine, &CommandLine::submitted, this,
-            [this](const QString& text) { m_state->sendCommand(text); });
+            [this](const QString& text) { m_state->session().sendCommand(text); });
     connect(m_commandLine, &CommandLine::historyRequested, this,
-            [this](bool older) { m_state->cycleHistory(older); });
+            [this](bool older) { m_state->session().cycleHistory(older); });
     connect(m_state, &MudHomePageState::rebuildRequested, this, &MudHomePage::requestRebuild);
     connect(m_panelLayout, &PanelLayoutController::rebuildRequested, this, &MudHomePage::requestRebuild);
 
@@ -189,7 +189,7 @@ void MudHomePage::createMapViews() {
     m_minimapCard->setFooter(m_hud->underMinimap());
 
     m_mapOverlay = new MapOverlayView();
-    connect(m_mapOverlay, &MapOverlayView::closeRequested, m_state, &MudHomePageState::closeMapOverlay);
+    connect(m_mapOverlay, &MapOverlayView::closeRequested, &m_state->map(), &MapState::closeOverlay);
     setOverlay(Overlay::MapOverlay, m_mapOverlay);
     m_mapOverlay->hide();
 }
@@ -214,17 +214,17 @@ void MudHomePage::createVideoViews() {
 
 void MudHomePage::refreshMap(double uiScale) {
     const UserSettings& settings = m_state->settings();
-    const boost::json::object* stats = m_state->snapshot().stats();
+    const boost::json::object* stats = m_state->session().snapshot().stats();
 
     // The minimap card: the area label over the minimap of the shown map.
-    const MapExtract shown = displayedMap(stats, m_state->lastMapLines(), m_state->lastMapType());
+    const MapExtract shown = displayedMap(stats, m_state->map().lastMapLines(), m_state->map().lastMapType());
     m_minimapCard->setUiScale(uiScale);
     m_minimapCard->setAreaLabel(areaLabelFor(shown.mapType, MapTexts::mapLevelLabel(stats)));
     m_minimapCard->setMap(TileMapInputs::from(shown.lines, shown.mapType, stats, settings.mapSize, uiScale), stats);
 
     // The overlay: only while open, and only with map rows (an open overlay without rows shows nothing).
     std::optional<MapExtract> overlayMap;
-    if (m_state->mapOverlayOpen()) {
+    if (m_state->map().overlayOpen()) {
         try {
             overlayMap = extractAsciiMapForOverlay(stats);
         } catch (...) {
@@ -247,11 +247,11 @@ void MudHomePage::createItemCard() {
     m_itemCardView->setGlassPainter([this](QPainter& p, const QWidget* w, const QRectF& r, double radius) {
         m_backdrop.paintCard(p, w, r, radius);
     });
-    ItemLinkHoverController* hover = &m_state->itemHover();
+    ItemLinkHoverController* hover = &m_state->itemCards().hover();
     connect(m_itemCardView, &ItemCardView::commandRequested, this,
             [this](const QString& command, const QString& displayCmd) {
-                m_state->sendCommand(command,
-                                     displayCmd.isEmpty() ? std::nullopt : std::optional<QString>(displayCmd));
+                m_state->session().sendCommand(
+                    command, displayCmd.isEmpty() ? std::nullopt : std::optional<QString>(displayCmd));
             });
     connect(m_itemCardView, &ItemCardView::popupExamineRequested, hover,
             [hover](const QString& name, const QString& uid, const QString& location) {
@@ -260,35 +260,35 @@ void MudHomePage::createItemCard() {
                 };
                 hover->sendPopupExamine(name, present(uid), present(location));
             });
-    connect(m_itemCardView, &ItemCardView::closeRequested, m_state, &MudHomePageState::closeItemCard);
-    connect(m_itemCardView, &ItemCardView::closedAfterAction, m_state,
-            &MudHomePageState::closeItemCardAfterAction);
+    connect(m_itemCardView, &ItemCardView::closeRequested, &m_state->itemCards(), &ItemCardState::close);
+    connect(m_itemCardView, &ItemCardView::closedAfterAction, &m_state->itemCards(),
+            &ItemCardState::closeAfterAction);
     connect(m_itemCardView, &ItemCardView::pointerEntered, hover, &ItemLinkHoverController::popupEntered);
     connect(m_itemCardView, &ItemCardView::pointerLeft, hover, &ItemLinkHoverController::popupLeft);
     setOverlay(Overlay::ItemCard, m_itemCardView);
 }
 
 void MudHomePage::wireOutputLinks(LogView* view) {
-    connectItemLinkHover(view, &m_state->itemHover());
+    connectItemLinkHover(view, &m_state->itemCards().hover());
     // A command link is sent as if typed: echoed, remembered, the input line cleared.
     connect(view, &LogView::commandLinkActivated, this, [this](const QString& command) {
         if (!command.isEmpty())
-            m_state->sendCommand(command);
+            m_state->session().sendCommand(command);
     });
 }
 
 void MudHomePage::refreshItemCard(double uiScale) {
     const UserSettings& settings = m_state->settings();
-    const ItemLinkHoverController& hover = m_state->itemHover();
+    const ItemLinkHoverController& hover = m_state->itemCards().hover();
     m_itemCardView->setTextStyle(settings.selectedFont, settings.fontSize, uiScale);
     m_itemCardView->setPinned(hover.isPinned());
     m_itemCardView->setPopupAttrs(hover.popupAttrs());
-    m_itemCardView->setSnapshot(m_state->snapshot().stats());
-    if (m_shownItemCardRevision != m_state->itemCardRevision()) {
-        m_shownItemCardRevision = m_state->itemCardRevision();
-        m_itemCardView->setCard(m_state->itemCard());
+    m_itemCardView->setSnapshot(m_state->session().snapshot().stats());
+    if (m_shownItemCardRevision != m_state->itemCards().revision()) {
+        m_shownItemCardRevision = m_state->itemCards().revision();
+        m_itemCardView->setCard(m_state->itemCards().card());
     }
-    m_itemCardView->setPopupVisible(m_state->itemPopupVisible());
+    m_itemCardView->setPopupVisible(m_state->itemCards().popupVisible());
 }
 
 QWidget* MudHomePage::expStripSlot() const {
@@ -304,10 +304,10 @@ void MudHomePage::createHud() {
     m_quickCast->setObjectName(QStringLiteral("quickCastRow"));
     // The orb frames reach up over the panels' lower edge.
     m_bottomBand->raise();
-    auto send = [this](const QString& command) { m_state->sendCommand(command); };
+    auto send = [this](const QString& command) { m_state->session().sendCommand(command); };
     connect(m_bottomBand, &BottomOrbHud::potionRequested, this, send);
     connect(m_quickCast, &QuickCastRow::commandRequested, this, send);
-    connect(m_quickCast, &QuickCastRow::abilityCastRequested, m_state, &MudHomePageState::castAbility);
+    connect(m_quickCast, &QuickCastRow::abilityCastRequested, &m_state->session(), &GameSession::castAbility);
 
     m_hud = new GameHud(this);
     m_cards[panelIndex(PanelId::Targets)]->setContent(m_hud->targetsStrip());
@@ -317,11 +317,11 @@ void MudHomePage::createHud() {
     connect(m_hud, &GameHud::commandRequested, this, send);
     // The target line goes straight to the socket: no echo, no history.
     connect(m_hud, &GameHud::targetLineRequested, this,
-            [this](const QString& line) { m_state->sendRawLine(line); });
+            [this](const QString& line) { m_state->session().sendRawLine(line); });
 }
 
 void MudHomePage::refreshHud(double uiScale, double hudScale) {
-    const boost::json::object* stats = m_state->snapshot().stats();
+    const boost::json::object* stats = m_state->session().snapshot().stats();
     const OrbHudInputs orbs = OrbHudInputs::fromSnapshot(stats);
     m_expStrip->setGeometry(m_composition.expStrip.toAlignedRect());
     m_expStrip->setUiScale(uiScale);
@@ -357,7 +357,8 @@ void MudHomePage::refreshHud(double uiScale, double hudScale) {
     const double rowHeight = 66.0 * uiScale;
     m_quickCast->setGeometry(
         QRectF(centre.left(), command.top() - 10 * uiScale - rowHeight, centre.width(), rowHeight).toAlignedRect());
-    m_quickCast->setState({m_state->snapshot().abilities(), m_state->queuedAbilityKeys(), orbs.ultimatePct, uiScale});
+    m_quickCast->setState({m_state->session().snapshot().abilities(),
+                           m_state->session().queuedAbilities().keys(), orbs.ultimatePct, uiScale});
     m_hud->refresh(stats, uiScale);
     m_storyHeader->resize(m_hud->storyHeader()->size());
 }
@@ -368,7 +369,8 @@ void MudHomePage::bindMovementKeys() {
         shortcut->setObjectName(QString::fromLatin1(intent.name));
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         const QString command = QString::fromLatin1(intent.command);
-        connect(shortcut, &QShortcut::activated, this, [this, command] { m_state->sendCommand(command); });
+        connect(shortcut, &QShortcut::activated, this,
+                [this, command] { m_state->session().sendCommand(command); });
     }
 }
 
@@ -440,7 +442,7 @@ bool MudHomePage::handleAppKeyEvent(QKeyEvent* event) {
     // Every bound key is Tab or a function key, which the command line never keeps for itself.
     if (lineFocused && event->key() != Qt::Key_Tab && !isFunctionKey(event->key()))
         return false;
-    m_state->sendCommandFromHotkey(*command);
+    m_state->session().sendCommandFromHotkey(*command);
     return true;
 }
 

@@ -28,18 +28,19 @@ void MudHomePage::createMenus() {
         GameMenus::Context c;
         c.settings = m_state->settings();
         // The voice switches may have been set by the server since the settings were read.
-        c.settings.voiceEnabled = m_state->voiceEnabled();
-        c.settings.voicePushKey = m_state->voicePushKey();
-        c.settings.voiceAlwaysListen = m_state->voiceAlwaysListen();
-        c.environment = m_state->selectedEnvironment();
+        c.settings.voiceEnabled = m_state->pushToTalk().settings().voiceEnabled;
+        c.settings.voicePushKey = m_state->pushToTalk().settings().voicePushKey;
+        c.settings.voiceAlwaysListen = m_state->pushToTalk().settings().voiceAlwaysListen;
+        c.environment = m_state->session().selectedEnvironment();
         c.uiScale = m_state->settings().uiScale;
         return c;
     });
 
     // The push-to-talk controls edit the dialog's working copy; their "voice" commands go out at once.
     m_menus->setVoiceSectionFactory([this](SettingsDialog& dialog) -> QWidget* {
-        auto* section = new VoiceSettingsSection(
-            m_state->keyRouter(), [this](const QString& command) { m_state->sendCommandFromHotkey(command); });
+        auto* section = new VoiceSettingsSection(m_state->keyRouter(), [this](const QString& command) {
+            m_state->session().sendCommandFromHotkey(command);
+        });
         const SettingsWorkingCopy& copy = dialog.workingCopy();
         section->setWorkingCopy(VoiceSettings{copy.voiceEnabled, copy.voicePushKey, copy.voiceAlwaysListen});
         section->setUiScale(m_state->settings().uiScale);
@@ -58,7 +59,7 @@ void MudHomePage::createMenus() {
     connect(m_quickCast, &QuickCastRow::menuRequested, m_menus, &GameMenus::openMainMenu);
     // A menu entry's command goes the way a typed one does: echoed and remembered.
     connect(m_menus, &GameMenus::commandChosen, this,
-            [this](const QString& command) { m_state->sendCommand(command); });
+            [this](const QString& command) { m_state->session().sendCommand(command); });
     connect(m_menus, &GameMenus::settingsSaved, this, &MudHomePage::onSettingsSaved);
     connect(m_menus, &GameMenus::fullscreenChanged, this, [this](bool on) {
         m_state->setFullscreen(on);
@@ -67,7 +68,7 @@ void MudHomePage::createMenus() {
     });
     connect(m_menus, &GameMenus::combineMainCombatChanged, this, &MudHomePage::onCombineMainCombatChanged);
     connect(m_menus, &GameMenus::resetLayoutRequested, m_panelLayout, &PanelLayoutController::resetUiLayout);
-    connect(m_menus, &GameMenus::reconnectRequested, m_state, &MudHomePageState::setupChannel);
+    connect(m_menus, &GameMenus::reconnectRequested, &m_state->session(), &GameSession::setupChannel);
     connect(m_menus, &GameMenus::serverChosen, this, [this](const QString& id) {
         m_state->openServerSelectionResult(id);
         m_menus->refreshDialog();

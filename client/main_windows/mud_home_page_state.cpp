@@ -1,6 +1,5 @@
 #include "main_windows/mud_home_page_state.h"
 
-#include "audio/music_rules.h"
 #include "audio/sfx_rules.h"
 #include "downloadable_assets_service/downloadable_assets_service.h"
 #include "hud/quick_cast_model.h"
@@ -8,11 +7,9 @@
 #include "platform/preference_store.h"
 #include "session/ability.h"
 
-namespace quenlor {
+#include <functional>
 
-namespace {
-constexpr int kCommandRefocusMs = 3000;
-} // namespace
+namespace quenlor {
 
 MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
                                    const platform::Clock& clock, QObject* parent)
@@ -34,23 +31,20 @@ MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::A
               AudioDirector::Hooks{[this] { return m_session.connected(); },
                                    [this](const QString& line) { appendOutputLine(line); }}),
       m_video(video), m_keys(keys ? keys : &GlobalKeyRouter::instance()),
-      m_ptt(*this, [this](const KeyIdentity& key) { return m_keys && m_keys->isPressed(key); }) {
-    m_commandRefocusTimer.setSingleShot(true);
-    m_commandRefocusTimer.setInterval(kCommandRefocusMs);
-    connect(&m_commandRefocusTimer, &QTimer::timeout, this, [this] {
-        if (m_mounted && m_view && !m_view->commandLineHasFocus())
-            m_view->focusCommandLine();
-    });
+      m_ptt(*this, [this](const KeyIdentity& key) { return m_keys && m_keys->isPressed(key); }),
+      m_commandRefocusTimer(std::make_unique<QtOneShotTimer>()) {
     m_rebuildTimer.setSingleShot(true);
     m_rebuildTimer.setInterval(0);
     connect(&m_rebuildTimer, &QTimer::timeout, this, &MudHomePageState::rebuildRequested);
-
+    m_session.setOutputQueries(this);
+    m_session.setMapOverlay(&m_map);
+    connectSessionEvents();
     connect(&m_itemCards, &ItemCardState::changed, this, &MudHomePageState::markNeedsRebuild);
     connect(&m_map, &MapState::changed, this, &MudHomePageState::markNeedsRebuild);
 
     m_video.setScreenShownCheck([this] { return m_mounted; });
     m_video.setTravelInputs(
-        {[this] { return m_session.connected(); }, [this] { return snapshot().stats(); }});
+        {[this] { return m_session.connected(); }, [this] { return m_session.snapshot().stats(); }});
     m_video.setResolver(
         [](const QString& asset) { return DownloadableAssetsService::instance().resolvePath(asset); });
     connect(&m_video, &VideoDirector::stateChanged, this, &MudHomePageState::markNeedsRebuild);
@@ -60,13 +54,38 @@ MudHomePageState::~MudHomePageState() {
     end();
 }
 
+// Each server event goes straight to the feature that handles it. A status update reaches the
+// features in this order: the map (capture, then maybe a refresh), the sounds (combat state, then
+// ambience), the videos (travel loop).
+void MudHomePageState::connectSessionEvents() {
+    connect(&m_session, &GameSession::linesArrived, this,
+            std::bind_front(&OutputBuffers::appendBatches, &m_buffers));
+    connect(&m_session, &GameSession::statusUpdated, &m_map, &MapState::handleStatusUpdate);
+    connect(&m_session, &GameSession::statusUpdated, &m_audio, &AudioDirector::handleStatusUpdate);
+    connect(&m_session, &GameSession::statusUpdated, &m_video, &VideoDirector::handleStatusUpdate);
+    connect(&m_session, &GameSession::itemCardReceived, &m_itemCards, &ItemCardState::setCard);
+    connect(&m_session, &GameSession::soundEvent, &m_audio, &AudioDirector::handleSfxEvent);
+    connect(&m_session, &GameSession::musicEvent, &m_audio, &AudioDirector::handleMusicEvent);
+    connect(&m_session, &GameSession::bossVideoEvent, &m_video, &VideoDirector::handleBossVideoEvent);
+    connect(&m_session, &GameSession::mapToggleRequested, &m_map, &MapState::toggleOverlay);
+    // For this session only: the stored settings stay as they are.
+    connect(&m_session, &GameSession::voiceConfigReceived, this,
+            std::bind_front(&PushToTalk::applyVoiceConfig, &m_ptt));
+    connect(&m_session, &GameSession::changed, this, &MudHomePageState::markNeedsRebuild);
+}
+
 void MudHomePageState::attachView(GameScreenView* view) {
     m_view = view;
+    m_session.setCommandLine(view);
 }
 
 void MudHomePageState::markNeedsRebuild() {
     if (!m_rebuildTimer.isActive())
         m_rebuildTimer.start();
+}
+
+void MudHomePageState::setCommandRefocusTimer(std::unique_ptr<OneShotTimer> timer) {
+    m_commandRefocusTimer = std::move(timer);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -100,7 +119,7 @@ void MudHomePageState::start() {
     });
     // The players exist before any server data can arrive, at the default volumes until the settings
     // are in.
-    m_audio.applySettings(audioSettings());
+    m_audio.applySettings(m_settings.audio);
     m_audio.createPlayers();
     focusAfterFirstFrame();
 }
@@ -114,7 +133,8 @@ void MudHomePageState::end() {
     // The connection first: its close must not write a notice.
     m_session.close();
     m_view = nullptr;
-    m_commandRefocusTimer.stop();
+    m_session.setCommandLine(nullptr);
+    m_commandRefocusTimer->stop();
     m_map.cancel();
     m_rebuildTimer.stop();
     m_audio.teardown();
@@ -145,7 +165,7 @@ void MudHomePageState::loadUserSettings() {
         VoiceSettings{m_settings.voiceEnabled, m_settings.voicePushKey, m_settings.voiceAlwaysListen});
     m_settingsLoaded = true;
     markNeedsRebuild();
-    m_audio.applySettings(audioSettings());
+    m_audio.applySettings(m_settings.audio);
 }
 
 void MudHomePageState::applySavedSettings(const SettingsWorkingCopy& copy) {
@@ -153,7 +173,7 @@ void MudHomePageState::applySavedSettings(const SettingsWorkingCopy& copy) {
     m_ptt.setSettings(VoiceSettings{copy.voiceEnabled, copy.voicePushKey, copy.voiceAlwaysListen});
     markNeedsRebuild();
     m_settings.save(m_store);
-    m_audio.applySettings(audioSettings());
+    m_audio.applySettings(m_settings.audio);
 }
 
 void MudHomePageState::setFullscreen(bool on) {
@@ -169,23 +189,14 @@ void MudHomePageState::setCombineMainCombat(bool combine) {
     m_store.setBool(QStringLiteral("ui_combine_main_combat"), combine);
 }
 
-AudioSettings MudHomePageState::audioSettings() const {
-    AudioSettings a;
-    a.allEnabled = m_settings.allAudioEnabled;
-    a.musicEnabled = m_settings.musicEnabled;
-    a.musicVolume = m_settings.musicVolume;
-    a.ambientEnabled = m_settings.ambientEnabled;
-    a.ambientVolume = m_settings.ambientVolume;
-    a.sfxEnabled = m_settings.sfxEnabled;
-    a.sfxVolume = m_settings.sfxVolume;
-    return a;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Focus keeper
 
 void MudHomePageState::restartCommandRefocusTimer() {
-    m_commandRefocusTimer.start();
+    m_commandRefocusTimer->start(kCommandRefocusMs, [this] {
+        if (m_mounted && m_view && !m_view->commandLineHasFocus())
+            m_view->focusCommandLine();
+    });
 }
 
 void MudHomePageState::forceCommandFocusNow() {
@@ -208,10 +219,6 @@ void MudHomePageState::openServerSelectionResult(const std::optional<QString>& c
     m_session.setupChannel();
 }
 
-bool MudHomePageState::sendRawLine(const QString& line) {
-    return m_session.sendRawLine(line);
-}
-
 void MudHomePageState::sessionReset(bool screenShown) {
     m_map.resetForReconnect(screenShown && m_mounted);
     m_itemCards.resetForReconnect();
@@ -225,8 +232,8 @@ void MudHomePageState::sessionReset(bool screenShown) {
 
 void MudHomePageState::sessionConnected() {
     forceCommandFocusNow();
-    m_audio.sessionStarted(currentTheme(snapshot().stats()));
-    syncTravelVideoController(std::nullopt);
+    m_audio.sessionStarted(currentTheme(m_session.snapshot().stats()));
+    m_video.syncTravelVideoController(std::nullopt);
 }
 
 void MudHomePageState::sessionDisconnected() {
@@ -234,20 +241,10 @@ void MudHomePageState::sessionDisconnected() {
     m_video.onDisconnected();
 }
 
-void MudHomePageState::applyVoiceConfig(bool enabled, const QString& pushKey, bool alwaysListen) {
-    // For this session only: the stored settings stay as they are.
-    m_ptt.applyVoiceConfig(enabled, pushKey, alwaysListen);
-    markNeedsRebuild();
-}
-
-QStringList MudHomePageState::queuedAbilityKeys() const {
-    return m_session.queuedAbilities().keys();
-}
-
 bool MudHomePageState::tryCastQuickbarAbilityByIndex(int index) {
     if (index < 0)
         return false;
-    const QList<boost::json::object> ordered = damageFirstOrder(snapshot().abilities());
+    const QList<boost::json::object> ordered = damageFirstOrder(m_session.snapshot().abilities());
     if (index >= ordered.size())
         return false;
     const boost::json::object& ability = ordered[index];
@@ -258,29 +255,9 @@ bool MudHomePageState::tryCastQuickbarAbilityByIndex(int index) {
     return true;
 }
 
-void MudHomePageState::appendBatches(const Batch& mainBatch, const QStringList& commBatch,
-                                     const Batch& combatBatch) {
-    if (!mainBatch.isEmpty())
-        m_buffers.appendOutputLines(mainBatch);
-    if (!commBatch.isEmpty())
-        m_buffers.comm.appendTexts(commBatch);
-    if (!combatBatch.isEmpty())
-        m_buffers.combat.appendBatch(combatBatch);
-    markNeedsRebuild();
-}
-
 void MudHomePageState::appendOutputLine(const QString& text) {
     m_buffers.appendOutputLine(text);
     markNeedsRebuild();
-}
-
-void MudHomePageState::evaluateCombatState(const boost::json::object& update) {
-    // Combat music is a hook with nothing behind it yet: the background music plays on in a fight.
-    m_audio.setInCombat(isInCombat(update));
-}
-
-void MudHomePageState::updateAmbientSfxFromStats() {
-    m_audio.updateAmbience(currentTheme(snapshot().stats()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -299,11 +276,6 @@ void MudHomePageState::setCommandLineText(const QString& text) {
 void MudHomePageState::focusCommandLine() {
     if (m_view)
         m_view->focusCommandLine();
-}
-
-void MudHomePageState::setCommandLinePasswordMode(bool on) {
-    if (m_view)
-        m_view->setCommandLinePasswordMode(on);
 }
 
 QString MudHomePageState::commandLineText() const {

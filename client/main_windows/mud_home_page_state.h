@@ -6,6 +6,7 @@
 #include "map/map_state.h"
 #include "menus/user_settings.h"
 #include "output/item_card_state.h"
+#include "platform/one_shot_timer.h"
 #include "output/output_buffers.h"
 #include "platform/clock.h"
 #include "session/game_session.h"
@@ -26,15 +27,10 @@ class VideoPlayerFactory;
 class GameConnection;
 class GlobalKeyRouter;
 
-// What the owner needs of the game screen's view: the command line.
-class GameScreenView {
+// What the owner needs of the game screen's view: the command line (the session drives it too).
+class GameScreenView : public CommandLineControl {
   public:
-    virtual ~GameScreenView() = default;
-    virtual void focusCommandLine() = 0;
     virtual bool commandLineHasFocus() const = 0;
-    virtual void clearCommandLine() = 0;
-    virtual void setCommandLineText(const QString& text) = 0;
-    virtual void setCommandLinePasswordMode(bool on) = 0;
     // What push-to-talk saves and gives back, and its lock while the key is held.
     virtual QString commandLineText() const { return {}; }
     virtual void setCommandLineLocked(bool) {}
@@ -51,11 +47,17 @@ class GameScreenView {
 //   PushToTalk      the voice settings, the push key and its release poll
 //   UserSettings    the stored settings
 //
-// This class creates them, wires them to each other, keeps the start and teardown order, and turns
-// every change into one coalesced repaint.
-class MudHomePageState : public QObject, private SessionListener, private PushToTalkHost {
+// This class creates them, connects each server event the session publishes to the feature that
+// handles it, keeps the start and teardown order, and passes every change on as a repaint request.
+class MudHomePageState : public QObject,
+                         private SessionListener,
+                         private OutputQueries,
+                         private PushToTalkHost {
     Q_OBJECT
   public:
+    // How long the command line may be without the keyboard before the focus keeper takes it back.
+    static constexpr int kCommandRefocusMs = 3000;
+
     MudHomePageState(platform::PreferenceStore& store, platform::AudioPlayerFactory* audio,
                      const platform::Clock& clock, QObject* parent = nullptr);
     // `keys` is the application's key handler list push-to-talk registers with (the process's own
@@ -98,63 +100,22 @@ class MudHomePageState : public QObject, private SessionListener, private PushTo
     void setFullscreen(bool on);
     void setCombineMainCombat(bool combine);
 
-    // Connection
-    void setupChannel() { m_session.setupChannel(); }
     // The server menu's result: a different environment is stored and dialled.
     void openServerSelectionResult(const std::optional<QString>& choice);
-    const QString& selectedEnvironment() const { return m_session.selectedEnvironment(); }
-    bool connected() const { return m_session.connected(); }
-    GameConnection& connection() { return m_session.connection(); }
-    void handleIncomingData(const QString& message) { m_session.handleIncomingData(message); }
-    // A line straight to the socket, without echo or history; false without a connection.
-    bool sendRawLine(const QString& line);
-
-    // Commands
-    void sendCommand(const QString& text, const std::optional<QString>& displayCmd = std::nullopt) {
-        m_session.sendCommand(text, displayCmd);
-    }
-    void sendCommandFromHotkey(const QString& text) override { m_session.sendCommandFromHotkey(text); }
-    void cycleHistory(bool older) { m_session.cycleHistory(older); }
-    CommandSender& commands() { return m_session.commands(); }
-    QueuedAbilities& queuedAbilities() { return m_session.queuedAbilities(); }
-    // The command keys of casts still waiting for the server (the quick-cast row's hourglasses).
-    QStringList queuedAbilityKeys() const;
-    void castAbility(const QString& commandKey) { m_session.castAbility(commandKey); }
     // A number key: casts the ability of that quick-cast slot when it can; false when nothing was sent.
     bool tryCastQuickbarAbilityByIndex(int index);
 
     // Focus keeper
     void restartCommandRefocusTimer();
     void forceCommandFocusNow();
-
-    // State read by the views
-    const StatusSnapshot& snapshot() const { return m_session.snapshot(); }
-    const QStringList& lastMapLines() const { return m_map.lastMapLines(); }
-    const std::optional<QString>& lastMapType() const { return m_map.lastMapType(); }
-    bool mapOverlayOpen() const override { return m_map.overlayOpen(); }
-    // The overlay's close button; also the "map" command while the overlay is open.
-    void closeMapOverlay() override { m_map.closeOverlay(); }
-    const ItemCard& itemCard() const { return m_itemCards.card(); }
-    bool itemPopupVisible() const { return m_itemCards.popupVisible(); }
-    quint64 itemCardRevision() const { return m_itemCards.revision(); }
-    ItemLinkHoverController& itemHover() { return m_itemCards.hover(); }
-    const ItemLinkHoverController& itemHover() const { return m_itemCards.hover(); }
-    void closeItemCard() { m_itemCards.close(); }
-    void closeItemCardAfterAction() { m_itemCards.closeAfterAction(); }
-    bool voiceEnabled() const { return m_ptt.settings().voiceEnabled; }
-    const QString& voicePushKey() const { return m_ptt.settings().voicePushKey; }
-    bool voiceAlwaysListen() const { return m_ptt.settings().voiceAlwaysListen; }
-    // The settings dialog's Save: the voice settings of its working copy.
-    void setVoiceSettings(const VoiceSettings& settings) { m_ptt.setSettings(settings); }
+    // The focus keeper's timer; the event loop's by default, a manual one in tests.
+    void setCommandRefocusTimer(std::unique_ptr<OneShotTimer> timer);
 
     // Appends one client notice to the main output (one screen update).
     void appendOutputLine(const QString& text);
 
-    // Coalesces every state change into one repaint.
+    // Coalesces every state change into one repaint request.
     void markNeedsRebuild() override;
-
-    // Test hook: the refocus timer's interval.
-    QTimer& commandRefocusTimerForTest() { return m_commandRefocusTimer; }
 
   signals:
     void rebuildRequested();
@@ -165,29 +126,17 @@ class MudHomePageState : public QObject, private SessionListener, private PushTo
     void sessionConnected() override;
     void sessionDisconnected() override;
     void appendNotice(const QString& line) override { appendOutputLine(line); }
-    void applyVoiceConfig(bool enabled, const QString& pushKey, bool alwaysListen) override;
+
+    // OutputQueries
     bool combineMainCombat() const override { return m_settings.combineMainCombat; }
     bool mainOutputEndsWithSpacer() const override { return m_buffers.main.endsWithSpacer(); }
-    void setItemCard(const ItemCard& card) override { m_itemCards.setCard(card); }
-    void handleSfxEvent(const boost::json::object& event) override { m_audio.handleSfxEvent(event); }
-    void handleMusicEvent(const boost::json::object& event) override { m_audio.handleMusicEvent(event); }
-    void handleBossVideoEvent(const boost::json::object& event) override {
-        m_video.handleBossVideoEvent(event);
-    }
-    void toggleMapOverlay() override { m_map.toggleOverlay(); }
-    void appendBatches(const Batch& mainBatch, const QStringList& commBatch,
-                       const Batch& combatBatch) override;
-    void captureMap() override { m_map.capture(snapshot().stats()); }
-    void evaluateCombatState(const boost::json::object& update) override;
-    void maybeRefreshMap(const boost::json::object& update) override { m_map.maybeRefresh(update); }
-    void updateAmbientSfxFromStats() override;
-    void syncTravelVideoController(const std::optional<QString>& mapType) override {
-        m_video.syncTravelVideoController(mapType);
-    }
+
+    void connectSessionEvents();
+    // The command line, for push-to-talk and the focus keeper.
     void clearCommandLine() override;
     void setCommandLineText(const QString& text) override;
     void focusCommandLine() override;
-    void setCommandLinePasswordMode(bool on) override;
+    void sendCommandFromHotkey(const QString& text) override { m_session.sendCommandFromHotkey(text); }
 
     // PushToTalkHost
     bool screenMounted() const override { return m_mounted; }
@@ -195,7 +144,6 @@ class MudHomePageState : public QObject, private SessionListener, private PushTo
     void setCommandLineLocked(bool locked) override;
 
     void loadUserSettings();
-    AudioSettings audioSettings() const;
 
     void registerPttKeyHandler();
     void removePttKeyHandler();
@@ -228,7 +176,7 @@ class MudHomePageState : public QObject, private SessionListener, private PushTo
     UserSettings m_settings;
     bool m_settingsLoaded = false;
 
-    QTimer m_commandRefocusTimer;
+    std::unique_ptr<OneShotTimer> m_commandRefocusTimer;
     QTimer m_rebuildTimer;
 };
 

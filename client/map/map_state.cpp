@@ -15,6 +15,11 @@ void MapState::capture(const boost::json::object* stats) {
     }
 }
 
+void MapState::handleStatusUpdate(const boost::json::object& update, const boost::json::object& merged) {
+    capture(&merged);
+    maybeRefresh(update);
+}
+
 void MapState::toggleOverlay() {
     m_overlayOpen = !m_overlayOpen;
     emit changed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/map_refresher.h"
+#include "session/session_ports.h"
 
 #include <QObject>
 #include <QStringList>
@@ -12,7 +13,7 @@ namespace quenlor {
 
 // What the game screen keeps of the map between status lines: the last good text map and its type,
 // whether the map overlay is open, and the debounced request for a fresh map.
-class MapState : public QObject {
+class MapState : public QObject, public MapOverlaySwitch {
     Q_OBJECT
   public:
     // sendRaw writes "map_ui" straight to the connection; false when there is none.
@@ -20,16 +21,18 @@ class MapState : public QObject {
 
     const QStringList& lastMapLines() const { return m_lastMapLines; }
     const std::optional<QString>& lastMapType() const { return m_lastMapType; }
-    bool overlayOpen() const { return m_overlayOpen; }
+    bool overlayOpen() const override { return m_overlayOpen; }
     MapRefresher& refresher() { return m_refresher; }
 
     // Takes the map out of the merged snapshot; a malformed or empty one keeps the last good map.
     void capture(const boost::json::object* stats);
     // With one status line: a new map, room or area asks the server for a fresh map.
     void maybeRefresh(const boost::json::object& update) { m_refresher.maybeRefreshMap(update); }
+    // A status update: the map is taken from the merged snapshot first, then a refresh may be asked.
+    void handleStatusUpdate(const boost::json::object& update, const boost::json::object& merged);
 
     void toggleOverlay();
-    void closeOverlay();
+    void closeOverlay() override;
 
     // A new session: no map, no pending request, the overlay closed. `clearShown` is false when the
     // screen is gone and only the timers matter.

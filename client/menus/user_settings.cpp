@@ -9,8 +9,23 @@ namespace quenlor {
 
 namespace {
 
-using Member = std::variant<bool UserSettings::*, double UserSettings::*, QString UserSettings::*,
-                            std::optional<QString> UserSettings::*>;
+// A setting of the record itself or of its sound record.
+using Member =
+    std::variant<bool UserSettings::*, double UserSettings::*, QString UserSettings::*,
+                 std::optional<QString> UserSettings::*, bool AudioSettings::*, double AudioSettings::*>;
+
+template <typename T> T& at(UserSettings& u, T UserSettings::*member) {
+    return u.*member;
+}
+template <typename T> const T& at(const UserSettings& u, T UserSettings::*member) {
+    return u.*member;
+}
+template <typename T> T& at(UserSettings& u, T AudioSettings::*member) {
+    return u.audio.*member;
+}
+template <typename T> const T& at(const UserSettings& u, T AudioSettings::*member) {
+    return u.audio.*member;
+}
 
 struct Field {
     const char* key;
@@ -28,13 +43,13 @@ const std::vector<Field>& fields() {
         {"fontSize", &UserSettings::fontSize, kFontSizeRange},
         {"mapSize", &UserSettings::mapSize, kMapSizeRange},
         {"uiScale", &UserSettings::uiScale, kUiScaleRange},
-        {"allAudioEnabled", &UserSettings::allAudioEnabled, {}},
-        {"musicEnabled", &UserSettings::musicEnabled, {}},
-        {"musicVolume", &UserSettings::musicVolume, kVolumeRange},
-        {"ambientEnabled", &UserSettings::ambientEnabled, {}},
-        {"ambientVolume", &UserSettings::ambientVolume, kVolumeRange},
-        {"sfxEnabled", &UserSettings::sfxEnabled, {}},
-        {"sfxVolume", &UserSettings::sfxVolume, kVolumeRange},
+        {"allAudioEnabled", &AudioSettings::allEnabled, {}},
+        {"musicEnabled", &AudioSettings::musicEnabled, {}},
+        {"musicVolume", &AudioSettings::musicVolume, kVolumeRange},
+        {"ambientEnabled", &AudioSettings::ambientEnabled, {}},
+        {"ambientVolume", &AudioSettings::ambientVolume, kVolumeRange},
+        {"sfxEnabled", &AudioSettings::sfxEnabled, {}},
+        {"sfxVolume", &AudioSettings::sfxVolume, kVolumeRange},
         {"voiceEnabled", &UserSettings::voiceEnabled, {}},
         {"voicePushKey", &UserSettings::voicePushKey, {}},
         {"voiceAlwaysListen", &UserSettings::voiceAlwaysListen, {}},
@@ -79,16 +94,16 @@ const QList<SettingEntry>& UserSettings::entries() {
             entry.range = f.range;
             std::visit(
                 [&](auto member) {
-                    using T = std::decay_t<decltype(defaults.*member)>;
+                    using T = std::decay_t<decltype(at(defaults, member))>;
                     if constexpr (std::is_same_v<T, bool>) {
                         entry.type = SettingEntry::Type::Bool;
-                        entry.defaultValue = defaults.*member;
+                        entry.defaultValue = at(defaults, member);
                     } else if constexpr (std::is_same_v<T, double>) {
                         entry.type = SettingEntry::Type::Double;
-                        entry.defaultValue = defaults.*member;
+                        entry.defaultValue = at(defaults, member);
                     } else if constexpr (std::is_same_v<T, QString>) {
                         entry.type = SettingEntry::Type::String;
-                        entry.defaultValue = defaults.*member;
+                        entry.defaultValue = at(defaults, member);
                     } else {
                         entry.type = SettingEntry::Type::String;
                     }
@@ -114,20 +129,20 @@ UserSettings UserSettings::load(const platform::PreferenceStore& store) {
         const QString key = QString::fromLatin1(f.key);
         std::visit(
             [&](auto member) {
-                using T = std::decay_t<decltype(u.*member)>;
+                using T = std::decay_t<decltype(at(u, member))>;
                 if constexpr (std::is_same_v<T, bool>) {
                     if (const auto v = store.getBool(key))
-                        u.*member = *v;
+                        at(u, member) = *v;
                 } else if constexpr (std::is_same_v<T, double>) {
                     const auto v = store.getDouble(key);
                     if (v && std::isfinite(*v) && (!f.range || f.range->contains(*v)))
-                        u.*member = *v;
+                        at(u, member) = *v;
                 } else if constexpr (std::is_same_v<T, QString>) {
                     const auto v = store.getString(key);
                     if (v && (mayBeEmpty(key) || !v->trimmed().isEmpty()))
-                        u.*member = *v;
+                        at(u, member) = *v;
                 } else {
-                    u.*member = store.getString(key);
+                    at(u, member) = store.getString(key);
                 }
             },
             f.member);
@@ -145,13 +160,13 @@ void UserSettings::save(platform::PreferenceStore& store) {
             continue;
         std::visit(
             [&](auto member) {
-                using T = std::decay_t<decltype(this->*member)>;
+                using T = std::decay_t<decltype(at(*this, member))>;
                 if constexpr (std::is_same_v<T, bool>)
-                    store.setBool(key, this->*member);
+                    store.setBool(key, at(*this, member));
                 else if constexpr (std::is_same_v<T, double>)
-                    store.setDouble(key, this->*member);
+                    store.setDouble(key, at(*this, member));
                 else if constexpr (std::is_same_v<T, QString>)
-                    store.setString(key, this->*member);
+                    store.setString(key, at(*this, member));
             },
             f.member);
     }
@@ -164,12 +179,12 @@ QVariant UserSettings::value(const QString& key) const {
         QVariant out;
         std::visit(
             [&](auto member) {
-                using T = std::decay_t<decltype(this->*member)>;
+                using T = std::decay_t<decltype(at(*this, member))>;
                 if constexpr (std::is_same_v<T, std::optional<QString>>) {
-                    if (this->*member)
-                        out = *(this->*member);
+                    if (at(*this, member))
+                        out = *at(*this, member);
                 } else {
-                    out = QVariant::fromValue(this->*member);
+                    out = QVariant::fromValue(at(*this, member));
                 }
             },
             f.member);
@@ -179,17 +194,17 @@ QVariant UserSettings::value(const QString& key) const {
 }
 
 SettingsWorkingCopy SettingsWorkingCopy::from(const UserSettings& s) {
-    return {s.fontSize,  s.uiScale,      s.musicVolume,  s.allAudioEnabled,  s.ambientVolume,
-            s.sfxVolume, s.voiceEnabled, s.voicePushKey, s.voiceAlwaysListen};
+    return {s.fontSize,        s.uiScale,      s.audio.musicVolume, s.audio.allEnabled, s.audio.ambientVolume,
+            s.audio.sfxVolume, s.voiceEnabled, s.voicePushKey,      s.voiceAlwaysListen};
 }
 
 void SettingsWorkingCopy::applyTo(UserSettings& s) const {
     s.fontSize = fontSize;
     s.uiScale = uiScale;
-    s.musicVolume = musicVolume;
-    s.allAudioEnabled = allAudioEnabled;
-    s.ambientVolume = ambientVolume;
-    s.sfxVolume = sfxVolume;
+    s.audio.musicVolume = musicVolume;
+    s.audio.allEnabled = allAudioEnabled;
+    s.audio.ambientVolume = ambientVolume;
+    s.audio.sfxVolume = sfxVolume;
     s.voiceEnabled = voiceEnabled;
     s.voicePushKey = voicePushKey;
     s.voiceAlwaysListen = voiceAlwaysListen;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/audio_settings.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -47,13 +49,9 @@ struct UserSettings {
     double fontSize = 13.0;
     double mapSize = 12.0;
     double uiScale = 1.0;
-    bool allAudioEnabled = true;
-    bool musicEnabled = true;
-    double musicVolume = 0.5;
-    bool ambientEnabled = true;
-    double ambientVolume = 0.2;
-    bool sfxEnabled = true;
-    double sfxVolume = 0.35;
+    // Stored under "allAudioEnabled", "musicEnabled", "musicVolume", "ambientEnabled",
+    // "ambientVolume", "sfxEnabled", "sfxVolume"; the audio director takes it as it is.
+    AudioSettings audio;
     bool voiceEnabled = false;
     QString voicePushKey = QStringLiteral("Alt Left");
     bool voiceAlwaysListen = false;

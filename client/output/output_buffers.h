@@ -15,6 +15,8 @@ struct OutputBuffers {
     void appendOutputLine(const QString& text);
     // A batch (plain lines or combat entries) into the main output; an empty batch does nothing.
     void appendOutputLines(const Batch& batch);
+    // The lines of one server message, one batch per output; empty batches do nothing.
+    void appendBatches(const Batch& mainBatch, const QStringList& commBatch, const Batch& combatBatch);
     // The reconnect reset.
     void clearAll();
 };

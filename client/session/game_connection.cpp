@@ -62,7 +62,11 @@ void GameConnection::open(const QUrl& url) {
                 reportEnd();
         });
     });
-    QTimer::singleShot(m_openTimeout, this, [this, generation] { failUnanswered(generation); });
+    const auto expired = [this, generation] { failUnanswered(generation); };
+    if (m_openTimer)
+        m_openTimer(m_openTimeout, expired);
+    else
+        QTimer::singleShot(m_openTimeout, this, expired);
     socket->open(url);
 }
 

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWebSocket>
 #include <chrono>
+#include <functional>
 
 namespace quenlor {
 
@@ -24,7 +25,12 @@ class GameConnection : public QObject {
     explicit GameConnection(QObject* parent = nullptr);
     ~GameConnection() override;
 
+    // Starts the wait for the opening handshake: runs `expired` once the timeout has passed.
+    using OpenTimer = std::function<void(std::chrono::milliseconds timeout, std::function<void()> expired)>;
+
     void setOpenTimeout(std::chrono::milliseconds timeout) { m_openTimeout = timeout; }
+    // The event loop's timer by default; tests expire the wait themselves.
+    void setOpenTimer(OpenTimer timer) { m_openTimer = std::move(timer); }
 
     void open(const QUrl& url);
     // Cancels the listeners and closes the outgoing side; no further signals for this socket.
@@ -49,6 +55,7 @@ class GameConnection : public QObject {
     QStringList m_pending;
     bool m_endReported = false;
     std::chrono::milliseconds m_openTimeout = kOpenTimeout;
+    OpenTimer m_openTimer;
 };
 
 } // namespace quenlor

@@ -18,7 +18,10 @@ GameSession::GameSession(SessionListener& listener, const platform::Clock& clock
             [this](const QString& description) { m_incoming.push(IncomingItem::streamError(description)); });
     connect(m_connection, &GameConnection::streamEnded, this,
             [this] { m_incoming.push(IncomingItem::streamEnded()); });
-    m_commands.onPasswordPromptChanged = [this](bool on) { m_listener.setCommandLinePasswordMode(on); };
+    m_commands.onPasswordPromptChanged = [this](bool on) {
+        if (m_commandLine)
+            m_commandLine->setCommandLinePasswordMode(on);
+    };
 }
 
 GameSession::~GameSession() = default;
@@ -42,7 +45,7 @@ bool GameSession::selectEnvironment(const QString& id) {
     if (id == m_selectedEnvironment)
         return false;
     m_selectedEnvironment = id;
-    m_listener.markNeedsRebuild();
+    emit changed();
     return true;
 }
 
@@ -138,13 +141,14 @@ void GameSession::startOnConnected() {
 }
 
 void GameSession::applyVoiceConfig(bool enabled, const QString& pushKey, bool alwaysListen) {
-    m_listener.applyVoiceConfig(enabled, pushKey, alwaysListen);
+    emit voiceConfigReceived(enabled, pushKey, alwaysListen);
+    emit changed();
 }
 bool GameSession::combineMainCombat() const {
-    return m_listener.combineMainCombat();
+    return m_outputQueries && m_outputQueries->combineMainCombat();
 }
 bool GameSession::mainOutputEndsWithSpacer() const {
-    return m_listener.mainOutputEndsWithSpacer();
+    return m_outputQueries && m_outputQueries->mainOutputEndsWithSpacer();
 }
 void GameSession::setPasswordPromptActive() {
     m_commands.setPasswordPromptActive(true);
@@ -152,55 +156,26 @@ void GameSession::setPasswordPromptActive() {
 
 void GameSession::maybeClearQueuedOnCastFailure(const QString& line) {
     if (m_queued.maybeClearOnCastFailure(line))
-        m_listener.markNeedsRebuild();
+        emit changed();
 }
 
 void GameSession::applyStatusUpdate(const boost::json::object& update) {
-    m_snapshot.applyUpdate(update, *this);
+    m_snapshot.applyUpdate(update);
+    m_queued.reconcile(m_snapshot.abilities());
+    // Asked first, so the merged snapshot is painted even when a feature's handler fails.
+    emit changed();
+    // The features take their part in the order they were connected (map, sounds, videos).
+    emit statusUpdated(update, *m_snapshot.stats());
 }
+
 void GameSession::setItemCard(const ItemCard& card) {
-    m_listener.setItemCard(card);
+    emit itemCardReceived(card);
 }
-void GameSession::handleSfxEvent(const boost::json::object& event) {
-    m_listener.handleSfxEvent(event);
-}
-void GameSession::handleMusicEvent(const boost::json::object& event) {
-    m_listener.handleMusicEvent(event);
-}
-void GameSession::handleBossVideoEvent(const boost::json::object& event) {
-    m_listener.handleBossVideoEvent(event);
-}
-void GameSession::toggleMapOverlay() {
-    m_listener.toggleMapOverlay();
-}
+
 void GameSession::appendBatches(const Batch& mainBatch, const QStringList& commBatch,
                                 const Batch& combatBatch) {
-    m_listener.appendBatches(mainBatch, commBatch, combatBatch);
-}
-void GameSession::markNeedsRebuild() {
-    m_listener.markNeedsRebuild();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Status triggers
-
-void GameSession::captureMap() {
-    m_listener.captureMap();
-}
-void GameSession::reconcileQueuedAbilities(const QList<boost::json::object>& abilities) {
-    m_queued.reconcile(abilities);
-}
-void GameSession::evaluateCombatState(const boost::json::object& update) {
-    m_listener.evaluateCombatState(update);
-}
-void GameSession::maybeRefreshMap(const boost::json::object& update) {
-    m_listener.maybeRefreshMap(update);
-}
-void GameSession::updateAmbientSfxFromStats() {
-    m_listener.updateAmbientSfxFromStats();
-}
-void GameSession::syncTravelVideoController(const std::optional<QString>& mapType) {
-    m_listener.syncTravelVideoController(mapType);
+    emit linesArrived(mainBatch, commBatch, combatBatch);
+    emit changed();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -218,19 +193,20 @@ void GameSession::cycleHistory(bool older) {
 
 void GameSession::castAbility(const QString& commandKey) {
     m_commands.queueAbilityAndSend(m_queued, commandKey);
-    m_listener.markNeedsRebuild();
+    emit changed();
 }
 
 void GameSession::castAbilityFromHotkey(const QString& commandKey) {
     m_commands.queueAbilityAndSendFromHotkey(m_queued, commandKey);
-    m_listener.markNeedsRebuild();
+    emit changed();
 }
 
 bool GameSession::mapOverlayOpen() const {
-    return m_listener.mapOverlayOpen();
+    return m_mapOverlay && m_mapOverlay->overlayOpen();
 }
 void GameSession::closeMapOverlay() {
-    m_listener.closeMapOverlay();
+    if (m_mapOverlay)
+        m_mapOverlay->closeOverlay();
 }
 void GameSession::appendEcho(const QString& line) {
     m_listener.appendNotice(line);
@@ -239,13 +215,16 @@ void GameSession::sendRaw(const QString& message) {
     m_connection->sendText(message);
 }
 void GameSession::clearCommandLine() {
-    m_listener.clearCommandLine();
+    if (m_commandLine)
+        m_commandLine->clearCommandLine();
 }
 void GameSession::setCommandLineText(const QString& text) {
-    m_listener.setCommandLineText(text);
+    if (m_commandLine)
+        m_commandLine->setCommandLineText(text);
 }
 void GameSession::focusCommandLine() {
-    m_listener.focusCommandLine();
+    if (m_commandLine)
+        m_commandLine->focusCommandLine();
 }
 
 } // namespace quenlor

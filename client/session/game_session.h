@@ -5,6 +5,7 @@
 #include "session/incoming_queue.h"
 #include "session/queued_abilities.h"
 #include "session/server_environment.h"
+#include "session/session_ports.h"
 #include "session/status_snapshot.h"
 
 #include <QObject>
@@ -18,63 +19,36 @@ class Clock;
 
 class GameConnection;
 
-// What a session hands to the rest of the game screen: the lines to show, the events that the
-// features play or draw, the status triggers, and the command line.
+// The life of the connection as the game screen's owner follows it. Everything the server sends
+// for the features comes as the session's signals instead, each taken by its feature directly.
 class SessionListener {
   public:
     virtual ~SessionListener() = default;
 
-    // Connection
     // Before a new connection is dialled: empty the outputs and the map, hide the card, stop sounds.
     // `screenShown` is false after teardown, when only the timers and players matter.
     virtual void sessionReset(bool screenShown) = 0;
     virtual void sessionConnected() = 0;
     virtual void sessionDisconnected() = 0;
     virtual void appendNotice(const QString& line) = 0; // one line in the main output, one screen update
-
-    // Incoming stream
-    virtual void applyVoiceConfig(bool enabled, const QString& pushKey, bool alwaysListen) = 0;
-    virtual bool combineMainCombat() const = 0;
-    virtual bool mainOutputEndsWithSpacer() const = 0;
-    virtual void setItemCard(const ItemCard& card) = 0;
-    virtual void handleSfxEvent(const boost::json::object& event) = 0;
-    virtual void handleMusicEvent(const boost::json::object& event) = 0;
-    virtual void handleBossVideoEvent(const boost::json::object& event) = 0;
-    virtual void toggleMapOverlay() = 0;
-    virtual void appendBatches(const Batch& mainBatch, const QStringList& commBatch,
-                               const Batch& combatBatch) = 0;
-
-    // Status triggers, in the order the snapshot runs them (the queued casts are the session's own).
-    virtual void captureMap() = 0;
-    virtual void evaluateCombatState(const boost::json::object& update) = 0;
-    virtual void maybeRefreshMap(const boost::json::object& update) = 0;
-    virtual void updateAmbientSfxFromStats() = 0;
-    virtual void syncTravelVideoController(const std::optional<QString>& mapType) = 0;
-
-    // Map overlay and command line
-    virtual bool mapOverlayOpen() const = 0;
-    virtual void closeMapOverlay() = 0;
-    virtual void clearCommandLine() = 0;
-    virtual void setCommandLineText(const QString& text) = 0;
-    virtual void focusCommandLine() = 0;
-    virtual void setCommandLinePasswordMode(bool on) = 0;
-
-    virtual void markNeedsRebuild() = 0;
 };
 
 // One game session over the connection to the selected server: opening and reopening it, the
 // incoming stream, the status snapshot, the commands with their history and password masking, and
-// the ability casts still waiting for the server.
-class GameSession : public QObject,
-                    private IncomingDispatcherHost,
-                    private StatusTriggers,
-                    private CommandSenderHost {
+// the ability casts still waiting for the server. What the server sends for a feature is published
+// as a signal that the feature's handler takes directly.
+class GameSession : public QObject, private IncomingDispatcherHost, private CommandSenderHost {
     Q_OBJECT
   public:
     static constexpr const char* kHello = "__CLIENT__ WINDOWS";
 
     GameSession(SessionListener& listener, const platform::Clock& clock, QObject* parent = nullptr);
     ~GameSession() override;
+
+    // What the session asks of the screen; each may be null (nothing to drive, the default answers).
+    void setCommandLine(CommandLineControl* commandLine) { m_commandLine = commandLine; }
+    void setMapOverlay(MapOverlaySwitch* overlay) { m_mapOverlay = overlay; }
+    void setOutputQueries(const OutputQueries* queries) { m_outputQueries = queries; }
 
     // (Re)dials the selected environment: the old session is reset first, the old socket closed
     // without a notice, and the hello goes out first on the new one.
@@ -112,6 +86,23 @@ class GameSession : public QObject,
     const StatusSnapshot& snapshot() const { return m_snapshot; }
     const IncomingDispatcher& dispatcher() const { return m_dispatcher; }
 
+  signals:
+    // The lines of one message to show, one batch per output; at least one is not empty.
+    void linesArrived(const Batch& main, const QStringList& comm, const Batch& combat);
+    // A status update, after the snapshot merged it (`merged`) and the queued casts were reconciled.
+    void statusUpdated(const boost::json::object& update, const boost::json::object& merged);
+    // The server's item card reply.
+    void itemCardReceived(const ItemCard& card);
+    void soundEvent(const boost::json::object& event);
+    void musicEvent(const boost::json::object& event);
+    void bossVideoEvent(const boost::json::object& event);
+    // The server's "map" answer: the overlay opens or closes.
+    void mapToggleRequested();
+    // The server's voice settings for this session; an empty pushKey keeps the stored key.
+    void voiceConfigReceived(bool enabled, const QString& pushKey, bool alwaysListen);
+    // Something the screen shows of the session changed: one coalesced repaint.
+    void changed();
+
   private:
     void resetForReconnect();
     void handleIncoming(const IncomingItem& item);
@@ -130,21 +121,13 @@ class GameSession : public QObject,
     void maybeClearQueuedOnCastFailure(const QString& line) override;
     void applyStatusUpdate(const boost::json::object& update) override;
     void setItemCard(const ItemCard& card) override;
-    void handleSfxEvent(const boost::json::object& event) override;
-    void handleMusicEvent(const boost::json::object& event) override;
-    void handleBossVideoEvent(const boost::json::object& event) override;
-    void toggleMapOverlay() override;
+    void handleSfxEvent(const boost::json::object& event) override { emit soundEvent(event); }
+    void handleMusicEvent(const boost::json::object& event) override { emit musicEvent(event); }
+    void handleBossVideoEvent(const boost::json::object& event) override { emit bossVideoEvent(event); }
+    void toggleMapOverlay() override { emit mapToggleRequested(); }
     void appendBatches(const Batch& mainBatch, const QStringList& commBatch,
                        const Batch& combatBatch) override;
-    void markNeedsRebuild() override;
-
-    // StatusTriggers
-    void captureMap() override;
-    void reconcileQueuedAbilities(const QList<boost::json::object>& abilities) override;
-    void evaluateCombatState(const boost::json::object& update) override;
-    void maybeRefreshMap(const boost::json::object& update) override;
-    void updateAmbientSfxFromStats() override;
-    void syncTravelVideoController(const std::optional<QString>& mapType) override;
+    void markNeedsRebuild() override { emit changed(); }
 
     // CommandSenderHost
     bool mapOverlayOpen() const override;
@@ -156,6 +139,9 @@ class GameSession : public QObject,
     void focusCommandLine() override;
 
     SessionListener& m_listener;
+    CommandLineControl* m_commandLine = nullptr;
+    MapOverlaySwitch* m_mapOverlay = nullptr;
+    const OutputQueries* m_outputQueries = nullptr;
     QString m_selectedEnvironment = kDefaultEnvironmentId;
     GameConnection* m_connection;
     bool m_connected = false;

@@ -2,11 +2,9 @@
 
 #include "platform/json_text.h"
 
-#include <exception>
-
 namespace quenlor {
 
-void StatusSnapshot::applyUpdate(const boost::json::object& update, StatusTriggers& triggers) {
+void StatusSnapshot::applyUpdate(const boost::json::object& update) {
     // Merged in place: everything runs on one thread, so no reader can see a half-merged snapshot.
     // Assigning to an existing key keeps its position; new keys go to the end in update order.
     if (!m_stats)
@@ -15,24 +13,13 @@ void StatusSnapshot::applyUpdate(const boost::json::object& update, StatusTrigge
         if (!kv.value().is_null())
             (*m_stats)[kv.key()] = kv.value();
     }
-
-    try {
-        triggers.captureMap();
-    } catch (const std::exception&) {
-        // A malformed map keeps the last good one.
-    }
-
     m_abilities = chooseAbilities(update);
-    triggers.reconcileQueuedAbilities(m_abilities);
-    triggers.markNeedsRebuild();
-    triggers.evaluateCombatState(update);
-    triggers.maybeRefreshMap(update);
-    triggers.updateAmbientSfxFromStats();
+}
 
-    std::optional<QString> mapType;
+std::optional<QString> StatusSnapshot::mapTypeOf(const boost::json::object& update) {
     if (const auto* v = json::field(update, "map_type"))
-        mapType = json::toText(*v).toLower();
-    triggers.syncTravelVideoController(mapType);
+        return json::toText(*v).toLower();
+    return std::nullopt;
 }
 
 void StatusSnapshot::clear() {

@@ -190,7 +190,7 @@ class MusicTest : public QObject {
         state.start();
         QTRY_COMPARE(server.connectionCount(), 1);
         server.sendToLast(QStringLiteral("Welcome.\n__MUSIC__ {\"track\":\"music/boss_theme.ogg\"}\n"));
-        QTRY_VERIFY(state.connected());
+        QTRY_VERIFY(state.session().connected());
         QTRY_COMPARE(state.audio().lastMusicTrack(), std::optional<QString>(QStringLiteral("music/boss_theme.ogg")));
         QCOMPARE(audio.music().plays.last().data, QByteArray("assets/music/boss_theme.ogg"));
         state.end();

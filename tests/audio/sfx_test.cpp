@@ -47,7 +47,7 @@ struct Session {
         if (!QTest::qWaitFor([&] { return server.connectionCount() == 1; }, 5000))
             return false;
         server.sendToLast(QStringLiteral("Welcome.\n"));
-        return QTest::qWaitFor([&] { return state->connected(); }, 5000);
+        return QTest::qWaitFor([&] { return state->session().connected(); }, 5000);
     }
     // Sends lines and waits until the client has read the last one.
     void send(const QStringList& lines) {

@@ -35,7 +35,7 @@ QImage render(GameRoot& root) {
 
 // Sends a command as the player would type it and waits for the status report after it.
 bool play(MudHomePage& page, const QString& command, const std::function<bool()>& until) {
-    page.state().sendCommand(command);
+    page.state().session().sendCommand(command);
     return QTest::qWaitFor(until, 10000);
 }
 
@@ -144,7 +144,7 @@ class DemoFightScreensTest : public QObject {
         GameRoot& root = demo.root();
         MudHomePage& page = demo.page();
         QTRY_VERIFY_WITH_TIMEOUT(page.hud()->storyHeader()->banner().shown(), 8000);
-        page.state().itemHover().sendPopupExamine(QStringLiteral("Weathered Notice"));
+        page.state().itemCards().hover().sendPopupExamine(QStringLiteral("Weathered Notice"));
         ItemCardView* card = page.itemCardView();
         QTRY_VERIFY_WITH_TIMEOUT(card->isVisible() && card->shouldShow(), 10000);
         QCOMPARE(card->cornerRadius(), 16.0);

@@ -8,25 +8,16 @@
 
 using namespace quenlor;
 
-namespace {
-
-class CountingListener final : public test::NullSessionListener {
-  public:
-    qsizetype lines = 0;
-
-    void appendBatches(const Batch& mainBatch, const QStringList& commBatch,
-                       const Batch& combatBatch) override {
-        lines += mainBatch.size() + commBatch.size() + combatBatch.size();
-    }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::setUpOnce();
     static const platform::SystemClock clock;
-    CountingListener listener;
+    test::NullSessionListener listener;
     GameSession session(listener, clock);
+    qsizetype lines = 0;
+    QObject::connect(&session, &GameSession::linesArrived,
+                     [&lines](const Batch& main, const QStringList& comm, const Batch& combat) {
+                         lines += main.size() + comm.size() + combat.size();
+                     });
     for (const QByteArray& message : fuzz::parts(data, size)) {
         session.handleIncomingData(QString::fromUtf8(message));
         extractAsciiMap(session.snapshot().stats());

@@ -10,21 +10,6 @@
 
 using namespace quenlor;
 
-namespace {
-
-class NoTriggers final : public StatusTriggers {
-  public:
-    void captureMap() override {}
-    void reconcileQueuedAbilities(const QList<boost::json::object>&) override {}
-    void markNeedsRebuild() override {}
-    void evaluateCombatState(const boost::json::object&) override {}
-    void maybeRefreshMap(const boost::json::object&) override {}
-    void updateAmbientSfxFromStats() override {}
-    void syncTravelVideoController(const std::optional<QString>&) override {}
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::setUpOnce();
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -34,12 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Each part is one status report merged into the snapshot.
     StatusSnapshot snapshot;
-    NoTriggers triggers;
     for (const QByteArray& part : fuzz::parts(data, size)) {
         const auto update = json::parseObject(std::string_view(part.constData(), std::size_t(part.size())));
         if (!update)
             continue;
-        snapshot.applyUpdate(*update, triggers);
+        snapshot.applyUpdate(*update);
         const boost::json::object* stats = snapshot.stats();
         extractAsciiMap(stats);
         extractAsciiMapForOverlay(stats);

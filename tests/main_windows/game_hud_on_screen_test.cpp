@@ -107,12 +107,12 @@ class GameHudOnScreenTest : public QObject {
         QVERIFY(s->page.panel(PanelId::Targets)->isAncestorOf(strip));
         QVERIFY(strip->isFocused(0));
 
-        const int historyBefore = int(s->page.state().commands().history().size());
+        const int historyBefore = int(s->page.state().session().commands().history().size());
         QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->cardRect(1).center().toPoint());
         QVERIFY(s->screen.waitForCommand(QStringLiteral("target Orc\n")));
         QTRY_VERIFY(strip->isFocused(1));
         QVERIFY(!test::mainOutputContains(s->page.state(), QStringLiteral("target Orc")));
-        QCOMPARE(int(s->page.state().commands().history().size()), historyBefore);
+        QCOMPARE(int(s->page.state().session().commands().history().size()), historyBefore);
 
         // A press on the Goblin that the window takes away sends nothing.
         QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, strip->cardRect(0).center().toPoint());

@@ -41,7 +41,7 @@ void feedSession(MudHomePage& page) {
     for (int i = 0; i < 40; ++i)
         lines << QStringLiteral("<gray>The wind whispers through the pines... (%1)</gray>").arg(i);
     lines << QStringLiteral("<yellow>You feel rested.</yellow>");
-    page.state().handleIncomingData(lines.join(u'\n') + u'\n');
+    page.state().session().handleIncomingData(lines.join(u'\n') + u'\n');
     Batch combat;
     combat << BatchEntry::combat(
                   QStringLiteral("You slash <light red>a giant rat</light red> for 12 damage."),

@@ -142,13 +142,13 @@ class HostileStreamOnScreenTest : public QObject {
         const auto everAdded = [&] { return buffers.main.removedFromFront() + quint64(buffers.main.size()); };
         const quint64 before = everAdded();
         for (const QString& message : messages)
-            page.state().handleIncomingData(message);
+            page.state().session().handleIncomingData(message);
         if (added >= 0)
             QCOMPARE(everAdded() - before, quint64(added));
         QImage shot = root.grab().toImage();
         QVERIFY(!shot.isNull());
 
-        page.state().handleIncomingData(QStringLiteral("after the storm\n"));
+        page.state().session().handleIncomingData(QStringLiteral("after the storm\n"));
         QVERIFY(buffers.main.size() <= OutputBuffer::kMaxLines);
         QVERIFY(buffers.comm.size() <= OutputBuffer::kMaxLines);
         QVERIFY(buffers.combat.size() <= OutputBuffer::kMaxLines);

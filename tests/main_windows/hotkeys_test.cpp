@@ -51,7 +51,7 @@ class HotkeysTest : public QObject {
         m_page = &m_screen->page();
         QVERIFY(m_screen->start());
         m_screen->send(QString::fromLatin1(kStats) + u'\n');
-        QTRY_COMPARE(m_page->state().snapshot().abilities().size(), 3);
+        QTRY_COMPARE(m_page->state().session().snapshot().abilities().size(), 3);
         line()->setFocus();
         QTRY_VERIFY(line()->hasFocus());
     }
@@ -85,7 +85,7 @@ class HotkeysTest : public QObject {
         QTest::keyClick(line(), Qt::Key_1);
         QTRY_VERIFY(sent().contains(QStringLiteral("slash\n")));
         QVERIFY(line()->text().isEmpty());
-        QCOMPARE(m_page->state().queuedAbilityKeys(), QStringList{QStringLiteral("slash")});
+        QCOMPARE(m_page->state().session().queuedAbilities().keys(), QStringList{QStringLiteral("slash")});
         QTest::keyClick(line(), Qt::Key_2);
         QTest::keyClick(line(), Qt::Key_9);
         QTest::keyClick(line(), Qt::Key_Underscore, Qt::ShiftModifier);
@@ -113,10 +113,10 @@ class HotkeysTest : public QObject {
         QVERIFY(line()->hasFocus());
         // The server opens the overlay; the next Tab closes it without sending.
         m_screen->send(QStringLiteral("__MAPCMD__\n"));
-        QTRY_VERIFY(m_page->state().mapOverlayOpen());
+        QTRY_VERIFY(m_page->state().map().overlayOpen());
         const int before = int(sent().size());
         QTest::keyClick(line(), Qt::Key_Tab);
-        QTRY_VERIFY(!m_page->state().mapOverlayOpen());
+        QTRY_VERIFY(!m_page->state().map().overlayOpen());
         QCOMPARE(int(sentNow().size()), before);
         // A key that is not bound is left alone.
         QTest::keyClick(line(), Qt::Key_F9);

@@ -65,13 +65,13 @@ class HudOnScreenTest : public QObject {
 
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->buttonRect(abilityButton(*row, 0)).center().toPoint());
         QVERIFY(screen.waitForCommand(QStringLiteral("slash\n")));
-        QCOMPARE(page.state().queuedAbilityKeys(), QStringList{QStringLiteral("slash")});
+        QCOMPARE(page.state().session().queuedAbilities().keys(), QStringList{QStringLiteral("slash")});
         // The server reports the ability used: the hourglass goes.
         server.sendToLast(QString::fromLatin1(kStats)
                               .replace(QStringLiteral("\"cooldown\":4,\"cooldown_remaining\":0"),
                                        QStringLiteral("\"cooldown\":4,\"cooldown_remaining\":4")) +
                           u'\n');
-        QTRY_VERIFY_WITH_TIMEOUT(page.state().queuedAbilityKeys().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.state().session().queuedAbilities().keys().isEmpty(), 10000);
     }
 };
 

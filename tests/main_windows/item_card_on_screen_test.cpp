@@ -136,25 +136,25 @@ class ItemCardOnScreenTest : public QObject {
         // Hover only: leaving the link (and never entering the card) hides it.
         moveTo(view, QPoint(view->width() - 3, view->height() - 3));
         QTRY_VERIFY_WITH_TIMEOUT(!card->isVisible(), 10000);
-        QVERIFY(m_page->state().itemCard().text.isEmpty());
+        QVERIFY(m_page->state().itemCards().card().text.isEmpty());
 
         // A click pins: leaving no longer hides it; the cross does.
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *link);
         QTRY_COMPARE_WITH_TIMEOUT(examineRequests().size(), 2, 10000);
-        QVERIFY(m_page->state().itemHover().isPinned());
+        QVERIFY(m_page->state().itemCards().hover().isPinned());
         m_server->sendToLast(cardLine);
         QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 10000);
         moveTo(view, QPoint(view->width() - 3, view->height() - 3));
-        QVERIFY(!m_page->state().itemHover().isHoveringItemLink());
+        QVERIFY(!m_page->state().itemCards().hover().isHoveringItemLink());
         // No hide is on its way, and one falling due now would leave the pinned card.
-        QVERIFY(!m_page->state().itemHover().isHidePending());
-        m_page->state().itemHover().hideItemPopupIfAllowed();
+        QVERIFY(!m_page->state().itemCards().hover().isHidePending());
+        m_page->state().itemCards().hover().hideItemPopupIfAllowed();
         m_page->rebuildNow();
         QVERIFY(card->isVisible());
         QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, card->closeButtonRect().center().toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(!card->isVisible(), 10000);
-        QVERIFY(!m_page->state().itemHover().isPinned());
-        QVERIFY(m_page->state().itemCard().name.isEmpty());
+        QVERIFY(!m_page->state().itemCards().hover().isPinned());
+        QVERIFY(m_page->state().itemCards().card().name.isEmpty());
     }
 
     void commandLinkSendsItsCommandAsIfTyped() {

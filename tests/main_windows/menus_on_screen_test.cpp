@@ -116,7 +116,7 @@ class MenusOnScreenTest : public QObject {
             makeScreen(size);
         QVERIFY(m_screen->start());
         m_server->sendToLast(QString::fromLatin1(kScene));
-        QTRY_VERIFY(m_page->state().connected());
+        QTRY_VERIFY(m_page->state().session().connected());
         QTRY_COMPARE_WITH_TIMEOUT(m_page->orbHud()->state().orbs.hpText, QStringLiteral("90/120"), 10000);
         // The screen has faded in over the logo.
         QTRY_COMPARE_WITH_TIMEOUT(m_root->screenOpacity(), 1.0, 10000);
@@ -377,7 +377,7 @@ class MenusOnScreenTest : public QObject {
         QVERIFY(!m_store->contains(QStringLiteral("musicVolume")));
         test::clickInView(d->saveButton());
         QCOMPARE(m_store->getDouble(QStringLiteral("musicVolume")), std::optional<double>(0.8));
-        QCOMPARE(m_page->state().settings().musicVolume, 0.8);
+        QCOMPARE(m_page->state().settings().audio.musicVolume, 0.8);
         QVERIFY(!m_audio->music().volumes.isEmpty());
         QCOMPARE(m_audio->music().volumes.last(), 0.8);
         // Every other key is written with it; the two that store themselves are not.
@@ -390,14 +390,14 @@ class MenusOnScreenTest : public QObject {
         QTRY_VERIFY(d->pageScroller(SettingsDialog::AudioTab)->isVisible());
         QTest::mouseClick(d->musicSlider(), Qt::LeftButton, {}, d->musicSlider()->knobCentre(2).toPoint());
         test::clickInView(d->closeButton());
-        QCOMPARE(m_page->state().settings().musicVolume, 0.8);
+        QCOMPARE(m_page->state().settings().audio.musicVolume, 0.8);
         QCOMPARE(m_audio->music().volumes.last(), 0.8);
     }
 
     void reconnectAfterTheServerDropped() {
         startScreen();
         m_server->closeLast();
-        QTRY_VERIFY(!m_page->state().connected());
+        QTRY_VERIFY(!m_page->state().session().connected());
         SettingsDialog* d = openSettingsWithEscape();
         QVERIFY(d);
         const int hellos = int(m_server->received().count(QStringLiteral("__CLIENT__ WINDOWS")));
@@ -408,7 +408,7 @@ class MenusOnScreenTest : public QObject {
         // A reconnect starts with empty outputs.
         QVERIFY(!test::mainOutputContains(m_page->state(), QStringLiteral("Greywick Village Square")));
         m_server->sendToLast(QString::fromLatin1(kScene));
-        QTRY_VERIFY(m_page->state().connected());
+        QTRY_VERIFY(m_page->state().session().connected());
     }
 
     void changeServerDialsTheOtherEnvironment() {
@@ -429,7 +429,7 @@ class MenusOnScreenTest : public QObject {
         test::clickInView(choose->options()[2]); // "Dev on port 9998 - Live IP"
         test::clickInView(choose->connectButton());
         QTRY_VERIFY_WITH_TIMEOUT(dev.received().contains(QStringLiteral("__CLIENT__ WINDOWS")), 10000);
-        QCOMPARE(m_page->state().selectedEnvironment(), QStringLiteral("Dev_9998_LiveIP"));
+        QCOMPARE(m_page->state().session().selectedEnvironment(), QStringLiteral("Dev_9998_LiveIP"));
         QCOMPARE(m_store->getString(QStringLiteral("selectedEnvironment")),
                  std::optional<QString>(QStringLiteral("Dev_9998_LiveIP")));
         QCOMPARE(d->findChild<QLabel*>(QStringLiteral("currentServer"))->text(),

@@ -104,7 +104,7 @@ void feedSession(MudHomePage& page) {
     };
     for (int i = 0; i < 30; ++i)
         lines << QStringLiteral("<gray>The wind whispers through the pines... (%1)</gray>").arg(i);
-    page.state().handleIncomingData(lines.join(u'\n') + u'\n');
+    page.state().session().handleIncomingData(lines.join(u'\n') + u'\n');
 }
 
 } // namespace

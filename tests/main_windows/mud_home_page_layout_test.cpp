@@ -203,7 +203,7 @@ class MudHomePageLayoutTest : public QObject {
         const auto& lines = s.page->state().buffers().main.lines();
         QVERIFY(!lines.empty());
         QCOMPARE(lines.back()->text, QStringLiteral("> ") + command);
-        QCOMPARE(s.page->state().commands().history().back(), command);
+        QCOMPARE(s.page->state().session().commands().history().back(), command);
     }
 
     void keypadDigitWhileTypingGoesIntoTheLine() {
@@ -223,8 +223,9 @@ class MudHomePageLayoutTest : public QObject {
     void pressAnywhereRestartsTheFocusKeeper() {
         Screen s(m_path, QSize(1400, 900));
         QVERIFY(s.settle());
-        QTimer& keeper = s.page->state().commandRefocusTimerForTest();
-        keeper.stop();
+        auto keeperTimer = std::make_unique<QtOneShotTimer>();
+        OneShotTimer& keeper = *keeperTimer;
+        s.page->state().setCommandRefocusTimer(std::move(keeperTimer));
         // A press on a panel's text, which the panel itself handles.
         const QPoint onText = centreOf(s.page->mainOutputView());
         Pointer(s.page.get()).click(onText);
@@ -335,12 +336,12 @@ class MudHomePageLayoutTest : public QObject {
         QStringList lines;
         for (int i = 0; i < 80; ++i)
             lines << QStringLiteral("Line %1 of the story so far.").arg(i);
-        s.page->state().handleIncomingData(lines.join(u'\n') + u'\n');
+        s.page->state().session().handleIncomingData(lines.join(u'\n') + u'\n');
         s.page->rebuildNow();
         // No banner yet: the text starts at the top of the panel's text area.
         QCOMPARE(view->topInset(), 0.0);
 
-        s.page->state().handleIncomingData(
+        s.page->state().session().handleIncomingData(
             QStringLiteral("__STATS__ {\"name\":\"Aldric\",\"race\":\"human\",\"sex\":\"male\","
                            "\"level\":12,\"class\":\"ranger\"}\n"));
         s.page->rebuildNow();

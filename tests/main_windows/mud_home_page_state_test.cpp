@@ -4,6 +4,7 @@
 #include "platform/preference_store.h"
 #include "session/game_connection.h"
 #include "support/loopback_server.h"
+#include "support/manual_timers.h"
 
 #include "support/test_env.h"
 
@@ -52,6 +53,14 @@ struct CountingFactory final : platform::AudioPlayerFactory {
     }
 };
 
+// Runs the event loop until the work already posted for "as soon as possible" has run: a zero-delay
+// sentinel posted now runs after it.
+bool runPostedWork() {
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    return QTest::qWaitFor([&ran] { return ran; });
+}
+
 QStringList mainTexts(const MudHomePageState& s) {
     QStringList out;
     for (const auto& l : s.buffers().main.lines())
@@ -98,13 +107,13 @@ private slots:
         QCOMPARE(server.received().first(), QStringLiteral("__CLIENT__ WINDOWS"));
         QVERIFY(view.focused);
 
-        state.sendCommand(QStringLiteral("  look  "));
+        state.session().sendCommand(QStringLiteral("  look  "));
         QTRY_COMPARE(server.received().size(), 2);
         QCOMPARE(server.received().at(1), QStringLiteral("look\n"));
         QCOMPARE(mainTexts(state).last(), QStringLiteral("> look"));
 
         server.sendToLast(QStringLiteral("Welcome.\n"));
-        QTRY_VERIFY(state.connected());
+        QTRY_VERIFY(state.session().connected());
         QVERIFY(mainTexts(state).contains(QStringLiteral("Welcome.")));
     }
 
@@ -114,9 +123,9 @@ private slots:
         MudHomePageState state(*m_store, nullptr, m_clock);
         state.start();
         state.end();
-        QTest::qWait(200);
+        QVERIFY(runPostedWork()); // the dial that start() deferred has had its turn
         QCOMPARE(server.connectionCount(), 0);
-        QVERIFY(!state.connection().hasSocket());
+        QVERIFY(!state.session().connection().hasSocket());
     }
 
     void storedEnvironmentIsReadBeforeDialling() {
@@ -125,7 +134,7 @@ private slots:
         MudHomePageState state(*m_store, nullptr, m_clock);
         state.start();
         QTRY_VERIFY(state.settingsLoaded());
-        QCOMPARE(state.selectedEnvironment(), QStringLiteral("Dev_9998_LiveIP"));
+        QCOMPARE(state.session().selectedEnvironment(), QStringLiteral("Dev_9998_LiveIP"));
         state.end();
     }
 
@@ -159,14 +168,18 @@ private slots:
         if (how != QLatin1String("refused")) {
             QTRY_COMPARE(server.received().size(), 1);
             server.sendToLast(QStringLiteral("You are in.\n"));
-            QTRY_VERIFY(state.connected());
+            QTRY_VERIFY(state.session().connected());
             if (how == QLatin1String("close"))
                 server.closeLast();
             else
                 server.abortLast();
-            QTRY_VERIFY(!state.connected());
+            QTRY_VERIFY(!state.session().connected());
         }
-        QTest::qWait(300);
+        QTRY_VERIFY(mainTexts(state).contains(expected.constLast()));
+        // A sentinel behind whatever the connection left queued: once it is shown, every notice is in.
+        QVERIFY(runPostedWork());
+        state.session().incomingQueue().push(IncomingItem::message(QStringLiteral("sentinel\n")));
+        QTRY_VERIFY(mainTexts(state).contains(QStringLiteral("sentinel")));
         QStringList notices;
         for (const QString& t : mainTexts(state))
             if (t.startsWith(u'['))
@@ -182,16 +195,16 @@ private slots:
         state.start();
         QTRY_COMPARE(server.received().size(), 1);
         server.sendToLast(QStringLiteral("line one\n__COMM__ hi there\n__STATS__ {\"hp\":5}\nhalf a li"));
-        QTRY_VERIFY(state.snapshot().stats() != nullptr);
+        QTRY_VERIFY(state.session().snapshot().stats() != nullptr);
         QVERIFY(!state.buffers().main.lines().empty());
         QVERIFY(!state.buffers().comm.lines().empty());
         const int stopsBefore = audio.stops;
 
-        state.setupChannel();
+        state.session().setupChannel();
         QVERIFY(state.buffers().main.lines().empty());
         QVERIFY(state.buffers().comm.lines().empty());
-        QVERIFY(state.snapshot().stats() == nullptr);
-        QVERIFY(!state.connected());
+        QVERIFY(state.session().snapshot().stats() == nullptr);
+        QVERIFY(!state.session().connected());
         QVERIFY(audio.stops >= stopsBefore + 19); // three singles and the whole pool
 
         QTRY_COMPARE(server.connectionCount(), 2);
@@ -211,7 +224,9 @@ private slots:
         QTRY_COMPARE(server.connectionCount(), 1);
         state.openServerSelectionResult(QStringLiteral("Live_9999_LiveIP"));
         state.openServerSelectionResult(std::nullopt);
-        QTest::qWait(100);
+        // A line sent now reaches the server over the connection it was sent on: no other was dialled first.
+        QVERIFY(state.session().sendRawLine(QStringLiteral("sentinel")));
+        QTRY_VERIFY(server.received().contains(QStringLiteral("sentinel")));
         QCOMPARE(server.connectionCount(), 1);
         state.openServerSelectionResult(QStringLiteral("InHouse_9998_DevIP"));
         QTRY_COMPARE(server.connectionCount(), 2);
@@ -228,7 +243,7 @@ private slots:
         QTRY_COMPARE(server.received().size(), 1);
         server.sendToLast(QStringLiteral("Enter Password:\n"));
         QTRY_VERIFY(view.passwordMode);
-        state.sendCommand(QStringLiteral("hunter2"));
+        state.session().sendCommand(QStringLiteral("hunter2"));
         QVERIFY(!view.passwordMode);
         QCOMPARE(mainTexts(state).last(), QStringLiteral("> ********"));
         QVERIFY(!mainTexts(state).join(u'\n').contains(QStringLiteral("hunter2")));
@@ -238,18 +253,21 @@ private slots:
     void focusReturnsToTheCommandLineAfterTheKeeperRuns() {
         FakeView view;
         qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:1/");
+        test::ManualTimers timers;
         MudHomePageState state(*m_store, nullptr, m_clock);
         state.attachView(&view);
-        state.commandRefocusTimerForTest().setInterval(100);
+        state.setCommandRefocusTimer(timers.factory()());
         state.start();
         QTRY_VERIFY(view.focused);
+        QVERIFY(runPostedWork()); // both first-frame focus steps have run
         view.focused = false; // the player clicked elsewhere
         state.restartCommandRefocusTimer();
-        QTest::qWait(50);
+        timers.advance(MudHomePageState::kCommandRefocusMs / 2);
         state.restartCommandRefocusTimer(); // a second click restarts the wait
-        QTest::qWait(70);
+        timers.advance(MudHomePageState::kCommandRefocusMs - 1);
         QVERIFY(!view.focused);
-        QTRY_VERIFY(view.focused);
+        timers.advance(1);
+        QVERIFY(view.focused);
     }
 };
 

@@ -156,7 +156,7 @@ class PartialRepaintTest : public QObject {
         for (int i = 0; i < 60; ++i)
             lines << QStringLiteral("<gray>The wind whispers through the pines... (%1)</gray>").arg(i);
         lines << QStringLiteral("__COMM__ <light green>Miller</light green> says: Mind the woods.");
-        page().state().handleIncomingData(lines.join(u'\n') + u'\n' + statsLine());
+        page().state().session().handleIncomingData(lines.join(u'\n') + u'\n' + statsLine());
     }
 
     void cleanup() {
@@ -181,13 +181,13 @@ class PartialRepaintTest : public QObject {
         QFETCH(int, panel);
         QFETCH(bool, mapOverlay);
         if (mapOverlay) {
-            page().state().handleIncomingData(QStringLiteral("__MAPCMD__\n"));
+            page().state().session().handleIncomingData(QStringLiteral("__MAPCMD__\n"));
             QTRY_VERIFY(page().mapOverlayView()->isVisible());
         }
         QVERIFY(settle());
 
         FloatingPanel* target = page().panel(static_cast<PanelId>(panel));
-        page().state().handleIncomingData(incoming);
+        page().state().session().handleIncomingData(incoming);
         QTRY_VERIFY_WITH_TIMEOUT(m_paints->painted(target->findChild<LogView*>()), 10000);
         // The frame is done once the loop is quiet again; whatever painted meanwhile counts too.
         QVERIFY(quiet());

@@ -53,9 +53,9 @@ class PushToTalkOnScreenTest : public QObject {
     void configure(bool enabled, const QString& key, bool always) {
         m_server->sendToLast(voiceConfig(enabled, key, always));
         if (!key.isEmpty())
-            QTRY_COMPARE(m_page->state().voicePushKey(), key);
-        QTRY_COMPARE(m_page->state().voiceEnabled(), enabled);
-        QTRY_COMPARE(m_page->state().voiceAlwaysListen(), always);
+            QTRY_COMPARE(m_page->state().pushToTalk().settings().voicePushKey, key);
+        QTRY_COMPARE(m_page->state().pushToTalk().settings().voiceEnabled, enabled);
+        QTRY_COMPARE(m_page->state().pushToTalk().settings().voiceAlwaysListen, always);
         m_page->rebuildNow();
     }
 
@@ -72,7 +72,7 @@ class PushToTalkOnScreenTest : public QObject {
         m_page = &m_screen->page();
         QVERIFY(m_screen->start(true));
         m_server->sendToLast(QStringLiteral("__STATS__ {\"name\":\"Ann\",\"hp\":30,\"max_hp\":120}\n"));
-        QTRY_VERIFY(m_page->state().connected());
+        QTRY_VERIFY(m_page->state().session().connected());
         line()->setFocus();
         QTRY_VERIFY(line()->hasFocus());
     }
@@ -86,7 +86,7 @@ class PushToTalkOnScreenTest : public QObject {
 
     void holdingTalksOnceAndReleasingEndsOnce() {
         configure(true, QString(), false);
-        QCOMPARE(m_page->state().voicePushKey(), QStringLiteral("Alt Left"));
+        QCOMPARE(m_page->state().pushToTalk().settings().voicePushKey, QStringLiteral("Alt Left"));
         QTest::keyClicks(line(), QStringLiteral("say hel"));
         QVERIFY(!m_page->microphoneMark()->isVisible());
 
@@ -121,7 +121,7 @@ class PushToTalkOnScreenTest : public QObject {
         QVERIFY(!m_page->microphoneMark()->isVisible());
         // The voice lines are neither echoed nor remembered.
         QVERIFY(!test::mainOutputContains(m_page->state(), QStringLiteral("voice")));
-        QVERIFY(m_page->state().commands().history().isEmpty());
+        QVERIFY(m_page->state().session().commands().history().isEmpty());
         // The line works as before.
         QTest::keyClicks(line(), QStringLiteral("lo"));
         QTest::keyClick(line(), Qt::Key_Return);
@@ -174,7 +174,7 @@ class PushToTalkOnScreenTest : public QObject {
         QFETCH(QString, typed);
         QFETCH(QStringList, sent);
         configure(enabled, QStringLiteral("v"), false);
-        QCOMPARE(m_page->state().voicePushKey(), QStringLiteral("v"));
+        QCOMPARE(m_page->state().pushToTalk().settings().voicePushKey, QStringLiteral("v"));
         for (const char c : QByteArray("avbV"))
             QTest::keyClick(window(), c, c == 'V' ? Qt::ShiftModifier : Qt::NoModifier);
         QTRY_COMPARE(voiceSent(), sent);
@@ -188,7 +188,7 @@ class PushToTalkOnScreenTest : public QObject {
         QVERIFY(!m_store->contains(QStringLiteral("voicePushKey")));
         // An empty key keeps the one there.
         configure(true, QString(), false);
-        QCOMPARE(m_page->state().voicePushKey(), QStringLiteral("F5"));
+        QCOMPARE(m_page->state().pushToTalk().settings().voicePushKey, QStringLiteral("F5"));
         QTest::keyPress(window(), Qt::Key_F5);
         QTRY_COMPARE(voiceSent(), QStringList{QStringLiteral("voice listen\n")});
         QTest::keyRelease(window(), Qt::Key_F5);
@@ -206,10 +206,10 @@ class PushToTalkOnScreenTest : public QObject {
         m_page = &m_screen->page();
         QVERIFY(m_screen->start(true));
         QTRY_VERIFY(m_page->state().settingsLoaded());
-        QCOMPARE(m_page->state().voicePushKey(), QStringLiteral("`"));
+        QCOMPARE(m_page->state().pushToTalk().settings().voicePushKey, QStringLiteral("`"));
         QCOMPARE(m_server->connectionCount(), 2);
         m_server->sendToLast(QStringLiteral("hello\n"));
-        QTRY_VERIFY(m_page->state().connected());
+        QTRY_VERIFY(m_page->state().session().connected());
         line()->setFocus();
         QTest::keyClick(window(), Qt::Key_QuoteLeft);
         QTRY_COMPARE(voiceSent(),
@@ -241,7 +241,7 @@ class PushToTalkOnScreenTest : public QObject {
         // Announced like a typed command.
         QVERIFY(test::mainOutputContains(m_page->state(), QStringLiteral("> voice key F7")));
         // Saving the dialog hands the copy to the screen.
-        m_page->state().setVoiceSettings(VoiceSettings{true, section->workingCopy().voicePushKey, false});
+        m_page->state().pushToTalk().setSettings(VoiceSettings{true, section->workingCopy().voicePushKey, false});
         QTest::keyPress(window(), Qt::Key_F7);
         QTRY_VERIFY(voiceSent().contains(QStringLiteral("voice listen\n")));
         QTest::keyRelease(window(), Qt::Key_F7);

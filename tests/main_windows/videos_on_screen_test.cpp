@@ -118,7 +118,7 @@ class VideosOnScreenTest : public QObject {
         m_page = &m_screen->page();
         QVERIFY(m_screen->start(true));
         m_server->sendToLast(statsLine(false));
-        QTRY_VERIFY(m_page->state().connected());
+        QTRY_VERIFY(m_page->state().session().connected());
     }
 
     void cleanup() {
@@ -173,7 +173,7 @@ class VideosOnScreenTest : public QObject {
 
     void reconnectRemovesIt() {
         startBossClip();
-        m_page->state().setupChannel();
+        m_page->state().session().setupChannel();
         QVERIFY(!video().boss().bossVideo());
         QVERIFY(!video().boss().bossVideoVisible());
         QVERIFY(!video().boss().bossVideoTitle());
@@ -237,7 +237,7 @@ class VideosOnScreenTest : public QObject {
         QTRY_VERIFY(video().travel().hasPlayers());
         // A dropped connection releases the players.
         m_server->closeLast();
-        QTRY_VERIFY(!m_page->state().connected());
+        QTRY_VERIFY(!m_page->state().session().connected());
         QVERIFY(!video().travel().hasPlayers());
     }
 
@@ -304,7 +304,7 @@ class VideosOnScreenTest : public QObject {
     void teardownMidClipWithThePushKeyHeld() {
         m_server->sendToLast(
             QStringLiteral(R"({"type":"voice_config","enabled":true,"push_key":"","always_listen":false})"));
-        QTRY_VERIFY(m_page->state().voiceEnabled());
+        QTRY_VERIFY(m_page->state().pushToTalk().settings().voiceEnabled);
         m_server->sendToLast(statsLine(true));
         startBossClip();
         QTRY_VERIFY(video().travel().hasPlayers());

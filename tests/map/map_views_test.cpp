@@ -309,10 +309,10 @@ class MapViewsTest : public QObject {
                                    {"map_level", 2},
                                    {"objective", "Reach the old well."},
                                    {"map_chests", boost::json::array{boost::json::array{17, 10}}}};
-        page.state().handleIncomingData(QStringLiteral("__STATS__ ") +
+        page.state().session().handleIncomingData(QStringLiteral("__STATS__ ") +
                                         QString::fromStdString(json::toJson(update)) +
                                         QStringLiteral("\n__MAPCMD__\n"));
-        QVERIFY(page.state().mapOverlayOpen());
+        QVERIFY(page.state().map().overlayOpen());
         page.rebuildNow();
 
         MapOverlayView* overlay = page.mapOverlayView();
@@ -326,16 +326,16 @@ class MapViewsTest : public QObject {
         QVERIFY(test::keepSnapshot(root.grab().toImage(), QStringLiteral("game_screen_map.png")));
 
         QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
-        QVERIFY(!page.state().mapOverlayOpen());
+        QVERIFY(!page.state().map().overlayOpen());
         page.rebuildNow();
         QVERIFY(!overlay->isVisible());
 
         // Opened again and closed by the "map" command.
-        page.state().handleIncomingData(QStringLiteral("__MAPCMD__\n"));
+        page.state().session().handleIncomingData(QStringLiteral("__MAPCMD__\n"));
         page.rebuildNow();
         QVERIFY(overlay->isVisible());
-        page.state().sendCommand(QStringLiteral("map"));
-        QVERIFY(!page.state().mapOverlayOpen());
+        page.state().session().sendCommand(QStringLiteral("map"));
+        QVERIFY(!page.state().map().overlayOpen());
         page.rebuildNow();
         QVERIFY(!overlay->isVisible());
         QVERIFY(test::keepSnapshot(root.grab().toImage(), QStringLiteral("game_screen_minimap.png")));

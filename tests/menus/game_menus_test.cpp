@@ -66,7 +66,7 @@ class GameMenusTest : public QObject {
 
     void escapeOpensAndClosesTheDialog() {
         QSignalSpy closed(m_menus.get(), &GameMenus::allLayersClosed);
-        m_context.settings.musicVolume = 0.25;
+        m_context.settings.audio.musicVolume = 0.25;
         m_menus->escapePressed();
         QVERIFY(m_menus->menuOpen());
         SettingsDialog* dialog = m_menus->settingsDialog();

@@ -167,7 +167,7 @@ class UserSettingsTest : public QObject {
         s.selectedEnvironment = QStringLiteral("Dev_9998_LiveIP");
         s.fontSize = 15;
         s.uiScale = 1.5;
-        s.musicVolume = 0.8;
+        s.audio.musicVolume = 0.8;
         s.voicePushKey = QStringLiteral("F9");
         s.save(store);
         // The switch's own stored value wins.
@@ -203,7 +203,7 @@ class UserSettingsTest : public QObject {
         QCOMPARE(reread.getDouble(QStringLiteral("fontSize")), std::optional<double>(15.0));
         UserSettings back = UserSettings::load(reread);
         QCOMPARE(back.uiScale, 1.5);
-        QCOMPARE(back.musicVolume, 0.8);
+        QCOMPARE(back.audio.musicVolume, 0.8);
         QCOMPARE(back.voicePushKey, QStringLiteral("F9"));
         QCOMPARE(back.fullscreen, false);
     }
@@ -212,10 +212,10 @@ class UserSettingsTest : public QObject {
         UserSettings s;
         s.fontSize = 9;
         s.uiScale = 1.35;
-        s.musicVolume = 0.1;
-        s.allAudioEnabled = false;
-        s.ambientVolume = 0.9;
-        s.sfxVolume = 0.6;
+        s.audio.musicVolume = 0.1;
+        s.audio.allEnabled = false;
+        s.audio.ambientVolume = 0.9;
+        s.audio.sfxVolume = 0.6;
         s.voiceEnabled = true;
         s.voicePushKey = QStringLiteral("F10");
         s.voiceAlwaysListen = true;
@@ -227,10 +227,10 @@ class UserSettingsTest : public QObject {
         // The nine values move; the settings without a control stay as they were.
         QCOMPARE(target.fontSize, 9.0);
         QCOMPARE(target.uiScale, 1.35);
-        QCOMPARE(target.musicVolume, 0.1);
-        QCOMPARE(target.allAudioEnabled, false);
-        QCOMPARE(target.ambientVolume, 0.9);
-        QCOMPARE(target.sfxVolume, 0.6);
+        QCOMPARE(target.audio.musicVolume, 0.1);
+        QCOMPARE(target.audio.allEnabled, false);
+        QCOMPARE(target.audio.ambientVolume, 0.9);
+        QCOMPARE(target.audio.sfxVolume, 0.6);
         QCOMPARE(target.voiceEnabled, true);
         QCOMPARE(target.voicePushKey, QStringLiteral("F10"));
         QCOMPARE(target.voiceAlwaysListen, true);

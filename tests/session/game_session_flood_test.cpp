@@ -34,7 +34,7 @@ class RecordingListener final : public test::NullSessionListener {
     void sessionConnected() override { events << QStringLiteral("connected"); }
     void sessionDisconnected() override { events << QStringLiteral("disconnected"); }
     void appendNotice(const QString& line) override { events << QStringLiteral("notice:") + line; }
-    void appendBatches(const Batch& mainBatch, const QStringList&, const Batch&) override {
+    void appendBatches(const Batch& mainBatch) {
         if (lines.isEmpty())
             connectedAtFirstLine = isConnected && isConnected();
         for (const BatchEntry& e : mainBatch) {
@@ -88,6 +88,8 @@ struct Rig {
         qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());
         session.incomingQueue().setClock(&clock);
         listener.isConnected = [this] { return session.connected(); };
+        QObject::connect(&session, &GameSession::linesArrived, &session,
+                         [this](const Batch& main) { listener.appendBatches(main); });
     }
 
     bool open() {
@@ -156,12 +158,18 @@ class GameSessionFloodTest : public QObject {
         else
             rig.server.closeLast();
         QTRY_VERIFY_WITH_TIMEOUT(rig.listener.events.contains(QStringLiteral("disconnected")), 30000);
-        QTest::qWait(100);
-        QCOMPARE(rig.listener.lines, burst);
+        QVERIFY(!rig.session.connected());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.listener.events.contains(notices.constLast()), 30000);
+        // A sentinel queued behind everything the connection left: once it is shown, nothing of the
+        // old stream is still on its way.
+        rig.session.incomingQueue().push(IncomingItem::message(QStringLiteral("sentinel\n")));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.listener.lines.contains(QStringLiteral("sentinel")), 10000);
+        QCOMPARE(rig.listener.lines, QStringList(burst) << QStringLiteral("sentinel"));
         const QStringList& events = rig.listener.events;
         const qsizetype lastLine = events.indexOf(QStringLiteral("line:") + burst.constLast());
-        QCOMPARE(events.mid(lastLine + 1), QStringList{QStringLiteral("disconnected")} << notices);
-        QVERIFY(!rig.session.connected());
+        QCOMPARE(events.mid(lastLine + 1), QStringList{QStringLiteral("disconnected")}
+                                               << notices << QStringLiteral("connected")
+                                               << QStringLiteral("line:sentinel"));
     }
 
     void aReconnectDropsWhatTheOldConnectionLeftWaiting() {
@@ -176,15 +184,18 @@ class GameSessionFloodTest : public QObject {
         QCOMPARE(rig.server.received().last(), QString::fromLatin1(GameSession::kHello));
         rig.server.sendToLast(QStringLiteral("fresh\n"));
         QTRY_VERIFY_WITH_TIMEOUT(rig.listener.lines.contains(QStringLiteral("fresh")), 10000);
-        QTest::qWait(100);
+        // A sentinel behind it on the new connection: what the old one left would have come first.
+        rig.server.sendToLast(QStringLiteral("sentinel\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.listener.lines.contains(QStringLiteral("sentinel")), 10000);
 
         const QStringList& events = rig.listener.events;
         const qsizetype reset = events.lastIndexOf(QStringLiteral("reset"));
         QVERIFY(reset > 0);
-        QCOMPARE(events.mid(reset), (QStringList{QStringLiteral("reset"), QStringLiteral("connected"),
-                                                 QStringLiteral("line:fresh")}));
+        QCOMPARE(events.mid(reset),
+                 (QStringList{QStringLiteral("reset"), QStringLiteral("connected"),
+                              QStringLiteral("line:fresh"), QStringLiteral("line:sentinel")}));
         QVERIFY(rig.keys.linesAtKey < kBurst);
-        QCOMPARE(rig.listener.lines.size(), rig.keys.linesAtKey + 1);
+        QCOMPARE(rig.listener.lines.size(), rig.keys.linesAtKey + 2);
         QVERIFY(rig.session.connected());
     }
 };

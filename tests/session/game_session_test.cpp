@@ -52,15 +52,25 @@ class RecordingListener final : public test::NullSessionListener {
     void sessionConnected() override { events << QStringLiteral("connected"); }
     void sessionDisconnected() override { events << QStringLiteral("disconnected"); }
     void appendNotice(const QString& line) override { events << QStringLiteral("notice:") + line; }
-    bool combineMainCombat() const override { return true; }
-    void appendBatches(const Batch& mainBatch, const QStringList& commBatch,
-                       const Batch& combatBatch) override {
+    void appendBatches(const Batch& mainBatch, const QStringList& commBatch, const Batch& combatBatch) {
         for (const BatchEntry& e : mainBatch)
             events << QStringLiteral("line:") + e.text;
         for (const QString& t : commBatch)
             events << QStringLiteral("comm:") + t;
         for (const BatchEntry& e : combatBatch)
             events << QStringLiteral("combat:") + e.text;
+    }
+};
+
+// A session whose lines the listener records along with its lifecycle.
+class RecordedSession final : public GameSession {
+  public:
+    RecordedSession(RecordingListener& listener, const platform::Clock& clock)
+        : GameSession(listener, clock) {
+        connect(this, &GameSession::linesArrived, this,
+                [&listener](const Batch& main, const QStringList& comm, const Batch& combat) {
+                    listener.appendBatches(main, comm, combat);
+                });
     }
 };
 
@@ -101,9 +111,9 @@ class RawWebSocketServer {
     }
 
     // An unmasked text frame that announces `declared` bytes of payload and carries `payload`.
-    void sendTextFrame(const QByteArray& payload, qsizetype declared = -1) {
+    void sendTextFrame(const QByteArray& payload, qsizetype declared = -1, const QByteArray& before = {}) {
         const quint64 size = declared < 0 ? quint64(payload.size()) : quint64(declared);
-        QByteArray frame(1, char(0x81));
+        QByteArray frame = before + char(0x81);
         if (size < 126) {
             frame += char(size);
         } else {
@@ -113,6 +123,10 @@ class RawWebSocketServer {
         }
         m_peer->write(frame + payload);
         m_peer->flush();
+    }
+    // A whole unmasked binary frame of a few bytes, to go ahead of another frame in the same write.
+    static QByteArray binaryFrame(const QByteArray& payload) {
+        return QByteArray(1, char(0x82)) + char(payload.size()) + payload;
     }
     void abort() { m_peer->abort(); }
 
@@ -149,7 +163,7 @@ class GameSessionTest : public QObject {
         test::LoopbackServer server;
         dial(server.url());
         RecordingListener listener;
-        GameSession session(listener, m_clock);
+        RecordedSession session(listener, m_clock);
         session.setupChannel();
         QTRY_COMPARE(server.received(), QStringList{QString::fromLatin1(GameSession::kHello)});
 
@@ -181,15 +195,18 @@ class GameSessionTest : public QObject {
         RawWebSocketServer server;
         dial(server.url());
         RecordingListener listener;
-        GameSession session(listener, m_clock);
+        RecordedSession session(listener, m_clock);
         session.setupChannel();
         QTRY_VERIFY(server.acceptHandshake());
         QTRY_VERIFY2(session.connection().isOpen(), qPrintable(listener.events.join(u'|')));
         server.sendTextFrame("Welcome\nYou see a dra");
         QTRY_COMPARE(session.dispatcher().partialLine(), QStringLiteral("You see a dra"));
 
-        server.sendTextFrame("gon.\nA second line that never ends", 300);
-        QTest::qWait(200); // let the half frame arrive before the end
+        // The half frame rides in one write behind a binary frame; once that is logged, the client has
+        // read the half frame too, and only then does the connection drop.
+        server.sendTextFrame("gon.\nA second line that never ends", 300,
+                             RawWebSocketServer::binaryFrame("xyz"));
+        QTRY_VERIFY(m_log.contains(QStringLiteral("[SOCKET] Ignored a binary message of 3 bytes")));
         server.abort();
         QTRY_COMPARE_WITH_TIMEOUT(listener.noticesSinceReset(),
                                   (QStringList{kConnectionError, kDisconnected}), 20000);
@@ -203,7 +220,7 @@ class GameSessionTest : public QObject {
         test::LoopbackServer server;
         dial(server.url());
         RecordingListener listener;
-        GameSession session(listener, m_clock);
+        RecordedSession session(listener, m_clock);
         session.setupChannel();
         QTRY_COMPARE(server.connectionCount(), 1);
         QWebSocket* peer = server.lastClient();
@@ -241,7 +258,7 @@ class GameSessionTest : public QObject {
         test::LoopbackServer server;
         dial(server.url());
         RecordingListener listener;
-        GameSession session(listener, m_clock);
+        RecordedSession session(listener, m_clock);
         session.setupChannel();
         QTRY_COMPARE(server.connectionCount(), 1);
         QPointer<QWebSocket> oldPeer = server.lastClient();
@@ -303,8 +320,12 @@ class GameSessionTest : public QObject {
         dial(handshake ? silent.url() : QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(tcp.serverPort())));
 
         RecordingListener listener;
-        GameSession session(listener, m_clock);
-        session.connection().setOpenTimeout(std::chrono::milliseconds(800));
+        RecordedSession session(listener, m_clock);
+        // The wait for the handshake ends when the test says so.
+        std::function<void()> expireOpenTimeout;
+        session.connection().setOpenTimer([&](std::chrono::milliseconds, std::function<void()> expired) {
+            expireOpenTimeout = std::move(expired);
+        });
         session.setupChannel();
         QPointer<QTcpSocket> stuck;
         QPointer<QWebSocket> silentPeer;
@@ -316,10 +337,16 @@ class GameSessionTest : public QObject {
             stuck = tcp.nextPendingConnection();
         }
         session.sendCommand(QStringLiteral("look"));
+        // A failed attempt reports its error and end at once, before they queue up for the screen.
+        QSignalSpy errors(&session.connection(), &GameConnection::errorOccurred);
+        QSignalSpy ends(&session.connection(), &GameConnection::streamEnded);
+        QVERIFY(expireOpenTimeout);
+        expireOpenTimeout();
 
         if (handshake) {
-            // Well past the open timeout: no session, no notice, the socket kept.
-            QTest::qWait(1600);
+            // Past the open timeout: no session, no notice, the socket kept.
+            QCOMPARE(errors.count(), 0);
+            QCOMPARE(ends.count(), 0);
             QCOMPARE(listener.noticesSinceReset(), QStringList{QStringLiteral("> look")});
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(

@@ -1,5 +1,8 @@
+#include "platform/clock.h"
 #include "platform/json_text.h"
+#include "session/game_session.h"
 #include "session/status_snapshot.h"
+#include "support/null_session_listener.h"
 
 #include <QtTest>
 #include <stdexcept>
@@ -16,32 +19,23 @@ QString textOf(const boost::json::object* o) {
     return o ? json::toText(*o) : QStringLiteral("none");
 }
 
-// Records the calls in order, with what each could see of the snapshot at that moment.
-class RecordingTriggers : public StatusTriggers {
+// What the session publishes of a status update, in order, with what could be seen at that moment.
+class UpdateRecorder : public test::NullSessionListener {
   public:
-    explicit RecordingTriggers(const StatusSnapshot& s) : snapshot(s) {}
-    const StatusSnapshot& snapshot;
-    bool throwOnCapture = false;
     QStringList calls;
+    bool throwOnUpdate = false;
 
-    void captureMap() override {
-        calls << QStringLiteral("capture ") + textOf(snapshot.stats());
-        if (throwOnCapture)
-            throw std::runtime_error("bad map");
-    }
-    void reconcileQueuedAbilities(const QList<boost::json::object>& abilities) override {
-        calls << QStringLiteral("reconcile %1").arg(abilities.size());
-    }
-    void markNeedsRebuild() override { calls << QStringLiteral("rebuild"); }
-    void evaluateCombatState(const boost::json::object& update) override {
-        calls << QStringLiteral("combat ") + json::toText(update);
-    }
-    void maybeRefreshMap(const boost::json::object& update) override {
-        calls << QStringLiteral("refresh ") + json::toText(update);
-    }
-    void updateAmbientSfxFromStats() override { calls << QStringLiteral("ambient"); }
-    void syncTravelVideoController(const std::optional<QString>& mapType) override {
-        calls << QStringLiteral("travel ") + mapType.value_or(QStringLiteral("none"));
+    void follow(GameSession& session) {
+        QObject::connect(&session, &GameSession::changed, [this] { calls << QStringLiteral("changed"); });
+        QObject::connect(
+            &session, &GameSession::statusUpdated,
+            [this, &session](const boost::json::object& update, const boost::json::object& merged) {
+                calls << QStringLiteral("update %1 merged %2 queued [%3]")
+                             .arg(json::toText(update), json::toText(merged),
+                                  session.queuedAbilities().keys().join(u','));
+                if (throwOnUpdate)
+                    throw std::runtime_error("bad map");
+            });
     }
 };
 
@@ -52,15 +46,14 @@ class StatusSnapshotTest : public QObject {
   private slots:
     void mergeKeepsOldKeysAndOrder() {
         StatusSnapshot snapshot;
-        RecordingTriggers triggers(snapshot);
         QCOMPARE(snapshot.stats(), nullptr);
-        snapshot.applyUpdate(obj(R"({"hp":10,"mp":5,"target":{"name":"Rat"},"map_type":"camp"})"), triggers);
-        snapshot.applyUpdate(obj(R"({"zone":"north","mp":null,"hp":7,"target":null})"), triggers);
+        snapshot.applyUpdate(obj(R"({"hp":10,"mp":5,"target":{"name":"Rat"},"map_type":"camp"})"));
+        snapshot.applyUpdate(obj(R"({"zone":"north","mp":null,"hp":7,"target":null})"));
         QCOMPARE(
             textOf(snapshot.stats()),
             QStringLiteral(R"({"hp":7,"mp":5,"target":{"name":"Rat"},"map_type":"camp","zone":"north"})"));
         // A key that first arrives as null is not added either.
-        snapshot.applyUpdate(obj(R"({"gold":null})"), triggers);
+        snapshot.applyUpdate(obj(R"({"gold":null})"));
         QVERIFY(!snapshot.stats()->contains("gold"));
 
         snapshot.clear();
@@ -68,23 +61,26 @@ class StatusSnapshotTest : public QObject {
         QVERIFY(snapshot.abilities().isEmpty());
     }
 
-    void triggersRunInOrderWithTheirInputs() {
-        StatusSnapshot snapshot;
-        RecordingTriggers triggers(snapshot);
-        snapshot.applyUpdate(obj(R"({"map_type":"Dungeon","room_id":1})"), triggers);
-        triggers.calls.clear();
+    // The features hear of an update once the snapshot holds it and the queued casts were reconciled
+    // with its ability list; the repaint is asked first.
+    void theSessionAnnouncesAnUpdateOnceMerged() {
+        const platform::SystemClock clock;
+        UpdateRecorder recorder;
+        GameSession session(recorder, clock);
+        recorder.follow(session);
+        session.handleIncomingData(QStringLiteral("__STATS__ {\"map_type\":\"Dungeon\",\"room_id\":1}\n"));
+        session.queuedAbilities().queue(QStringLiteral("bolt"));
+        recorder.calls.clear();
 
-        const char* update = R"({"hp":3,"abilities":[{"name":"Bolt"},{"name":"Nova"}]})";
-        snapshot.applyUpdate(obj(update), triggers);
-        const QString merged = QStringLiteral(
-            R"({"map_type":"Dungeon","room_id":1,"hp":3,"abilities":[{"name":"Bolt"},{"name":"Nova"}]})");
-        QCOMPARE(triggers.calls, (QStringList{QStringLiteral("capture ") + merged, "reconcile 2", "rebuild",
-                                              QStringLiteral("combat ") + update,
-                                              QStringLiteral("refresh ") + update, "ambient",
-                                              // the snapshot's older map type is not passed on
-                                              "travel none"}));
-        QCOMPARE(snapshot.abilities().size(), 2);
-        QCOMPARE(json::toText(snapshot.abilities().at(1)), QStringLiteral(R"({"name":"Nova"})"));
+        const QString update = QStringLiteral(R"({"hp":3,"abilities":[{"name":"Nova"}]})");
+        session.handleIncomingData(QStringLiteral("__STATS__ ") + update + u'\n');
+        const QString merged =
+            QStringLiteral(R"({"map_type":"Dungeon","room_id":1,"hp":3,"abilities":[{"name":"Nova"}]})");
+        QCOMPARE(recorder.calls,
+                 (QStringList{QStringLiteral("changed"), QStringLiteral("update ") + update +
+                                                             QStringLiteral(" merged ") + merged +
+                                                             QStringLiteral(" queued []")}));
+        QCOMPARE(session.snapshot().abilities().size(), 1);
     }
 
     void travelMapTypeComesFromTheUpdate_data() {
@@ -100,20 +96,22 @@ class StatusSnapshotTest : public QObject {
     void travelMapTypeComesFromTheUpdate() {
         QFETCH(QString, update);
         QFETCH(QString, expected);
-        StatusSnapshot snapshot;
-        RecordingTriggers triggers(snapshot);
-        snapshot.applyUpdate(*json::parseObject(update), triggers);
-        QCOMPARE(triggers.calls.constLast(), expected);
+        QCOMPARE(QStringLiteral("travel ") +
+                     StatusSnapshot::mapTypeOf(*json::parseObject(update)).value_or(QStringLiteral("none")),
+                 expected);
     }
 
-    void aFailingMapCaptureDoesNotStopTheStep() {
-        StatusSnapshot snapshot;
-        RecordingTriggers triggers(snapshot);
-        triggers.throwOnCapture = true;
-        snapshot.applyUpdate(obj(R"({"hp":1})"), triggers);
-        QCOMPARE(triggers.calls.size(), 7);
-        QCOMPARE(triggers.calls.constLast(), QStringLiteral("travel none"));
-        QCOMPARE(textOf(snapshot.stats()), QStringLiteral(R"({"hp":1})"));
+    // A feature that fails on an update loses neither the merge nor the repaint.
+    void aFailingFeatureKeepsTheMergeAndTheRepaint() {
+        const platform::SystemClock clock;
+        UpdateRecorder recorder;
+        recorder.throwOnUpdate = true;
+        GameSession session(recorder, clock);
+        recorder.follow(session);
+        session.handleIncomingData(QStringLiteral("__STATS__ {\"hp\":1}\n"));
+        QCOMPARE(recorder.calls.size(), 2);
+        QCOMPARE(recorder.calls.constFirst(), QStringLiteral("changed"));
+        QCOMPARE(textOf(session.snapshot().stats()), QStringLiteral(R"({"hp":1})"));
     }
 
     void abilityListChoice_data() {
@@ -147,12 +145,10 @@ class StatusSnapshotTest : public QObject {
 
     void anUpdateWithoutAbilitiesEmptiesTheList() {
         StatusSnapshot snapshot;
-        RecordingTriggers triggers(snapshot);
-        snapshot.applyUpdate(obj(R"({"abilities":[{"name":"A"}]})"), triggers);
+        snapshot.applyUpdate(obj(R"({"abilities":[{"name":"A"}]})"));
         QCOMPARE(snapshot.abilities().size(), 1);
-        snapshot.applyUpdate(obj(R"({"hp":2})"), triggers);
+        snapshot.applyUpdate(obj(R"({"hp":2})"));
         QVERIFY(snapshot.abilities().isEmpty());
-        QVERIFY(triggers.calls.contains(QStringLiteral("reconcile 0")));
         // The merged snapshot still holds the old list; only the ability list follows the latest update.
         QVERIFY(snapshot.stats()->contains("abilities"));
     }

@@ -2,7 +2,8 @@
 
 namespace quenlor {
 
-// The player's sound switches and volumes (0..1), as the audio director applies them.
+// The player's sound switches and volumes (0..1): one record, kept in the stored settings and
+// applied as it is by the audio director.
 struct AudioSettings {
     bool allEnabled = true;
     bool musicEnabled = true;
