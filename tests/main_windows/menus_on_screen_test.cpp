@@ -24,6 +24,7 @@
 #include "platform/url_opener.h"
 #include "support/fake_window_manager.h"
 #include "support/game_screen_on_loopback.h"
+#include "support/manual_timers.h"
 #include "support/recording_audio.h"
 #include "support/test_env.h"
 #include "support/widget_click.h"
@@ -72,6 +73,8 @@ class MenusOnScreenTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    // Outlives the screen: the focus keeper may run on one of its timers.
+    test::ManualTimers m_keeperTimers;
     std::unique_ptr<test::GameScreenOnLoopback> m_screen;
     test::LoopbackServer* m_server = nullptr;
     platform::PreferenceStore* m_store = nullptr;
@@ -289,12 +292,9 @@ class MenusOnScreenTest : public QObject {
                 bright += qGray(shot.pixel(x, y)) > 150;
         QCOMPARE(bright, 0);
         // The focus keeper leaves the keyboard with the dialog: its 3 s brought forward.
-        QTimer& keeper = m_page->state().commandRefocusTimerForTest();
-        const int keeperMs = keeper.interval();
-        QSignalSpy kept(&keeper, &QTimer::timeout);
-        keeper.start(0);
-        QVERIFY(kept.wait());
-        keeper.setInterval(keeperMs);
+        m_page->state().setCommandRefocusTimer(m_keeperTimers.factory()());
+        m_page->state().restartCommandRefocusTimer();
+        m_keeperTimers.advance(MudHomePageState::kCommandRefocusMs);
         QVERIFY(menus().ownsWidget(QApplication::focusWidget()));
         // Keys typed in the dialog stay there: F5 sends nothing.
         const int before = int(sent().size());

@@ -222,7 +222,7 @@ class PushToTalkOnScreenTest : public QObject {
     void captureOverTheScreen() {
         auto* section = new VoiceSettingsSection(
             GlobalKeyRouter::instance(),
-            [this](const QString& c) { m_page->state().sendCommandFromHotkey(c); }, m_page);
+            [this](const QString& c) { m_page->state().session().sendCommandFromHotkey(c); }, m_page);
         section->setGeometry(500, 300, 400, section->sizeHint().height());
         section->setWorkingCopy(m_page->state().pushToTalk().settings());
         section->show();
