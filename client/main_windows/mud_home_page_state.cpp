@@ -64,9 +64,9 @@ void MudHomePageState::connectSessionEvents() {
     connect(&m_session, &GameSession::statusUpdated, &m_audio, &AudioDirector::handleStatusUpdate);
     connect(&m_session, &GameSession::statusUpdated, &m_video, &VideoDirector::handleStatusUpdate);
     connect(&m_session, &GameSession::itemCardReceived, &m_itemCards, &ItemCardState::setCard);
-    connect(&m_session, &GameSession::soundEvent, &m_audio, &AudioDirector::handleSfxEvent);
-    connect(&m_session, &GameSession::musicEvent, &m_audio, &AudioDirector::handleMusicEvent);
-    connect(&m_session, &GameSession::bossVideoEvent, &m_video, &VideoDirector::handleBossVideoEvent);
+    m_session.onEvent(AudioDirector::kSoundLine, &m_audio, &AudioDirector::handleSfxEvent);
+    m_session.onEvent(AudioDirector::kMusicLine, &m_audio, &AudioDirector::handleMusicEvent);
+    m_session.onEvent(VideoDirector::kBossVideoLine, &m_video, &VideoDirector::handleBossVideoEvent);
     connect(&m_session, &GameSession::mapToggleRequested, &m_map, &MapState::toggleOverlay);
     // For this session only: the stored settings stay as they are.
     connect(&m_session, &GameSession::voiceConfigReceived, this,
