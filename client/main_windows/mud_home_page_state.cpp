@@ -33,9 +33,6 @@ MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::A
       m_video(video), m_keys(keys ? keys : &GlobalKeyRouter::instance()),
       m_ptt(*this, [this](const KeyIdentity& key) { return m_keys && m_keys->isPressed(key); }),
       m_commandRefocusTimer(std::make_unique<QtOneShotTimer>()) {
-    m_rebuildTimer.setSingleShot(true);
-    m_rebuildTimer.setInterval(0);
-    connect(&m_rebuildTimer, &QTimer::timeout, this, &MudHomePageState::rebuildRequested);
     m_session.setOutputQueries(this);
     m_session.setMapOverlay(&m_map);
     connectSessionEvents();
@@ -80,8 +77,8 @@ void MudHomePageState::attachView(GameScreenView* view) {
 }
 
 void MudHomePageState::markNeedsRebuild() {
-    if (!m_rebuildTimer.isActive())
-        m_rebuildTimer.start();
+    // Straight on to the screen, whose frame throttle is the one stage that coalesces.
+    emit rebuildRequested();
 }
 
 void MudHomePageState::setCommandRefocusTimer(std::unique_ptr<OneShotTimer> timer) {
@@ -136,7 +133,6 @@ void MudHomePageState::end() {
     m_session.setCommandLine(nullptr);
     m_commandRefocusTimer->stop();
     m_map.cancel();
-    m_rebuildTimer.stop();
     m_audio.teardown();
     // A clip with sound must not play on after the screen: the boss player goes with the travel pair.
     m_video.teardown();
