@@ -5,6 +5,8 @@
 // one line per received line into a real file, flushed once per handled message; a row with the log
 // silenced shows what the writing costs.
 
+#include "audio/audio_director.h"
+#include "audio/video_director.h"
 #include "output/markup_reference.h"
 #include "output/message_spans.h"
 #include "output/output_buffers.h"
@@ -44,9 +46,6 @@ class BufferHost final : public IncomingDispatcherHost {
     void maybeClearQueuedOnCastFailure(const QString&) override {}
     void applyStatusUpdate(const boost::json::object&) override {}
     void setItemCard(const ItemCard&) override {}
-    void handleSfxEvent(const boost::json::object&) override {}
-    void handleMusicEvent(const boost::json::object&) override {}
-    void handleBossVideoEvent(const boost::json::object&) override {}
     void toggleMapOverlay() override {}
     void markNeedsRebuild() override {}
     void appendBatches(const Batch& mainBatch, const QStringList& commBatch,
@@ -142,6 +141,11 @@ void ingest(benchmark::State& state, const QStringList& lines, bool keepLines = 
     BufferHost host;
     host.keepLines = keepLines;
     IncomingDispatcher dispatcher(host);
+    // The screen's events are registered, so every line is searched for a sound as it would be.
+    const auto ignore = [](const boost::json::object&) {};
+    dispatcher.addEventHandler(AudioDirector::kSoundLine, ignore);
+    dispatcher.addEventHandler(AudioDirector::kMusicLine, ignore);
+    dispatcher.addEventHandler(VideoDirector::kBossVideoLine, ignore);
     if (log == Log::Silenced)
         setDebugLogSink([](const QString&) {});
     for (auto _ : state) {

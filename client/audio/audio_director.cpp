@@ -15,6 +15,11 @@
 
 namespace quenlor {
 
+const ControlEvent AudioDirector::kSoundLine{QStringLiteral("__SFX__"), QStringLiteral("[SFX]"), QStringLiteral("SFX"),
+                                            true};
+const ControlEvent AudioDirector::kMusicLine{QStringLiteral("__MUSIC__"), QStringLiteral("[MUSIC]"),
+                                            QStringLiteral("music")};
+
 namespace {
 template <typename F> void guarded(F&& f) {
     try {

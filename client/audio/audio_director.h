@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio_settings.h"
+#include "session/control_event.h"
 
 #include <QObject>
 #include <QRandomGenerator>
@@ -58,6 +59,10 @@ class AudioDirector : public QObject {
 
     void applySettings(const AudioSettings& settings);
     const AudioSettings& settings() const { return m_settings; }
+
+    // The control lines the director plays: "__SFX__" anywhere in a line, "__MUSIC__" at its start.
+    static const ControlEvent kSoundLine;
+    static const ControlEvent kMusicLine;
 
     // Music
     void startBackgroundMusic();

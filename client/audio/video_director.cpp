@@ -5,6 +5,9 @@
 
 namespace quenlor {
 
+const ControlEvent VideoDirector::kBossVideoLine{QStringLiteral("__VIDEO__ "), QStringLiteral("[VIDEO]"),
+                                                QStringLiteral("boss video")};
+
 VideoDirector::VideoDirector(platform::VideoPlayerFactory* factory, QObject* parent)
     : QObject(parent), m_travel(factory), m_boss(factory) {
     connect(&m_travel, &TravelVideoController::stateChanged, this, &VideoDirector::stateChanged);

@@ -2,6 +2,7 @@
 
 #include "audio/boss_video.h"
 #include "audio/travel_video.h"
+#include "session/control_event.h"
 
 #include <QObject>
 #include <boost/json/object.hpp>
@@ -32,7 +33,8 @@ class VideoDirector : public QObject {
     bool shouldShowTravelVideoOverlay(const std::optional<QString>& mapType) const;
     // A status update: the travel loop follows the update's own map type.
     void handleStatusUpdate(const boost::json::object& update);
-    // A decoded "__VIDEO__ " payload.
+    // The boss clip's control line, and its decoded payload.
+    static const ControlEvent kBossVideoLine;
     void handleBossVideoEvent(const boost::json::object& payload);
     void closeBossVideo() { m_boss.close(); }
 

@@ -479,7 +479,7 @@ void MudHomePage::requestRebuild() {
 
 bool MudHomePage::rebuildPending() const {
     // The panel layout asks for one after the frame that settles its rectangles.
-    return m_state->rebuildPending() || m_throttle->isPending() || m_panelLayout->hasPendingWrites();
+    return m_throttle->isPending() || m_panelLayout->hasPendingWrites();
 }
 
 void MudHomePage::rebuildNow() {

@@ -33,9 +33,6 @@ MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::A
       m_video(video), m_keys(keys ? keys : &GlobalKeyRouter::instance()),
       m_ptt(*this, [this](const KeyIdentity& key) { return m_keys && m_keys->isPressed(key); }),
       m_commandRefocusTimer(std::make_unique<QtOneShotTimer>()) {
-    m_rebuildTimer.setSingleShot(true);
-    m_rebuildTimer.setInterval(0);
-    connect(&m_rebuildTimer, &QTimer::timeout, this, &MudHomePageState::rebuildRequested);
     m_session.setOutputQueries(this);
     m_session.setMapOverlay(&m_map);
     connectSessionEvents();
@@ -64,9 +61,9 @@ void MudHomePageState::connectSessionEvents() {
     connect(&m_session, &GameSession::statusUpdated, &m_audio, &AudioDirector::handleStatusUpdate);
     connect(&m_session, &GameSession::statusUpdated, &m_video, &VideoDirector::handleStatusUpdate);
     connect(&m_session, &GameSession::itemCardReceived, &m_itemCards, &ItemCardState::setCard);
-    connect(&m_session, &GameSession::soundEvent, &m_audio, &AudioDirector::handleSfxEvent);
-    connect(&m_session, &GameSession::musicEvent, &m_audio, &AudioDirector::handleMusicEvent);
-    connect(&m_session, &GameSession::bossVideoEvent, &m_video, &VideoDirector::handleBossVideoEvent);
+    m_session.onEvent(AudioDirector::kSoundLine, &m_audio, &AudioDirector::handleSfxEvent);
+    m_session.onEvent(AudioDirector::kMusicLine, &m_audio, &AudioDirector::handleMusicEvent);
+    m_session.onEvent(VideoDirector::kBossVideoLine, &m_video, &VideoDirector::handleBossVideoEvent);
     connect(&m_session, &GameSession::mapToggleRequested, &m_map, &MapState::toggleOverlay);
     // For this session only: the stored settings stay as they are.
     connect(&m_session, &GameSession::voiceConfigReceived, this,
@@ -80,8 +77,8 @@ void MudHomePageState::attachView(GameScreenView* view) {
 }
 
 void MudHomePageState::markNeedsRebuild() {
-    if (!m_rebuildTimer.isActive())
-        m_rebuildTimer.start();
+    // Straight on to the screen, whose frame throttle is the one stage that coalesces.
+    emit rebuildRequested();
 }
 
 void MudHomePageState::setCommandRefocusTimer(std::unique_ptr<OneShotTimer> timer) {
@@ -136,7 +133,6 @@ void MudHomePageState::end() {
     m_session.setCommandLine(nullptr);
     m_commandRefocusTimer->stop();
     m_map.cancel();
-    m_rebuildTimer.stop();
     m_audio.teardown();
     // A clip with sound must not play on after the screen: the boss player goes with the travel pair.
     m_video.teardown();

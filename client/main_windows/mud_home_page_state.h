@@ -91,8 +91,6 @@ class MudHomePageState : public QObject,
     const PushToTalk& pushToTalk() const { return m_ptt; }
     const UserSettings& settings() const { return m_settings; }
     bool settingsLoaded() const { return m_settingsLoaded; }
-    // A screen update was asked for and not yet handed to the screen.
-    bool rebuildPending() const { return m_rebuildTimer.isActive(); }
     // The settings dialog's Save: the nine values of its copy become the settings (one screen update),
     // every key is stored, then the players follow the switches and volumes.
     void applySavedSettings(const SettingsWorkingCopy& copy);
@@ -114,7 +112,7 @@ class MudHomePageState : public QObject,
     // Appends one client notice to the main output (one screen update).
     void appendOutputLine(const QString& text);
 
-    // Coalesces every state change into one repaint request.
+    // Every state change asks for a repaint at once; the screen coalesces them into one per frame.
     void markNeedsRebuild() override;
 
   signals:
@@ -177,7 +175,6 @@ class MudHomePageState : public QObject,
     bool m_settingsLoaded = false;
 
     std::unique_ptr<OneShotTimer> m_commandRefocusTimer;
-    QTimer m_rebuildTimer;
 };
 
 } // namespace quenlor

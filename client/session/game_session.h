@@ -86,6 +86,14 @@ class GameSession : public QObject, private IncomingDispatcherHost, private Comm
     const StatusSnapshot& snapshot() const { return m_snapshot; }
     const IncomingDispatcher& dispatcher() const { return m_dispatcher; }
 
+    // A control line that carries one JSON object goes straight to the feature's handler:
+    // `onEvent(AudioDirector::kMusicLine, &audio, &AudioDirector::handleMusicEvent)`.
+    template <typename Feature>
+    void onEvent(ControlEvent event, Feature* feature, void (Feature::*handle)(const boost::json::object&)) {
+        m_dispatcher.addEventHandler(std::move(event),
+                                     [feature, handle](const boost::json::object& e) { (feature->*handle)(e); });
+    }
+
   signals:
     // The lines of one message to show, one batch per output; at least one is not empty.
     void linesArrived(const Batch& main, const QStringList& comm, const Batch& combat);
@@ -93,9 +101,6 @@ class GameSession : public QObject, private IncomingDispatcherHost, private Comm
     void statusUpdated(const boost::json::object& update, const boost::json::object& merged);
     // The server's item card reply.
     void itemCardReceived(const ItemCard& card);
-    void soundEvent(const boost::json::object& event);
-    void musicEvent(const boost::json::object& event);
-    void bossVideoEvent(const boost::json::object& event);
     // The server's "map" answer: the overlay opens or closes.
     void mapToggleRequested();
     // The server's voice settings for this session; an empty pushKey keeps the stored key.
@@ -121,9 +126,6 @@ class GameSession : public QObject, private IncomingDispatcherHost, private Comm
     void maybeClearQueuedOnCastFailure(const QString& line) override;
     void applyStatusUpdate(const boost::json::object& update) override;
     void setItemCard(const ItemCard& card) override;
-    void handleSfxEvent(const boost::json::object& event) override { emit soundEvent(event); }
-    void handleMusicEvent(const boost::json::object& event) override { emit musicEvent(event); }
-    void handleBossVideoEvent(const boost::json::object& event) override { emit bossVideoEvent(event); }
     void toggleMapOverlay() override { emit mapToggleRequested(); }
     void appendBatches(const Batch& mainBatch, const QStringList& commBatch,
                        const Batch& combatBatch) override;

@@ -18,21 +18,6 @@ namespace {
 
 // Rows of the control-line table that share a handler.
 enum Route { RoomRoute, MeleeRoute, AbilityRoute, CommRoute };
-enum EventKind { SfxEvent, VideoEvent, MusicEvent };
-
-struct EventLog {
-    QString failed; // "[TAG] Failed to parse ... JSON: "
-    QString stack;  // "[TAG] Stack: "
-};
-
-const EventLog& eventLog(int kind) {
-    static const EventLog logs[] = {
-        {QStringLiteral("[SFX] Failed to parse SFX JSON: "), QStringLiteral("[SFX] Stack: ")},
-        {QStringLiteral("[VIDEO] Failed to parse boss video JSON: "), QStringLiteral("[VIDEO] Stack: ")},
-        {QStringLiteral("[MUSIC] Failed to parse music JSON: "), QStringLiteral("[MUSIC] Stack: ")},
-    };
-    return logs[kind];
-}
 
 QStringView leftTrimmed(QStringView s) {
     qsizetype i = 0;
@@ -133,13 +118,14 @@ bool isPasswordPrompt(QStringView line) {
 }
 
 // Where "__SFX__" first stands in the line, or -1; looks only at underscores.
-qsizetype findSfxMarker(QStringView line) {
-    static constexpr char16_t kMarker[] = u"__SFX__";
-    constexpr qsizetype kLength = 7;
+// Where `marker` first stands in `line`, or -1. Most lines hold no underscore at all, so only the
+// underscores are visited.
+qsizetype findMarker(QStringView line, QStringView marker) {
+    const qsizetype length = marker.size();
     const QChar* data = line.data();
-    for (qsizetype at = findChar(data, 0, line.size(), u'_'); at >= 0 && at + kLength <= line.size();
+    for (qsizetype at = findChar(data, 0, line.size(), u'_'); at >= 0 && at + length <= line.size();
          at = findChar(data, at + 1, line.size(), u'_')) {
-        if (line.sliced(at, kLength) == QStringView(kMarker, kLength))
+        if (line.sliced(at, length) == marker)
             return at;
     }
     return -1;
@@ -148,6 +134,10 @@ qsizetype findSfxMarker(QStringView line) {
 } // namespace
 
 IncomingDispatcher::IncomingDispatcher(IncomingDispatcherHost& host) : m_host(host) {}
+
+void IncomingDispatcher::addEventHandler(ControlEvent event, ControlEventHandler handler) {
+    m_events.append({std::move(event), std::move(handler)});
+}
 
 void IncomingDispatcher::handleIncomingData(const QString& message) {
     if (handleVoiceConfig(message))
@@ -239,8 +229,16 @@ void IncomingDispatcher::handleLine(QStringView line, Batches& batches) {
 
     const QStringView trimmedStart = leftTrimmed(line);
     const bool mayBeControl = trimmedStart.size() >= 2 && trimmedStart[0] == u'_' && trimmedStart[1] == u'_';
-    const qsizetype sfxAt = findSfxMarker(line);
-    if (!mayBeControl && sfxAt < 0) {
+    // An event that may stand anywhere in the line (the first registered that does).
+    const EventRoute* inLine = nullptr;
+    qsizetype inLineAt = -1;
+    for (const EventRoute& route : m_events) {
+        if (route.event.anywhere && (inLineAt = findMarker(line, route.event.marker)) >= 0) {
+            inLine = &route;
+            break;
+        }
+    }
+    if (!mayBeControl && !inLine) {
         handleDisplayLine(text, batches);
         return;
     }
@@ -270,14 +268,14 @@ void IncomingDispatcher::handleLine(QStringView line, Batches& batches) {
             m_host.markNeedsRebuild();
         return;
     }
-    if (sfxAt >= 0) {
-        debugLog(QStringLiteral("[SFX] raw line: ") + text);
-        return handleEvent(leftTrimmed(line.sliced(sfxAt + 7)), SfxEvent);
+    if (inLine) {
+        debugLog(inLine->event.logTag + QStringLiteral(" raw line: ") + text);
+        return handleEvent(leftTrimmed(line.sliced(inLineAt + inLine->event.marker.size())), *inLine);
     }
-    if (line.startsWith(u"__VIDEO__ "))
-        return handleEvent(leftTrimmed(line.sliced(10)), VideoEvent);
-    if (line.startsWith(u"__MUSIC__"))
-        return handleEvent(leftTrimmed(line.sliced(9)), MusicEvent);
+    for (const EventRoute& route : m_events) {
+        if (!route.event.anywhere && line.startsWith(route.event.marker))
+            return handleEvent(leftTrimmed(line.sliced(route.event.marker.size())), route);
+    }
     if (line.startsWith(u"__STATS__ ")) {
         if (const auto update = decodeObject(line.sliced(9))) {
             try {
@@ -346,29 +344,20 @@ void IncomingDispatcher::routeText(QStringView payload, Batches& batches, int ro
     }
 }
 
-void IncomingDispatcher::handleEvent(QStringView payload, int kind) {
+void IncomingDispatcher::handleEvent(QStringView payload, const EventRoute& route) {
     QString error, where;
     if (auto event = decodeEventObject(payload, error, where)) {
         try {
-            switch (kind) {
-            case SfxEvent:
-                m_host.handleSfxEvent(*event);
-                break;
-            case VideoEvent:
-                m_host.handleBossVideoEvent(*event);
-                break;
-            default:
-                m_host.handleMusicEvent(*event);
-                break;
-            }
+            route.handler(*event);
             return;
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
             where = QStringLiteral("thrown by the event handler");
         }
     }
-    debugLog(eventLog(kind).failed + error);
-    debugLog(eventLog(kind).stack + where);
+    const ControlEvent& named = route.event;
+    debugLog(named.logTag + QStringLiteral(" Failed to parse ") + named.logName + QStringLiteral(" JSON: ") + error);
+    debugLog(named.logTag + QStringLiteral(" Stack: ") + where);
 }
 
 } // namespace quenlor

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "session/control_event.h"
 #include "session/item_card.h"
 #include "session/line_batch.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <boost/json/object.hpp>
@@ -24,9 +26,6 @@ class IncomingDispatcherHost {
     virtual void applyStatusUpdate(const boost::json::object& update) = 0; // marks the rebuild itself
     // Replaces the card, shows the pop-up when its text is not empty, marks the rebuild.
     virtual void setItemCard(const ItemCard& card) = 0;
-    virtual void handleSfxEvent(const boost::json::object& event) = 0;
-    virtual void handleMusicEvent(const boost::json::object& event) = 0;
-    virtual void handleBossVideoEvent(const boost::json::object& event) = 0;
     virtual void toggleMapOverlay() = 0;
     virtual void markNeedsRebuild() = 0;
     // One screen update at the end of a message; only called when at least one batch is non-empty.
@@ -41,6 +40,11 @@ class IncomingDispatcher {
     explicit IncomingDispatcher(IncomingDispatcherHost& host);
 
     void handleIncomingData(const QString& message);
+
+    // The feature that takes a control event: a line with its marker is decoded and handed to
+    // `handler`; what cannot be decoded, or throws, is logged and dropped. Lines of markers nobody
+    // registered are unhandled control lines.
+    void addEventHandler(ControlEvent event, ControlEventHandler handler);
 
     // The unterminated tail of the stream, completed by a later message.
     const QString& partialLine() const { return m_partialLine; }
@@ -58,10 +62,15 @@ class IncomingDispatcher {
     void handleLine(QStringView line, Batches& batches);
     void handleDisplayLine(const QString& line, Batches& batches);
     void routeText(QStringView payload, Batches& batches, int route);
-    void handleEvent(QStringView payload, int kind);
+    struct EventRoute {
+        ControlEvent event;
+        ControlEventHandler handler;
+    };
+    void handleEvent(QStringView payload, const EventRoute& route);
     void keepForReuse(Batches& batches);
 
     IncomingDispatcherHost& m_host;
+    QList<EventRoute> m_events;
     QString m_partialLine;
     // The lists of the last message, emptied, kept for the next so their room is not allocated anew.
     Batches m_spare;

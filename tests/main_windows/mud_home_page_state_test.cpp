@@ -233,6 +233,16 @@ private slots:
         QCOMPARE(m_store->getString(QStringLiteral("selectedEnvironment")), std::optional<QString>(QStringLiteral("InHouse_9998_DevIP")));
     }
 
+    // A status report asks the screen for its repaint within the same turn: the screen's frame
+    // throttle is the only wait between the two.
+    void aStatusReportAsksForTheRepaintAtOnce() {
+        MudHomePageState state(*m_store, nullptr, m_clock);
+        QSignalSpy rebuilds(&state, &MudHomePageState::rebuildRequested);
+        state.session().handleIncomingData(QStringLiteral("__STATS__ {\"hp\":5}\n"));
+        QVERIFY(rebuilds.count() > 0);
+        QCOMPARE(state.session().snapshot().stats()->at("hp").as_int64(), 5);
+    }
+
     void passwordPromptMasksTheEchoAndTheCommandLine() {
         test::LoopbackServer server;
         qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());

@@ -1,3 +1,5 @@
+#include "audio/audio_director.h"
+#include "audio/video_director.h"
 #include "platform/json_text.h"
 #include "session/incoming_dispatcher.h"
 #include "support/debug_log_capture.h"
@@ -60,14 +62,14 @@ class FakeHost : public IncomingDispatcherHost {
         card = c;
         calls << QStringLiteral("card:") + c.name;
     }
-    void handleSfxEvent(const boost::json::object& e) override {
-        calls << QStringLiteral("sfx:") + json::toText(e);
-    }
-    void handleMusicEvent(const boost::json::object& e) override {
-        calls << QStringLiteral("music:") + json::toText(e);
-    }
-    void handleBossVideoEvent(const boost::json::object& e) override {
-        calls << QStringLiteral("video:") + json::toText(e);
+    // The events the game screen registers, with their real lines, recorded here.
+    void listen(IncomingDispatcher& dispatcher) {
+        const auto record = [this](const char* name) {
+            return [this, name](const boost::json::object& e) { calls << QLatin1String(name) + json::toText(e); };
+        };
+        dispatcher.addEventHandler(AudioDirector::kSoundLine, record("sfx:"));
+        dispatcher.addEventHandler(AudioDirector::kMusicLine, record("music:"));
+        dispatcher.addEventHandler(VideoDirector::kBossVideoLine, record("video:"));
     }
     void toggleMapOverlay() override {
         overlayOpen = !overlayOpen;
@@ -137,6 +139,7 @@ class IncomingDispatcherTest : public QObject {
         QFETCH(int, appendCount);
         FakeHost host;
         IncomingDispatcher dispatcher(host);
+        host.listen(dispatcher);
         for (const auto& m : messages)
             dispatcher.handleIncomingData(m);
         QCOMPARE(host.mainLines, mainLines);
@@ -246,6 +249,7 @@ class IncomingDispatcherTest : public QObject {
         FakeHost host;
         host.combine = combine;
         IncomingDispatcher dispatcher(host);
+        host.listen(dispatcher);
         dispatcher.handleIncomingData(line + QLatin1Char('\n'));
         QCOMPARE(host.mainLines, main);
         QCOMPARE(host.commLines, comm);
@@ -257,6 +261,7 @@ class IncomingDispatcherTest : public QObject {
     void itemCardReachesTheHostWhole() {
         FakeHost host;
         IncomingDispatcher dispatcher(host);
+        host.listen(dispatcher);
         dispatcher.handleIncomingData(QStringLiteral(
             "__ITEMCARD__ {\"name\":\"Axe\",\"loc\":\"inventory\",\"uid\":77,\"rarity\":\"rare\"}\n"));
         QVERIFY(host.card);
@@ -270,6 +275,7 @@ class IncomingDispatcherTest : public QObject {
     void writesTheDebugLog() {
         FakeHost host;
         IncomingDispatcher dispatcher(host);
+        host.listen(dispatcher);
         dispatcher.handleIncomingData(QStringLiteral("hello\n\n"
                                                      "x __SFX__ {\"a\":1, oops}\n"
                                                      "__SFX__ [1]\n"
@@ -309,6 +315,7 @@ class IncomingDispatcherTest : public QObject {
         FakeHost host;
         host.throwOnStatus = true;
         IncomingDispatcher dispatcher(host);
+        host.listen(dispatcher);
         dispatcher.handleIncomingData(QStringLiteral("__STATS__ {\"hp\":1}\nafter\n"));
         QCOMPARE(host.mainLines, QStringList{"after"});
     }
@@ -317,6 +324,7 @@ class IncomingDispatcherTest : public QObject {
         FakeHost host;
         host.combine = true;
         IncomingDispatcher dispatcher(host);
+        host.listen(dispatcher);
         dispatcher.handleIncomingData(QStringLiteral("Map level: 3\n"
                                                      "X@X\n"
                                                      "\x1b[32m# # X\x1b[0m\n"
@@ -362,6 +370,7 @@ class IncomingDispatcherTest : public QObject {
         FakeHost host;
         host.connected = false;
         IncomingDispatcher dispatcher(host);
+        host.listen(dispatcher);
         dispatcher.handleIncomingData(message);
         QCOMPARE(host.calls, calls);
         QCOMPARE(dispatcher.partialLine(), partial);
@@ -371,6 +380,7 @@ class IncomingDispatcherTest : public QObject {
         FakeHost host;
         host.connected = false;
         IncomingDispatcher dispatcher(host);
+        host.listen(dispatcher);
         dispatcher.handleIncomingData(QStringLiteral("Welcome"));
         QCOMPARE(host.calls, QStringList{"connect"});
         host.connected = true;
@@ -383,6 +393,7 @@ class IncomingDispatcherTest : public QObject {
         test::LoopbackServer server;
         FakeHost host;
         IncomingDispatcher dispatcher(host);
+        host.listen(dispatcher);
         QWebSocket client;
         connect(&client, &QWebSocket::textMessageReceived, &client,
                 [&](const QString& message) { dispatcher.handleIncomingData(message); });
