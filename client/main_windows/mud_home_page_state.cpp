@@ -95,7 +95,6 @@ void MudHomePageState::start() {
     m_mounted = true;
 
     registerPttKeyHandler();
-    loadPanelLayoutPrefs();
     auto focusAfterFirstFrame = [this] {
         QTimer::singleShot(0, this, [this] {
             if (!m_mounted)
@@ -136,7 +135,7 @@ void MudHomePageState::end() {
     m_audio.teardown();
     // A clip with sound must not play on after the screen: the boss player goes with the travel pair.
     m_video.teardown();
-    stopPttKeyReleasePolling();
+    m_ptt.stopPttKeyReleasePolling();
     removePttKeyHandler();
 }
 

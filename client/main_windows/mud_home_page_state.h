@@ -145,9 +145,6 @@ class MudHomePageState : public QObject,
 
     void registerPttKeyHandler();
     void removePttKeyHandler();
-    void stopPttKeyReleasePolling() { m_ptt.stopPttKeyReleasePolling(); }
-    // Filled by the panel layout subsystem.
-    void loadPanelLayoutPrefs() {}
 
     platform::PreferenceStore& m_store;
     GameScreenView* m_view = nullptr;
