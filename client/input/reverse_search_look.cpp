@@ -22,7 +22,9 @@ const QColor kNoMatchRed(0xD9, 0x7B, 0x7B);
 const QColor kTagFill(0x18, 0x1E, 0x2A, 230);
 
 QFont monoFont(double pixelSize, QFont::Weight weight = QFont::Normal) {
-    QFont f(QStringLiteral("JetBrains Mono NL"));
+    // The command line's own faces, in its order.
+    QFont f;
+    f.setFamilies({QStringLiteral("JetBrains Mono NL"), QStringLiteral("JetBrains Mono")});
     f.setPixelSize(std::max(1, qRound(pixelSize)));
     f.setWeight(weight);
     return f;
