@@ -113,6 +113,18 @@ class CommandHistoryOnScreenTest : public QObject {
         QCOMPARE(line(s)->text(), QStringLiteral("say hello"));
         QTest::keyClick(line(s), Qt::Key_Up);
         QCOMPARE(line(s)->text(), QStringLiteral("look north"));
+        line(s)->clear();
+
+        // Another server from the menu has a history of its own; coming back brings this one back.
+        const QString other = QStringLiteral("RestartOtherWorld");
+        s.page().state().openServerSelectionResult(other);
+        QVERIFY(historyOpened(s, other));
+        QVERIFY(s.page().state().session().commands().history().isEmpty());
+        typeAndSend(s, QStringLiteral("say elsewhere"));
+        s.page().state().openServerSelectionResult(env);
+        QVERIFY(historyOpened(s, env));
+        QCOMPARE(s.page().state().session().commands().history(), (QStringList{"look north", "say hello"}));
+        QCOMPARE(HistoryFile::read(historyFileOf(other)).commands, QStringList{"say elsewhere"});
     }
 
     // What is typed at the password prompt reaches the server and no file at all; the voice lines
