@@ -2,9 +2,14 @@
 
 #include <QChar>
 #include <QLineEdit>
+#include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace quenlor {
+
+class ReverseHistorySearch;
 
 // The line the player types commands into. It reports what happens and leaves the decisions (sending,
 // clearing, history) to its owner.
@@ -12,6 +17,7 @@ class CommandLine : public QLineEdit {
     Q_OBJECT
   public:
     explicit CommandLine(QWidget* parent = nullptr);
+    ~CommandLine() override;
 
     // Masks the text while a secret is being typed (after a password prompt).
     void setPasswordMode(bool on);
@@ -28,6 +34,15 @@ class CommandLine : public QLineEdit {
     void setRefusedCharacter(std::optional<QChar> c);
     std::optional<QChar> refusedCharacter() const { return m_refused; }
 
+    // Where Ctrl+R finds the commands to search, oldest first; without it the search finds nothing.
+    void setHistorySource(std::function<QStringList()> source) { m_historySource = std::move(source); }
+    // Ctrl+R starts a search shown in the line itself; typed characters narrow it, Ctrl+R again goes
+    // to an older match, Backspace widens, Return submits the match, Escape or Ctrl+G give back what
+    // was typed before. Any other key keeps the match in the line and does what it always does.
+    bool reverseSearchActive() const { return m_search != nullptr; }
+    const ReverseHistorySearch* reverseSearch() const { return m_search.get(); }
+    void cancelReverseSearch();
+
   signals:
     // Enter or Return; the line is not cleared here.
     void submitted(const QString& text);
@@ -36,14 +51,32 @@ class CommandLine : public QLineEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void applyStyle();
     bool refuses(const QString& typed) const;
+    // True when the key belonged to the search.
+    bool handleSearchKey(QKeyEvent* event);
+    void startReverseSearch();
+    // Ends the search with `text` in the line, the caret at its end.
+    void endReverseSearch(const QString& text, int cursor);
+    // Shows the search's state: the match in the line with the found part selected, and room for
+    // the prefix.
+    void showSearch();
+    QRect textArea() const;
 
     double m_uiScale = 0;
     bool m_inputLocked = false;
     std::optional<QChar> m_refused;
+
+    std::function<QStringList()> m_historySource;
+    std::unique_ptr<ReverseHistorySearch> m_search;
+    // What the line held when the search began, given back when it is cancelled.
+    QString m_beforeSearch;
+    int m_cursorBeforeSearch = 0;
+    QString m_placeholder;
 };
 
 } // namespace quenlor

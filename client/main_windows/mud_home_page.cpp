@@ -120,6 +120,7 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::Platf
             [this](const QString& text) { m_state->session().sendCommand(text); });
     connect(m_commandLine, &CommandLine::historyRequested, this,
             [this](bool older) { m_state->session().cycleHistory(older); });
+    m_commandLine->setHistorySource([this] { return m_state->session().commands().history(); });
     connect(m_state, &MudHomePageState::rebuildRequested, this, &MudHomePage::requestRebuild);
     connect(m_panelLayout, &PanelLayoutController::rebuildRequested, this, &MudHomePage::requestRebuild);
 
@@ -422,8 +423,10 @@ bool MudHomePage::handleAppKeyEvent(QKeyEvent* event) {
     // A line locked by push-to-talk counts as disabled: it has no say over the keys.
     const bool lineFocused = m_commandLine->hasFocus() && !m_commandLine->inputLocked();
     // Number keys cast from the quick-cast row while the command line is focused and empty; the
-    // digit is never typed there, even when the slot holds nothing castable.
-    if (down && lineFocused && m_commandLine->text().trimmed().isEmpty()) {
+    // digit is never typed there, even when the slot holds nothing castable. A reverse search takes
+    // them into its query.
+    if (down && lineFocused && !m_commandLine->reverseSearchActive() &&
+        m_commandLine->text().trimmed().isEmpty()) {
         if (const auto slot = quickbarSlot(event->text(), event->key())) {
             if (!event->isAutoRepeat() && m_state->tryCastQuickbarAbilityByIndex(*slot)) {
                 m_commandLine->clear();
@@ -451,8 +454,15 @@ bool MudHomePage::eventFilter(QObject* watched, QEvent* event) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && isVisible() && (w == this || isAncestorOf(w))) {
             auto* key = static_cast<QKeyEvent*>(event);
-            // Escape is the layer stack's alone: it closes the topmost layer or opens the settings.
+            // Escape is the layer stack's: it closes the topmost layer or opens the settings. Only
+            // the command line's reverse search, when nothing lies above the screen, ends with it.
             // While a menu or dialog is open the keys stay with it and the screen's keys wait.
+            if (key->key() == Qt::Key_Escape && w == m_commandLine && m_commandLine->reverseSearchActive() &&
+                !m_menus->anyLayerOpen()) {
+                if (event->type() == QEvent::KeyPress)
+                    m_commandLine->cancelReverseSearch();
+                return true;
+            }
             if (key->key() == Qt::Key_Escape || m_menus->anyLayerOpen())
                 return QWidget::eventFilter(watched, event);
             if (handleAppKeyEvent(key))

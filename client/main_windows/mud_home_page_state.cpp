@@ -33,6 +33,8 @@ MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::A
       m_video(video), m_keys(keys ? keys : &GlobalKeyRouter::instance()),
       m_ptt(*this, [this](const KeyIdentity& key) { return m_keys && m_keys->isPressed(key); }),
       m_commandRefocusTimer(std::make_unique<QtOneShotTimer>()) {
+    // Each server environment's commands are kept for the next run.
+    m_session.commands().commandHistory().setStorage(CommandHistory::defaultFolder());
     m_session.setOutputQueries(this);
     m_session.setMapOverlay(&m_map);
     connectSessionEvents();
@@ -128,6 +130,7 @@ void MudHomePageState::end() {
 
     // The connection first: its close must not write a notice.
     m_session.close();
+    m_session.commands().commandHistory().flush();
     m_view = nullptr;
     m_session.setCommandLine(nullptr);
     m_commandRefocusTimer->stop();
@@ -154,8 +157,9 @@ void MudHomePageState::removePttKeyHandler() {
 
 void MudHomePageState::loadUserSettings() {
     m_settings = UserSettings::load(m_store);
-    if (m_settings.selectedEnvironment)
-        m_session.setSelectedEnvironment(*m_settings.selectedEnvironment);
+    // The default environment too, so that its stored history comes back.
+    m_session.setSelectedEnvironment(
+        m_settings.selectedEnvironment.value_or(m_session.selectedEnvironment()));
     m_ptt.setSettings(
         VoiceSettings{m_settings.voiceEnabled, m_settings.voicePushKey, m_settings.voiceAlwaysListen});
     m_settingsLoaded = true;

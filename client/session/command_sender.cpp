@@ -76,7 +76,8 @@ void CommandSender::sendCommandFromHotkey(const QString& text) {
 }
 
 void CommandSender::cycleHistory(bool older) {
-    const int n = static_cast<int>(m_history.size());
+    const QStringList& history = m_history.entries();
+    const int n = static_cast<int>(history.size());
     if (n == 0)
         return;
     if (older)
@@ -86,7 +87,7 @@ void CommandSender::cycleHistory(bool older) {
     if (m_historyIndex == -1)
         m_host.clearCommandLine();
     else
-        m_host.setCommandLineText(m_history.at(m_historyIndex));
+        m_host.setCommandLineText(history.at(m_historyIndex));
 }
 
 void CommandSender::queueAbilityAndSend(QueuedAbilities& queue, const QString& key) {

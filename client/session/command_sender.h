@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/command_history.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -47,7 +49,9 @@ class CommandSender {
     void setPasswordPromptActive(bool on);
     bool passwordPromptActive() const { return m_passwordPromptActive; }
 
-    const QStringList& history() const { return m_history; }
+    const QStringList& history() const { return m_history.entries(); }
+    // The history itself: where it is kept and which environment's it is.
+    CommandHistory& commandHistory() { return m_history; }
     int historyIndex() const { return m_historyIndex; }
 
     // Records a queued ability and sends it: the quick-cast buttons go through sendCommand ...
@@ -65,7 +69,7 @@ class CommandSender {
     void sendLine(const QString& trimmed);
 
     CommandSenderHost& m_host;
-    QStringList m_history;
+    CommandHistory m_history;
     int m_historyIndex = -1;
     bool m_passwordPromptActive = false;
 };

@@ -41,10 +41,15 @@ void GameSession::setupChannel() {
     m_connection->sendText(QString::fromLatin1(kHello));
 }
 
+void GameSession::setSelectedEnvironment(const QString& id) {
+    m_selectedEnvironment = id;
+    m_commands.commandHistory().openEnvironment(id);
+}
+
 bool GameSession::selectEnvironment(const QString& id) {
     if (id == m_selectedEnvironment)
         return false;
-    m_selectedEnvironment = id;
+    setSelectedEnvironment(id);
     emit changed();
     return true;
 }

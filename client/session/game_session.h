@@ -54,9 +54,10 @@ class GameSession : public QObject, private IncomingDispatcherHost, private Comm
     // without a notice, and the hello goes out first on the new one.
     void setupChannel();
     // The server menu's result: a different environment is selected, stored by the caller, dialled.
+    // Either way the command history becomes that environment's.
     bool selectEnvironment(const QString& id);
     const QString& selectedEnvironment() const { return m_selectedEnvironment; }
-    void setSelectedEnvironment(const QString& id) { m_selectedEnvironment = id; }
+    void setSelectedEnvironment(const QString& id);
     // Teardown: the connection closes without a notice and nothing of it arrives afterwards.
     void close();
 

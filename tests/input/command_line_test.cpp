@@ -1,9 +1,29 @@
 #include "input/command_line.h"
+#include "input/reverse_history_search.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 using quenlor::CommandLine;
+
+namespace {
+
+const QStringList kHistory = {QStringLiteral("cast fireball at rat"), QStringLiteral("look north"),
+                              QStringLiteral("cast frost at goblin"), QStringLiteral("say Fire is warm"),
+                              QStringLiteral("north")};
+
+void ctrl(CommandLine& line, Qt::Key key) {
+    QTest::keyClick(&line, key, Qt::ControlModifier);
+}
+
+// A line with the history above and something half typed, its caret inside it.
+void prepare(CommandLine& line) {
+    line.setHistorySource([] { return kHistory; });
+    QTest::keyClicks(&line, "half typed");
+    line.setCursorPosition(4);
+}
+
+} // namespace
 
 class CommandLineTest : public QObject {
     Q_OBJECT
@@ -97,6 +117,137 @@ class CommandLineTest : public QObject {
         QCOMPARE(line.text(), QStringLiteral("say hi!"));
         QTest::keyClick(&line, Qt::Key_Return);
         QCOMPARE(submitted.count(), 1);
+    }
+
+    // Ctrl+R's keys in order: typing narrows (the found part marked), Ctrl+R goes older, Backspace
+    // widens, a modifier alone changes nothing, Return submits the match and ends the search.
+    void reverseSearchKeysInOrder() {
+        CommandLine line;
+        prepare(line);
+        QSignalSpy submitted(&line, &CommandLine::submitted);
+        QSignalSpy history(&line, &CommandLine::historyRequested);
+
+        ctrl(line, Qt::Key_R);
+        QVERIFY(line.reverseSearchActive());
+        QCOMPARE(line.text(), QString());
+        QVERIFY(line.placeholderText().isEmpty());
+        QTest::keyClicks(&line, "FI");
+        QCOMPARE(line.text(), QStringLiteral("say Fire is warm"));
+        QCOMPARE(line.selectedText(), QStringLiteral("Fi"));
+        ctrl(line, Qt::Key_R);
+        QCOMPARE(line.text(), QStringLiteral("cast fireball at rat"));
+        QCOMPARE(line.selectedText(), QStringLiteral("fi"));
+        QTest::keyClick(&line, Qt::Key_Backspace);
+        QCOMPARE(line.reverseSearch()->query(), QStringLiteral("F"));
+        QCOMPARE(line.text(), QStringLiteral("say Fire is warm"));
+        QTest::keyClick(&line, Qt::Key_Control);
+        QTest::keyClicks(&line, "r");
+        QCOMPARE(line.text(), QStringLiteral("cast frost at goblin"));
+        QCOMPARE(submitted.count(), 0);
+
+        QTest::keyClick(&line, Qt::Key_Return);
+        QCOMPARE(submitted.count(), 1);
+        QCOMPARE(submitted.at(0).at(0).toString(), QStringLiteral("cast frost at goblin"));
+        QVERIFY(!line.reverseSearchActive());
+        QVERIFY(!line.isReadOnly());
+        QCOMPARE(line.placeholderText(), QString());
+        QCOMPARE(history.count(), 0);
+        // The line edits as before.
+        QTest::keyClicks(&line, "!");
+        QCOMPARE(line.text(), QStringLiteral("cast frost at goblin!"));
+    }
+
+    void cancelGivesBackWhatWasTyped_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("ctrl+g") << int(Qt::Key_G) << int(Qt::ControlModifier);
+    }
+    void cancelGivesBackWhatWasTyped() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        CommandLine line;
+        line.setPlaceholderText(QStringLiteral("Enter commands"));
+        prepare(line);
+        QSignalSpy submitted(&line, &CommandLine::submitted);
+        ctrl(line, Qt::Key_R);
+        QTest::keyClicks(&line, "north");
+        QCOMPARE(line.text(), QStringLiteral("north"));
+        QTest::keyClick(&line, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!line.reverseSearchActive());
+        QCOMPARE(line.text(), QStringLiteral("half typed"));
+        QCOMPARE(line.cursorPosition(), 4);
+        QCOMPARE(line.placeholderText(), QStringLiteral("Enter commands"));
+        QCOMPARE(submitted.count(), 0);
+    }
+
+    // No match: Return sends nothing and the search stays open to be corrected.
+    void noMatchSubmitsNothing() {
+        CommandLine line;
+        prepare(line);
+        QSignalSpy submitted(&line, &CommandLine::submitted);
+        ctrl(line, Qt::Key_R);
+        QTest::keyClick(&line, Qt::Key_Return); // nothing typed yet
+        QTest::keyClicks(&line, "zz");
+        QVERIFY(line.reverseSearch()->failed());
+        QCOMPARE(line.text(), QString());
+        QTest::keyClick(&line, Qt::Key_Return);
+        QTest::keyClick(&line, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(submitted.count(), 0);
+        QVERIFY(line.reverseSearchActive());
+        QTest::keyClick(&line, Qt::Key_Backspace);
+        QTest::keyClick(&line, Qt::Key_Backspace);
+        QTest::keyClicks(&line, "look");
+        QTest::keyClick(&line, Qt::Key_Return);
+        QCOMPARE(submitted.count(), 1);
+        QCOMPARE(submitted.at(0).at(0).toString(), QStringLiteral("look north"));
+    }
+
+    // Another key takes the match into the line and does its usual work there.
+    void otherKeysKeepTheMatchForEditing() {
+        CommandLine line;
+        prepare(line);
+        QSignalSpy history(&line, &CommandLine::historyRequested);
+        ctrl(line, Qt::Key_R);
+        QTest::keyClicks(&line, "goblin");
+        QTest::keyClick(&line, Qt::Key_Home);
+        QVERIFY(!line.reverseSearchActive());
+        QCOMPARE(line.text(), QStringLiteral("cast frost at goblin"));
+        QCOMPARE(line.cursorPosition(), 0);
+        QTest::keyClick(&line, Qt::Key_Delete);
+        QCOMPARE(line.text(), QStringLiteral("ast frost at goblin"));
+
+        ctrl(line, Qt::Key_R);
+        QTest::keyClick(&line, Qt::Key_Up);
+        QVERIFY(!line.reverseSearchActive());
+        QCOMPARE(history.count(), 1);
+    }
+
+    // A secret or a held line starts no search, and one under way ends when either begins.
+    void noSearchOverASecretOrAHeldLine() {
+        CommandLine line;
+        line.setHistorySource([] { return kHistory; });
+        line.setPasswordMode(true);
+        ctrl(line, Qt::Key_R);
+        QVERIFY(!line.reverseSearchActive());
+        line.setPasswordMode(false);
+        line.setInputLocked(true);
+        ctrl(line, Qt::Key_R);
+        QVERIFY(!line.reverseSearchActive());
+        line.setInputLocked(false);
+
+        ctrl(line, Qt::Key_R);
+        QTest::keyClicks(&line, "look");
+        line.setPasswordMode(true);
+        QVERIFY(!line.reverseSearchActive());
+        QCOMPARE(line.text(), QString());
+        line.setPasswordMode(false);
+        ctrl(line, Qt::Key_R);
+        QTest::keyClicks(&line, "look");
+        line.setInputLocked(true);
+        QVERIFY(!line.reverseSearchActive());
+        QVERIFY(line.isReadOnly());
+        QVERIFY(line.text().isEmpty());
     }
 
     void refusedCharacter_data() {

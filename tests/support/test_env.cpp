@@ -20,7 +20,12 @@ void isolateUserFolders() {
     static QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", QDir(dir.path()).filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", QDir(dir.path()).filePath(QStringLiteral("data")).toUtf8());
+    // Test mode would send both to ~/.qttest, which outlives the process: what one run writes there
+    // (the installed pack, the command history) would reach the next. Only where the variables are
+    // not read does it keep the tests away from the user's own folders.
+#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
     QStandardPaths::setTestModeEnabled(true);
+#endif
 }
 
 void isolateOffline() {

@@ -12,7 +12,7 @@ class MudHomePageState;
 
 namespace quenlor::test {
 
-// Points the per-user folders at a fresh temporary place for this test process.
+// Points the per-user folders (config and data) at a fresh temporary place for this test process.
 void isolateUserFolders();
 // Isolated user folders, and a game server address where nothing listens: for screens tested without
 // a server, whose connection attempt fails at once.
