@@ -300,7 +300,12 @@ void IncomingDispatcher::handleLine(QStringView line, Batches& batches) {
         return;
     }
     if (line.startsWith(u"__MAPCMD__")) {
-        batches.main.removeIf([](const BatchEntry& e) { return !e.isCombat && isMapLine(e.text); });
+        // Each line is examined by one toggle only: those before mapChecked were kept by an earlier one.
+        Batch& main = batches.main;
+        const auto kept = std::remove_if(main.begin() + batches.mapChecked, main.end(),
+                                         [](const BatchEntry& e) { return !e.isCombat && isMapLine(e.text); });
+        main.erase(kept, main.end());
+        batches.mapChecked = main.size();
         m_host.toggleMapOverlay();
         m_host.markNeedsRebuild();
         return;

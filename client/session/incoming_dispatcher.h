@@ -56,6 +56,8 @@ class IncomingDispatcher {
         Batch main;
         QStringList comm;
         Batch combat;
+        // The main lines before this were examined by an earlier "__MAPCMD__" and are not map text.
+        qsizetype mapChecked = 0;
     };
 
     bool handleVoiceConfig(const QString& message);

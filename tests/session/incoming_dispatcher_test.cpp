@@ -345,6 +345,30 @@ class IncomingDispatcherTest : public QObject {
         QCOMPARE(host.appendCount, 1);
     }
 
+    void manyMapCommandsAfterManyLines() {
+        // One message of many lines, half of them map text, then as many toggles: the first toggle
+        // removes the map lines, the others find nothing new to examine; lines after them are kept.
+        constexpr int kLines = 20000;
+        FakeHost host;
+        IncomingDispatcher dispatcher(host);
+        QString message;
+        QStringList expected;
+        for (int i = 0; i < kLines; ++i) {
+            const QString line = i % 2 ? QStringLiteral("X@X") : QStringLiteral("Objectives elsewhere %1").arg(i);
+            message += (i % 4 == 0 ? QStringLiteral("A wolf %1").arg(i) : line) + u'\n';
+            if (i % 4 == 0)
+                expected << QStringLiteral("A wolf %1").arg(i);
+        }
+        for (int i = 0; i < kLines; ++i)
+            message += QStringLiteral("__MAPCMD__\n");
+        message += QStringLiteral("X@X\nMap Level: 2\nthe end\n__MAPCMD__\nafter\n");
+        expected << QStringLiteral("the end") << QStringLiteral("after");
+        dispatcher.handleIncomingData(message);
+        QCOMPARE(host.mainLines, expected);
+        QCOMPARE(host.calls.count(QStringLiteral("toggle")), kLines + 1);
+        QVERIFY(host.overlayOpen);
+    }
+
     void wholeMessageVoiceConfig_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("calls");
