@@ -19,6 +19,8 @@ class ObjectiveTextTest : public QObject {
                                                       << "( go";
         QTest::newRow("letterless pair around blanks")
             << QStringLiteral("Objective: Find (") + blanks + "-" + blanks + ") the key." << "Find the key";
+        QTest::newRow("a pair after an unclosed bracket and blanks")
+            << QStringLiteral("Objective: Find (") + blanks + "x (-) now." << "Find ( x now";
         QTest::newRow("many open brackets") << QString(kRun, u'(') << QString(kRun, u'(');
         QTest::newRow("many open brackets, one close at the end")
             << QStringLiteral("Go ") + QString(kRun, u'(') + ")" << QStringLiteral("Go ") + QString(kRun - 1, u'(');
