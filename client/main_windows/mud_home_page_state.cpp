@@ -34,6 +34,7 @@ MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::A
       m_ptt(*this, [this](const KeyIdentity& key) { return m_keys && m_keys->isPressed(key); }),
       m_commandRefocusTimer(std::make_unique<QtOneShotTimer>()) {
     m_session.setOutputQueries(this);
+    m_session.setOutputLineLimit(OutputBuffer::kMaxLines);
     m_session.setMapOverlay(&m_map);
     connectSessionEvents();
     connect(&m_itemCards, &ItemCardState::changed, this, &MudHomePageState::markNeedsRebuild);
