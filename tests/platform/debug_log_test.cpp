@@ -114,7 +114,7 @@ class DebugLogTest : public QObject {
     void aLongEntryIsWrittenCutAndTheBufferStaysBounded() {
         // Three bytes a character: the gathering buffer would otherwise keep room for three times the
         // longest entry ever written.
-        const qsizetype extra = 1000;
+        const qsizetype extra = kDebugLogMaxEntryChars;
         const QString huge(kDebugLogMaxEntryChars + extra, QChar(0x20AC));
         {
             const DebugLogBatch message;
@@ -126,10 +126,12 @@ class DebugLogTest : public QObject {
         QVERIFY(debugLogBufferBytes() <= kDebugLogMaxBufferBytes);
         const QStringList lines = fileText(m_path).split(u'\n');
         QCOMPARE(lines.size(), 4);
-        QCOMPARE(lines[0].size(), kDebugLogMaxEntryChars + QStringLiteral(" [... 1007 more characters]").size());
+        const QString tagCut = QStringLiteral(" [... %1 more characters]").arg(extra + 7);
+        QCOMPARE(lines[0].size(), kDebugLogMaxEntryChars + tagCut.size());
         QVERIFY(lines[0].startsWith(QStringLiteral("[LINE] \u20AC\u20AC")));
-        QVERIFY(lines[0].endsWith(QStringLiteral("\u20AC [... 1007 more characters]")));
-        QVERIFY(lines[1].endsWith(QStringLiteral("\u20AC [... 1000 more characters]")));
+        QVERIFY(lines[0].endsWith(QStringLiteral("\u20AC") + tagCut));
+        QCOMPARE(lines[1].size(), kDebugLogMaxEntryChars + tagCut.size());
+        QVERIFY(lines[1].endsWith(QStringLiteral("\u20AC [... %1 more characters]").arg(extra)));
         QCOMPARE(lines[2], QStringLiteral("[LINE] after"));
         QCOMPARE(lines[3], QString());
     }
