@@ -36,6 +36,7 @@ MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::A
     // Each server environment's commands are kept for the next run.
     m_session.commands().commandHistory().setStorage(CommandHistory::defaultFolder());
     m_session.setOutputQueries(this);
+    m_session.setOutputLineLimit(OutputBuffer::kMaxLines);
     m_session.setMapOverlay(&m_map);
     connectSessionEvents();
     connect(&m_itemCards, &ItemCardState::changed, this, &MudHomePageState::markNeedsRebuild);

@@ -12,18 +12,30 @@ namespace {
 
 // A batch that grows past this is written out early, so a long one never holds much memory.
 constexpr qsizetype kMaxGathered = 256 * 1024;
+static_assert(kDebugLogMaxBufferBytes >= kMaxGathered + 3 * (kDebugLogMaxEntryChars + 64) + 1);
 
 // Lines may come from a worker thread as well; the gathered bytes are shared.
 class DebugLogFile {
   public:
     void append(QStringView tag, QStringView text) {
         const QMutexLocker lock(&m_mutex);
-        // The buffer only grows; m_used says how much of it holds gathered lines.
-        const qsizetype needed = m_used + m_encoder.requiredSpace(tag.size() + text.size()) + 1;
+        QString cutNote;
+        if (tag.size() + text.size() > kDebugLogMaxEntryChars) {
+            qsizetype kept = std::max<qsizetype>(0, kDebugLogMaxEntryChars - tag.size());
+            if (kept > 0 && text[kept - 1].isHighSurrogate())
+                --kept;
+            cutNote = QStringLiteral(" [... %1 more characters]").arg(text.size() - kept);
+            text = text.first(kept);
+        }
+        // The buffer grows up to its bound; m_used says how much of it holds gathered lines. Below
+        // kMaxGathered before this entry, plus one entry of at most three bytes a character.
+        const qsizetype needed =
+            m_used + m_encoder.requiredSpace(tag.size() + text.size() + cutNote.size()) + 1;
         if (m_gathered.size() < needed)
-            m_gathered.resize(std::max(needed, 2 * m_gathered.size()));
+            m_gathered.resize(std::min(std::max(needed, 2 * m_gathered.size()), kDebugLogMaxBufferBytes));
         char* end = appendUtf8(m_gathered.data() + m_used, tag);
         end = appendUtf8(end, text);
+        end = appendUtf8(end, cutNote);
         *end++ = '\n';
         m_used = end - m_gathered.constData();
         if (m_depth == 0 || m_used >= kMaxGathered)
@@ -39,6 +51,11 @@ class DebugLogFile {
         const QMutexLocker lock(&m_mutex);
         writeOut();
         m_file = file;
+    }
+
+    qsizetype bufferBytes() {
+        const QMutexLocker lock(&m_mutex);
+        return m_gathered.size();
     }
 
     void enterBatch() {
@@ -121,6 +138,10 @@ void debugLog(QStringView tag, QStringView text) {
         return;
     }
     logFile().append(tag, text);
+}
+
+qsizetype debugLogBufferBytes() {
+    return logFile().bufferBytes();
 }
 
 void flushDebugLog() {

@@ -12,9 +12,18 @@ namespace quenlor {
 // DebugLogBatch lives are gathered in the log's own buffer and written together when the outermost
 // batch ends, so a message of a thousand lines costs one write instead of a thousand, even where the
 // stream itself is unbuffered. What is still gathered is written at flushDebugLog() and at exit.
+//
+// An entry longer than kDebugLogMaxEntryChars is written cut, ending in a note of how many characters
+// were left out, so the gathering buffer never holds more than kDebugLogMaxBufferBytes.
+inline constexpr qsizetype kDebugLogMaxEntryChars = 1024 * 1024;
+inline constexpr qsizetype kDebugLogMaxBufferBytes = 256 * 1024 + 3 * (kDebugLogMaxEntryChars + 64) + 1;
+
 void debugLog(const QString& line);
 // The same entry as debugLog(tag + text), without building the joined text first.
 void debugLog(QStringView tag, QStringView text);
+
+// The room the log's gathering buffer holds now, in bytes.
+qsizetype debugLogBufferBytes();
 
 // Writes out whatever is gathered.
 void flushDebugLog();

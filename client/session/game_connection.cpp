@@ -4,6 +4,7 @@
 
 #include <QTimer>
 #include <QWebSocket>
+#include <algorithm>
 
 namespace quenlor {
 
@@ -25,6 +26,8 @@ void GameConnection::open(const QUrl& url) {
     const quint64 generation = ++m_generation;
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_socket = socket;
+    socket->setMaxAllowedIncomingMessageSize(m_maxMessageBytes);
+    socket->setMaxAllowedIncomingFrameSize(std::min(kMaxFrameBytes, m_maxMessageBytes));
     connect(socket, &QWebSocket::connected, this, [this, socket, generation] {
         if (generation != m_generation)
             return;
@@ -54,7 +57,12 @@ void GameConnection::open(const QUrl& url) {
                         reportEnd();
                 });
             });
-    connect(socket, &QWebSocket::disconnected, this, [this, generation] {
+    connect(socket, &QWebSocket::disconnected, this, [this, socket, generation] {
+        // Qt closes the connection itself when a message or frame passes the limit.
+        if (generation == m_generation && socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+            debugLog(QStringLiteral("[SOCKET] The server sent a message over %1 bytes; the connection was closed (%2)")
+                         .arg(m_maxMessageBytes)
+                         .arg(socket->closeReason()));
         // Qt may report a refused attempt as "disconnected" before its error; the end of the stream
         // is reported after the error, once the current event has been handled.
         QTimer::singleShot(0, this, [this, generation] {

@@ -16,11 +16,16 @@ namespace quenlor {
 // error where the socket reports one. Reopening drops the old socket's listeners first, so nothing of
 // an old connection arrives afterwards. Binary messages are not part of the game's stream: they are
 // logged and dropped. An attempt whose opening handshake has not completed within the open timeout
-// (a server that takes the connection and never answers it) fails like any other attempt.
+// (a server that takes the connection and never answers it) fails like any other attempt. A message
+// or frame larger than the limit closes the connection (close code 1009, "too much data"), which the
+// log says, and then ends the stream like any close.
 class GameConnection : public QObject {
     Q_OBJECT
   public:
     static constexpr std::chrono::milliseconds kOpenTimeout{20000};
+    // The largest message taken from the server, far above anything the game sends in one message.
+    static constexpr quint64 kMaxMessageBytes = 16 * 1024 * 1024;
+    static constexpr quint64 kMaxFrameBytes = kMaxMessageBytes;
 
     explicit GameConnection(QObject* parent = nullptr);
     ~GameConnection() override;
@@ -31,6 +36,9 @@ class GameConnection : public QObject {
     void setOpenTimeout(std::chrono::milliseconds timeout) { m_openTimeout = timeout; }
     // The event loop's timer by default; tests expire the wait themselves.
     void setOpenTimer(OpenTimer timer) { m_openTimer = std::move(timer); }
+
+    // For the sockets opened afterwards; the frame limit follows, never above it.
+    void setMaxMessageBytes(quint64 bytes) { m_maxMessageBytes = bytes; }
 
     void open(const QUrl& url);
     // Cancels the listeners and closes the outgoing side; no further signals for this socket.
@@ -56,6 +64,7 @@ class GameConnection : public QObject {
     bool m_endReported = false;
     std::chrono::milliseconds m_openTimeout = kOpenTimeout;
     OpenTimer m_openTimer;
+    quint64 m_maxMessageBytes = kMaxMessageBytes;
 };
 
 } // namespace quenlor

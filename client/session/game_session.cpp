@@ -18,6 +18,7 @@ GameSession::GameSession(SessionListener& listener, const platform::Clock& clock
             [this](const QString& description) { m_incoming.push(IncomingItem::streamError(description)); });
     connect(m_connection, &GameConnection::streamEnded, this,
             [this] { m_incoming.push(IncomingItem::streamEnded()); });
+    m_incoming.setSkimHooks([this] { m_dispatcher.beginSkim(); }, [this] { m_dispatcher.endSkim(); });
     m_commands.onPasswordPromptChanged = [this](bool on) {
         if (m_commandLine)
             m_commandLine->setCommandLinePasswordMode(on);
@@ -117,6 +118,9 @@ bool GameSession::sendRawLine(const QString& message) {
 // Incoming stream
 
 void GameSession::handleIncoming(const IncomingItem& item) {
+    // A notice of the stream's end comes after the lines a skim gathered before it.
+    if (item.kind != IncomingItem::Kind::Message && m_dispatcher.skimming())
+        m_dispatcher.handOverSkimmed();
     switch (item.kind) {
     case IncomingItem::Kind::Message:
         handleIncomingData(item.text);

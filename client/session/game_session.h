@@ -71,6 +71,8 @@ class GameSession : public QObject, private IncomingDispatcherHost, private Comm
     // hands it here in slices that leave room for input and paints.
     void handleIncomingData(const QString& message);
     IncomingQueue& incomingQueue() { return m_incoming; }
+    // How many lines each output keeps: a backlog handled at once hands no more than that.
+    void setOutputLineLimit(qsizetype lines) { m_dispatcher.setOutputLineLimit(lines); }
 
     // Commands
     void sendCommand(const QString& text, const std::optional<QString>& displayCmd = std::nullopt);

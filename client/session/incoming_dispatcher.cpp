@@ -145,33 +145,112 @@ void IncomingDispatcher::handleIncomingData(const QString& message) {
     if (!m_host.isConnected())
         m_host.startOnConnected();
 
+    QStringView incoming(message);
+    if (m_droppingLine) {
+        const qsizetype end = incoming.indexOf(u'\n');
+        if (end < 0)
+            return;
+        // The cut line ends here, with the start it kept.
+        incoming = incoming.sliced(end);
+        m_droppingLine = false;
+    }
     // Only the new text is searched for a break: a long line that arrives in many pieces is appended
     // piece by piece, not copied and searched again with every piece.
-    const qsizetype breakInMessage = message.lastIndexOf(u'\n');
+    const qsizetype breakInMessage = incoming.lastIndexOf(u'\n');
     if (breakInMessage < 0) {
-        m_partialLine += message;
+        appendPartial(incoming);
         return;
     }
     QString data = std::exchange(m_partialLine, QString());
     const qsizetype lastBreak = data.size() + breakInMessage;
     // Without a tail waiting, the message is read where it is instead of copied.
-    if (data.isEmpty())
+    if (data.isEmpty() && incoming.size() == message.size())
         data = message;
     else
-        data += message;
-    m_partialLine = data.sliced(lastBreak + 1);
+        data += incoming;
+    appendPartial(QStringView(data).sliced(lastBreak + 1));
 
+    if (m_skimming) {
+        handleLines(data, lastBreak, m_skimmed);
+        // Trimmed in steps, so each gathered line is moved a bounded number of times.
+        if (m_skimmed.main.size() > 2 * m_outputLines || m_skimmed.comm.size() > 2 * m_outputLines ||
+            m_skimmed.combat.size() > 2 * m_outputLines)
+            trimSkimmed(m_outputLines);
+        return;
+    }
     // Taken out while in use, so a message handled from inside a host call gets lists of its own.
     Batches batches = std::exchange(m_spare, Batches());
+    handleLines(data, lastBreak, batches);
+    if (!batches.main.isEmpty() || !batches.comm.isEmpty() || !batches.combat.isEmpty())
+        m_host.appendBatches(batches.main, batches.comm, batches.combat);
+    keepForReuse(batches);
+}
+
+void IncomingDispatcher::handleLines(const QString& data, qsizetype lastBreak, Batches& batches) {
     const QStringView all(data);
     for (qsizetype start = 0; start <= lastBreak;) {
         const qsizetype end = findChar(data.constData(), start, lastBreak + 1, u'\n');
         handleLine(all.sliced(start, end - start), batches);
         start = end + 1;
     }
-    if (!batches.main.isEmpty() || !batches.comm.isEmpty() || !batches.combat.isEmpty())
-        m_host.appendBatches(batches.main, batches.comm, batches.combat);
-    keepForReuse(batches);
+}
+
+void IncomingDispatcher::appendPartial(QStringView text) {
+    const qsizetype room = kMaxLineChars - m_partialLine.size();
+    if (text.size() <= room) {
+        m_partialLine += text;
+        return;
+    }
+    qsizetype kept = std::max<qsizetype>(0, room);
+    // A character is never split in two.
+    if (kept > 0 && text[kept - 1].isHighSurrogate())
+        --kept;
+    m_partialLine += text.first(kept);
+    m_droppingLine = true;
+    debugLog(QStringLiteral("[CTRL] A line passed %1 characters: its start is kept, the rest up to its end dropped")
+                 .arg(kMaxLineChars));
+}
+
+void IncomingDispatcher::resetPartialLine() {
+    m_partialLine.clear();
+    m_droppingLine = false;
+    m_skimmed = Batches();
+    m_skimDropped = 0;
+}
+
+void IncomingDispatcher::beginSkim() {
+    m_skimming = true;
+}
+
+void IncomingDispatcher::endSkim() {
+    if (!m_skimming)
+        return;
+    handOverSkimmed();
+    m_skimming = false;
+}
+
+void IncomingDispatcher::handOverSkimmed() {
+    trimSkimmed(m_outputLines);
+    if (const qint64 dropped = std::exchange(m_skimDropped, 0); dropped > 0)
+        debugLog(QStringLiteral("[CTRL] A backlog was handled at once: %1 lines dropped unseen").arg(dropped));
+    Batches gathered = std::exchange(m_skimmed, Batches());
+    if (!gathered.main.isEmpty() || !gathered.comm.isEmpty() || !gathered.combat.isEmpty())
+        m_host.appendBatches(gathered.main, gathered.comm, gathered.combat);
+}
+
+void IncomingDispatcher::trimSkimmed(qsizetype keep) {
+    const auto trim = [&](auto& list) {
+        const qsizetype excess = list.size() - keep;
+        if (excess <= 0)
+            return qsizetype(0);
+        list.remove(0, excess);
+        m_skimDropped += excess;
+        return excess;
+    };
+    const qsizetype droppedMain = trim(m_skimmed.main);
+    m_skimmed.mapChecked = std::max<qsizetype>(0, m_skimmed.mapChecked - droppedMain);
+    trim(m_skimmed.comm);
+    trim(m_skimmed.combat);
 }
 
 void IncomingDispatcher::keepForReuse(Batches& batches) {
@@ -300,7 +379,12 @@ void IncomingDispatcher::handleLine(QStringView line, Batches& batches) {
         return;
     }
     if (line.startsWith(u"__MAPCMD__")) {
-        batches.main.removeIf([](const BatchEntry& e) { return !e.isCombat && isMapLine(e.text); });
+        // Each line is examined by one toggle only: those before mapChecked were kept by an earlier one.
+        Batch& main = batches.main;
+        const auto kept = std::remove_if(main.begin() + batches.mapChecked, main.end(),
+                                         [](const BatchEntry& e) { return !e.isCombat && isMapLine(e.text); });
+        main.erase(kept, main.end());
+        batches.mapChecked = main.size();
         m_host.toggleMapOverlay();
         m_host.markNeedsRebuild();
         return;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <boost/json/object.hpp>
 
 namespace quenlor {
@@ -37,9 +38,29 @@ class IncomingDispatcherHost {
 // lines to show to the host in one batch per message.
 class IncomingDispatcher {
   public:
+    // The longest unfinished line kept, far above any line or status report the game sends: past it
+    // the line keeps its start and loses the rest up to its end.
+    static constexpr qsizetype kMaxLineChars = 1024 * 1024;
+    // The lines an output keeps until the host says otherwise.
+    static constexpr qsizetype kDefaultOutputLines = 1500;
+
     explicit IncomingDispatcher(IncomingDispatcherHost& host);
 
     void handleIncomingData(const QString& message);
+
+    // How many lines each output keeps: a skim hands no more than that per output.
+    void setOutputLineLimit(qsizetype lines) { m_outputLines = std::max<qsizetype>(1, lines); }
+    qsizetype outputLineLimit() const { return m_outputLines; }
+
+    // A backlog handled at once: the messages until endSkim() are classified as usual (control lines
+    // handled in order, every line logged), but their lines to show are gathered, only the last ones
+    // each output can keep, and handed to the host in one batch at the end; the older ones would be
+    // trimmed before anyone saw them, so they are never laid out.
+    void beginSkim();
+    void endSkim();
+    bool skimming() const { return m_skimming; }
+    // Hands what the skim gathered so far, so that what comes next lands after it; the skim goes on.
+    void handOverSkimmed();
 
     // The feature that takes a control event: a line with its marker is decoded and handed to
     // `handler`; what cannot be decoded, or throws, is logged and dropped. Lines of markers nobody
@@ -48,7 +69,8 @@ class IncomingDispatcher {
 
     // The unterminated tail of the stream, completed by a later message.
     const QString& partialLine() const { return m_partialLine; }
-    void resetPartialLine() { m_partialLine.clear(); }
+    // Forgets the unfinished line and whatever a skim gathered: they belong to the closed connection.
+    void resetPartialLine();
 
   private:
     // What one message hands to the host.
@@ -56,6 +78,8 @@ class IncomingDispatcher {
         Batch main;
         QStringList comm;
         Batch combat;
+        // The main lines before this were examined by an earlier "__MAPCMD__" and are not map text.
+        qsizetype mapChecked = 0;
     };
 
     bool handleVoiceConfig(const QString& message);
@@ -68,10 +92,20 @@ class IncomingDispatcher {
     };
     void handleEvent(QStringView payload, const EventRoute& route);
     void keepForReuse(Batches& batches);
+    void appendPartial(QStringView text);
+    void handleLines(const QString& data, qsizetype lastBreak, Batches& batches);
+    // Drops the oldest gathered lines beyond `keep` per output.
+    void trimSkimmed(qsizetype keep);
 
     IncomingDispatcherHost& m_host;
     QList<EventRoute> m_events;
     QString m_partialLine;
+    // The unfinished line passed its cap: what arrives up to its end is dropped.
+    bool m_droppingLine = false;
+    qsizetype m_outputLines = kDefaultOutputLines;
+    bool m_skimming = false;
+    Batches m_skimmed;
+    qint64 m_skimDropped = 0;
     // The lists of the last message, emptied, kept for the next so their room is not allocated anew.
     Batches m_spare;
 };

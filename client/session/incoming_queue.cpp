@@ -33,7 +33,32 @@ void IncomingQueue::push(IncomingItem item) {
         handle(item);
         return;
     }
+    m_heldChars += item.text.size();
     m_queue.push_back(std::move(item));
+    // Inside a handler (a nested event loop) the skim waits for the next drain.
+    if (m_heldChars > m_backlogCeiling && !m_handling)
+        skim();
+}
+
+IncomingItem IncomingQueue::takeFront() {
+    IncomingItem item = std::move(m_queue.front());
+    m_queue.pop_front();
+    m_heldChars -= item.text.size();
+    return item;
+}
+
+void IncomingQueue::skim() {
+    struct Handling {
+        bool& flag;
+        explicit Handling(bool& f) : flag(f) { flag = true; }
+        ~Handling() { flag = false; }
+    } handling(m_handling);
+    if (m_skimBegin)
+        m_skimBegin();
+    while (!m_queue.empty())
+        m_handler(takeFront());
+    if (m_skimEnd)
+        m_skimEnd();
 }
 
 void IncomingQueue::startTurn() {
@@ -64,12 +89,14 @@ void IncomingQueue::customEvent(QEvent* event) {
 void IncomingQueue::drain() {
     if (m_queue.empty())
         return;
+    if (m_heldChars > m_backlogCeiling) {
+        skim();
+        return;
+    }
     startTurn();
     // At least one item per turn, however long one takes, so the backlog always moves.
     do {
-        const IncomingItem item = std::move(m_queue.front());
-        m_queue.pop_front();
-        handle(item);
+        handle(takeFront());
     } while (!m_queue.empty() && budgetLeft());
     if (!m_queue.empty() && !m_drainPosted)
         postDrain();

@@ -29,10 +29,16 @@ struct IncomingItem {
 // after the key presses, clicks and paints that queued up meanwhile, so the player's input never waits
 // behind a flood. Nothing is dropped or reordered, and every turn handles at least one item. An item
 // that arrives while nothing waits and the turn's budget is not spent is handled at once.
+//
+// The text waiting has a ceiling. A server that sends faster than the lines can be laid out would
+// otherwise fill memory; once the waiting text passes the ceiling, everything waiting is handled at
+// once as a skim, between the skim hooks, which tell the handler that nobody sees these lines go by.
 class IncomingQueue : public QObject {
     Q_OBJECT
   public:
     static constexpr std::int64_t kDefaultBudgetNs = 4'000'000;
+    // Characters waiting, far above what the game sends in a burst (16 M characters, 32 MB).
+    static constexpr qsizetype kBacklogCeilingChars = 16 * 1024 * 1024;
     using Handler = std::function<void(const IncomingItem&)>;
 
     explicit IncomingQueue(Handler handler, QObject* parent = nullptr);
@@ -40,8 +46,21 @@ class IncomingQueue : public QObject {
 
     void push(IncomingItem item);
     // Drops whatever still waits: what a closed connection left behind is never handled.
-    void clear() { m_queue.clear(); }
+    void clear() {
+        m_queue.clear();
+        m_heldChars = 0;
+    }
     qsizetype pending() const { return static_cast<qsizetype>(m_queue.size()); }
+    // The characters of the text waiting.
+    qsizetype heldChars() const { return m_heldChars; }
+
+    // Run around a skim of the backlog; either may be empty.
+    void setSkimHooks(std::function<void()> begin, std::function<void()> end) {
+        m_skimBegin = std::move(begin);
+        m_skimEnd = std::move(end);
+    }
+    void setBacklogCeiling(qsizetype chars) { m_backlogCeiling = chars; }
+    qsizetype backlogCeiling() const { return m_backlogCeiling; }
 
     // The time the budget is measured on; null returns to the steady clock. Not owned.
     void setClock(const platform::ElapsedClock* clock);
@@ -57,6 +76,8 @@ class IncomingQueue : public QObject {
     void postDrain();
     void drain();
     void handle(const IncomingItem& item);
+    IncomingItem takeFront();
+    void skim();
 
     Handler m_handler;
     std::deque<IncomingItem> m_queue;
@@ -66,6 +87,10 @@ class IncomingQueue : public QObject {
     std::int64_t m_turnStartNs = 0;
     bool m_drainPosted = false;
     bool m_handling = false;
+    qsizetype m_heldChars = 0;
+    qsizetype m_backlogCeiling = kBacklogCeilingChars;
+    std::function<void()> m_skimBegin;
+    std::function<void()> m_skimEnd;
 };
 
 } // namespace quenlor

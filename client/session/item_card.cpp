@@ -1,5 +1,6 @@
 #include "session/item_card.h"
 
+#include "platform/debug_log.h"
 #include "platform/json_text.h"
 
 namespace quenlor {
@@ -62,6 +63,15 @@ std::optional<ItemCard> parseItemCard(QStringView jsonText) {
     card.name = name.value_or(QString());
     card.nameTagged = nameTagged.value_or(card.name);
     card.text = text.value_or(QString());
+    if (card.text.size() > ItemCard::kMaxTextChars) {
+        qsizetype kept = ItemCard::kMaxTextChars;
+        if (card.text[kept - 1].isHighSurrogate())
+            --kept;
+        debugLog(QStringLiteral("[ITEMCARD] A card body of %1 characters was cut to %2")
+                     .arg(card.text.size())
+                     .arg(kept));
+        card.text.truncate(kept);
+    }
     card.loc = loc.value_or(QStringLiteral("unknown"));
     card.iconAsset = iconAsset.value_or(QString());
     if (const auto* uid = json::field(*object, "uid"))

@@ -7,6 +7,9 @@ namespace quenlor {
 
 // The card the item pop-up shows; replaced as a whole by every "__ITEMCARD__ " line.
 struct ItemCard {
+    // The longest body kept, far above any item's description: a longer one is cut, the rest dropped.
+    static constexpr qsizetype kMaxTextChars = 64 * 1024;
+
     QString name;
     QString nameTagged; // name with colour tags
     QString text;

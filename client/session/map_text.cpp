@@ -45,11 +45,12 @@ bool isMapTextLine(const QString& line) {
 }
 
 bool isMapLevelLine(const QString& line) {
-    return line.toLower().startsWith(QLatin1String("map level:"));
+    // Compared in place: every line waiting to be shown may pass here.
+    return line.startsWith(QLatin1String("map level:"), Qt::CaseInsensitive);
 }
 
 bool isObjectiveLine(const QString& line) {
-    return line.toLower().contains(QLatin1String("objective"));
+    return line.contains(QLatin1String("objective"), Qt::CaseInsensitive);
 }
 
 } // namespace quenlor

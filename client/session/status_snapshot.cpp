@@ -1,5 +1,6 @@
 #include "session/status_snapshot.h"
 
+#include "platform/debug_log.h"
 #include "platform/json_text.h"
 
 namespace quenlor {
@@ -9,10 +10,19 @@ void StatusSnapshot::applyUpdate(const boost::json::object& update) {
     // Assigning to an existing key keeps its position; new keys go to the end in update order.
     if (!m_stats)
         m_stats.emplace();
+    qsizetype dropped = 0;
     for (const auto& kv : update) {
-        if (!kv.value().is_null())
-            (*m_stats)[kv.key()] = kv.value();
+        if (kv.value().is_null())
+            continue;
+        if (auto* kept = m_stats->if_contains(kv.key()))
+            *kept = kv.value();
+        else if (qsizetype(m_stats->size()) < kMaxKeys)
+            m_stats->emplace(kv.key(), kv.value());
+        else
+            ++dropped;
     }
+    if (dropped > 0)
+        debugLog(QStringLiteral("[STATS] The status keeps %1 keys at most: %2 new keys dropped").arg(kMaxKeys).arg(dropped));
     m_abilities = chooseAbilities(update);
 }
 

@@ -8,9 +8,13 @@
 namespace quenlor {
 
 // The player's state merged from every "__STATS__ " line. A key stays until a later update gives it
-// another non-null value; the ability list always reflects the latest update alone.
+// another non-null value (at most kMaxKeys keys); the ability list always reflects the latest update alone.
 class StatusSnapshot {
   public:
+    // Keys kept, far above the few dozen a status report carries: past it a new key is dropped (one
+    // log line per update) while the keys already kept go on updating.
+    static constexpr qsizetype kMaxKeys = 4096;
+
     // Merges the update and takes its ability list; what the update sets off elsewhere is the
     // session's to announce once this returns.
     void applyUpdate(const boost::json::object& update);

@@ -111,6 +111,31 @@ class DebugLogTest : public QObject {
         QCOMPARE(fileText(m_path), expected.join(u'\n') + u'\n');
     }
 
+    void aLongEntryIsWrittenCutAndTheBufferStaysBounded() {
+        // Three bytes a character: the gathering buffer would otherwise keep room for three times the
+        // longest entry ever written.
+        const qsizetype extra = kDebugLogMaxEntryChars;
+        const QString huge(kDebugLogMaxEntryChars + extra, QChar(0x20AC));
+        {
+            const DebugLogBatch message;
+            debugLog(u"[LINE] ", huge);
+            debugLog(huge);
+            debugLog(QStringLiteral("[LINE] after"));
+            QVERIFY(debugLogBufferBytes() <= kDebugLogMaxBufferBytes);
+        }
+        QVERIFY(debugLogBufferBytes() <= kDebugLogMaxBufferBytes);
+        const QStringList lines = fileText(m_path).split(u'\n');
+        QCOMPARE(lines.size(), 4);
+        const QString tagCut = QStringLiteral(" [... %1 more characters]").arg(extra + 7);
+        QCOMPARE(lines[0].size(), kDebugLogMaxEntryChars + tagCut.size());
+        QVERIFY(lines[0].startsWith(QStringLiteral("[LINE] \u20AC\u20AC")));
+        QVERIFY(lines[0].endsWith(QStringLiteral("\u20AC") + tagCut));
+        QCOMPARE(lines[1].size(), kDebugLogMaxEntryChars + tagCut.size());
+        QVERIFY(lines[1].endsWith(QStringLiteral("\u20AC [... %1 more characters]").arg(extra)));
+        QCOMPARE(lines[2], QStringLiteral("[LINE] after"));
+        QCOMPARE(lines[3], QString());
+    }
+
     void eachEntryStaysOneLineOfUtf8() {
         const QString emoji = QStringLiteral("\U0001F525 fire");
         {

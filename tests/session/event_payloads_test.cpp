@@ -1,5 +1,6 @@
 #include "session/item_card.h"
 #include "session/routed_payload.h"
+#include "support/debug_log_capture.h"
 
 #include <QtTest>
 
@@ -82,6 +83,18 @@ class EventPayloadsTest : public QObject {
         QCOMPARE(empty->name, QString());
         QCOMPARE(empty->uid, OptText());
         QVERIFY(!empty->isCampNpc);
+    }
+
+    void anOverlongCardBodyIsCut() {
+        test::DebugLogCapture log;
+        const QString body = QString(ItemCard::kMaxTextChars, u'a') + QStringLiteral("tail");
+        const auto card = parseItemCard(QStringLiteral("{\"name\":\"Axe\",\"text\":\"%1\"}").arg(body));
+        QVERIFY(card);
+        QCOMPARE(card->name, QStringLiteral("Axe"));
+        QCOMPARE(card->text, body.left(ItemCard::kMaxTextChars));
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("[ITEMCARD] A card body of %1 characters was cut to %2")
+                                              .arg(body.size())
+                                              .arg(ItemCard::kMaxTextChars)});
     }
 
     void itemCardFailures_data() {

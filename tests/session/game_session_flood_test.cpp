@@ -1,6 +1,7 @@
 // The session against a real WebSocket server on loopback, with a flood of messages: the lines keep
 // their order, a key press gets its turn long before the backlog is through, the end of the stream
 // comes after the last line, and a reconnect drops what the old connection left waiting.
+#include "platform/json_text.h"
 #include "session/game_session.h"
 #include "support/debug_log_capture.h"
 #include "support/loopback_server.h"
@@ -170,6 +171,111 @@ class GameSessionFloodTest : public QObject {
         QCOMPARE(events.mid(lastLine + 1), QStringList{QStringLiteral("disconnected")}
                                                << notices << QStringLiteral("connected")
                                                << QStringLiteral("line:sentinel"));
+    }
+
+    void aBacklogPastItsCeilingShowsOnlyWhatTheOutputsKeep() {
+        Rig rig;
+        test::DebugLogCapture log;
+        GameSession& session = rig.session;
+        QStringList controls; // what the features were handed, in order
+        QObject::connect(&session, &GameSession::statusUpdated, &session,
+                         [&](const boost::json::object& u) { controls << QStringLiteral("stats:") + json::toText(u); });
+        QObject::connect(&session, &GameSession::mapToggleRequested, &session, [&] { controls << "toggle"; });
+        QObject::connect(&session, &GameSession::itemCardReceived, &session,
+                         [&](const ItemCard& card) { controls << QStringLiteral("card:") + card.name; });
+        QList<Batch> mains;
+        QList<QStringList> comms;
+        QObject::connect(&session, &GameSession::linesArrived, &session,
+                         [&](const Batch& main, const QStringList& comm, const Batch&) {
+                             mains << main;
+                             comms << comm;
+                         });
+        struct Sounds {
+            QStringList& out;
+            void play(const boost::json::object& e) { out << QStringLiteral("sfx:") + json::toText(e); }
+        } sounds{controls};
+        session.onEvent(ControlEvent{QStringLiteral("__SFX__"), QStringLiteral("[SFX]"), QStringLiteral("sfx"), true},
+                        &sounds, &Sounds::play);
+
+        // Many messages of many lines, control lines among them, none handled before the last arrives.
+        constexpr int kMessages = 500;
+        constexpr int kLinesEach = 10;
+        QList<IncomingItem> items;
+        QStringList loggedLines, shownMain, shownComm, expectedControls;
+        qsizetype total = 0;
+        for (int m = 0; m < kMessages; ++m) {
+            QString text;
+            for (int i = 0; i < kLinesEach; ++i) {
+                const int n = m * kLinesEach + i;
+                QString line;
+                if (n % 50 == 7) {
+                    line = QStringLiteral("__STATS__ {\"n\":%1}").arg(n);
+                    expectedControls << QStringLiteral("stats:{\"n\":%1}").arg(n);
+                } else if (n % 50 == 13) {
+                    line = QStringLiteral("The bell rings __SFX__ {\"n\":%1}").arg(n);
+                    expectedControls << QStringLiteral("sfx:{\"n\":%1}").arg(n);
+                } else if (n % 997 == 5) {
+                    line = QStringLiteral("__ITEMCARD__ {\"name\":\"Axe %1\"}").arg(n);
+                    expectedControls << QStringLiteral("card:Axe %1").arg(n);
+                } else if (n % 3 == 0) {
+                    line = QStringLiteral("__COMM__ chat %1").arg(n);
+                    shownComm << QStringLiteral("chat %1").arg(n);
+                } else {
+                    line = QStringLiteral("A wolf howls in the distance, line %1").arg(n);
+                    shownMain << line;
+                }
+                loggedLines << QStringLiteral("[LINE] ") + line;
+                text += line + u'\n';
+            }
+            total += text.size();
+            items << IncomingItem::message(text);
+        }
+        // The connection ends, a new one sends map rows and the toggle that takes them out of what is
+        // gathered.
+        items << IncomingItem::streamEnded();
+        items << IncomingItem::message(QStringLiteral("X@X\n# X\n__MAPCMD__\nThe last line\n"));
+        total += items.constLast().text.size();
+        loggedLines << "[LINE] X@X" << "[LINE] # X" << "[LINE] __MAPCMD__" << "[LINE] The last line";
+        expectedControls << "toggle";
+
+        IncomingQueue& queue = session.incomingQueue();
+        queue.setBudgetNs(0);
+        queue.setBacklogCeiling(total - 1);
+        const qsizetype limit = session.dispatcher().outputLineLimit();
+        QCOMPARE(limit, qsizetype(1500));
+        for (IncomingItem& item : items) {
+            queue.push(std::move(item));
+            QVERIFY(queue.heldChars() <= total);
+        }
+        QCOMPARE(queue.pending(), 0);
+        QCOMPARE(queue.heldChars(), 0);
+        QCOMPARE(controls, expectedControls);
+        QCOMPARE(log.startingWith(QStringLiteral("[LINE] ")), loggedLines);
+        // What came before the end of the stream, then what came after it.
+        QCOMPARE(mains.size(), 2);
+        QStringList main;
+        for (const BatchEntry& e : mains[0])
+            main << e.text;
+        QCOMPARE(main, shownMain.mid(shownMain.size() - limit));
+        QVERIFY(shownComm.size() > limit);
+        QCOMPARE(comms[0], shownComm.mid(shownComm.size() - limit));
+        const qsizetype dropped = shownMain.size() - limit + shownComm.size() - limit;
+        QCOMPARE(log.startingWith(QStringLiteral("[CTRL] A backlog")),
+                 QStringList{QStringLiteral("[CTRL] A backlog was handled at once: %1 lines dropped unseen").arg(dropped)});
+
+        QCOMPARE(mains[1].size(), 1);
+        QCOMPARE(mains[1][0].text, QStringLiteral("The last line"));
+        const QStringList& events = rig.listener.events;
+        const qsizetype end = events.indexOf(QStringLiteral("disconnected"));
+        QCOMPARE(events.mid(end - 1), (QStringList{QStringLiteral("line:") + main.constLast(), "disconnected",
+                                                   "notice:[Disconnected] Connection closed.", "connected",
+                                                   "line:The last line"}));
+
+        // Then handling goes on as before.
+        queue.setBudgetNs(IncomingQueue::kDefaultBudgetNs);
+        queue.push(IncomingItem::message(QStringLiteral("sentinel\n")));
+        QTRY_COMPARE(mains.size(), 3);
+        QCOMPARE(mains[2].constFirst().text, QStringLiteral("sentinel"));
     }
 
     void aReconnectDropsWhatTheOldConnectionLeftWaiting() {

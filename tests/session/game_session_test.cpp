@@ -215,6 +215,39 @@ class GameSessionTest : public QObject {
         QVERIFY(!session.connected());
     }
 
+    // A message over the limit: the connection closes with "too much data", the log says why, the
+    // player sees the usual notice, what came before stays, and a reconnect works.
+    void aMessageOverTheLimitClosesTheConnection() {
+        constexpr quint64 kLimit = 64 * 1024;
+        test::LoopbackServer server;
+        dial(server.url());
+        RecordingListener listener;
+        RecordedSession session(listener, m_clock);
+        session.connection().setMaxMessageBytes(kLimit);
+        session.setupChannel();
+        QTRY_COMPARE(server.connectionCount(), 1);
+        QWebSocket* peer = server.lastClient();
+        QTRY_COMPARE(peer->state(), QAbstractSocket::ConnectedState);
+        QSignalSpy closed(peer, &QWebSocket::disconnected);
+
+        server.sendToLast(QStringLiteral("Welcome\n"));
+        server.sendToLast(QString(kLimit + 1, u'a') + u'\n');
+        QTRY_COMPARE_WITH_TIMEOUT(listener.noticesSinceReset(), QStringList{kDisconnected}, 20000);
+        QCOMPARE(listener.linesSinceReset(), QStringList{QStringLiteral("Welcome")});
+        QVERIFY(!session.connected());
+        QCOMPARE(m_log.startingWith(QStringLiteral("[SOCKET]")).size(), 1);
+        QVERIFY(m_log.startingWith(QStringLiteral("[SOCKET]"))[0].startsWith(
+            QStringLiteral("[SOCKET] The server sent a message over 65536 bytes; the connection was closed")));
+        QTRY_VERIFY(!closed.isEmpty());
+        QCOMPARE(peer->closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+
+        session.setupChannel();
+        QTRY_COMPARE(server.connectionCount(), 2);
+        server.sendToLast(QStringLiteral("fresh\n"));
+        QTRY_COMPARE(listener.linesSinceReset(), QStringList{QStringLiteral("fresh")});
+        QVERIFY(session.connected());
+    }
+
     // Binary frames carry nothing of the game: they neither start the session nor break a line.
     void binaryFramesAreIgnored() {
         test::LoopbackServer server;

@@ -345,6 +345,57 @@ class IncomingDispatcherTest : public QObject {
         QCOMPARE(host.appendCount, 1);
     }
 
+    void anOverlongUnfinishedLineKeepsItsStart() {
+        // Text without a newline in many messages, far past the cap: the line waiting never holds
+        // more than the cap, keeps its start, and the lines after its end arrive whole.
+        constexpr qsizetype kChunk = 64 * 1024;
+        const qsizetype cap = IncomingDispatcher::kMaxLineChars;
+        FakeHost host;
+        IncomingDispatcher dispatcher(host);
+        dispatcher.handleIncomingData(QStringLiteral("start "));
+        const QString piece(kChunk, u'a');
+        for (qsizetype sent = 0; sent < 2 * cap; sent += kChunk) {
+            dispatcher.handleIncomingData(piece);
+            QVERIFY(dispatcher.partialLine().size() <= cap);
+        }
+        dispatcher.handleIncomingData(piece + QStringLiteral("\nnext line\npart"));
+        QCOMPARE(host.mainLines.size(), 2);
+        QCOMPARE(host.mainLines[0], (QStringLiteral("start ") + piece.repeated(cap / kChunk)).left(cap));
+        QCOMPARE(host.mainLines[1], QStringLiteral("next line"));
+        QCOMPARE(dispatcher.partialLine(), QStringLiteral("part"));
+
+        // The tail of a message that ends a line is capped the same way.
+        dispatcher.handleIncomingData(QStringLiteral("\n") + QString(cap + 5, u'b'));
+        QCOMPARE(dispatcher.partialLine(), QString(cap, u'b'));
+        dispatcher.handleIncomingData(QStringLiteral("bbb\nok\n"));
+        QCOMPARE(host.mainLines.mid(2), (QStringList{"part", QString(cap, u'b'), "ok"}));
+        QCOMPARE(m_log.startingWith(QStringLiteral("[CTRL] A line passed")).size(), 2);
+    }
+
+    void manyMapCommandsAfterManyLines() {
+        // One message of many lines, half of them map text, then as many toggles: the first toggle
+        // removes the map lines, the others find nothing new to examine; lines after them are kept.
+        constexpr int kLines = 20000;
+        FakeHost host;
+        IncomingDispatcher dispatcher(host);
+        QString message;
+        QStringList expected;
+        for (int i = 0; i < kLines; ++i) {
+            const QString line = i % 2 ? QStringLiteral("X@X") : QStringLiteral("Objectives elsewhere %1").arg(i);
+            message += (i % 4 == 0 ? QStringLiteral("A wolf %1").arg(i) : line) + u'\n';
+            if (i % 4 == 0)
+                expected << QStringLiteral("A wolf %1").arg(i);
+        }
+        for (int i = 0; i < kLines; ++i)
+            message += QStringLiteral("__MAPCMD__\n");
+        message += QStringLiteral("X@X\nMap Level: 2\nthe end\n__MAPCMD__\nafter\n");
+        expected << QStringLiteral("the end") << QStringLiteral("after");
+        dispatcher.handleIncomingData(message);
+        QCOMPARE(host.mainLines, expected);
+        QCOMPARE(host.calls.count(QStringLiteral("toggle")), kLines + 1);
+        QVERIFY(host.overlayOpen);
+    }
+
     void wholeMessageVoiceConfig_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("calls");

@@ -178,6 +178,46 @@ class IncomingQueueTest : public QObject {
         QCOMPARE(rig.handled.constLast(), QStringLiteral("fresh"));
     }
 
+    void aBacklogPastTheCeilingIsHandledAtOnce() {
+        Rig rig;
+        rig.queue.setBacklogCeiling(20);
+        rig.queue.setSkimHooks([&rig] { rig.handled << QStringLiteral("begin"); },
+                               [&rig] { rig.handled << QStringLiteral("end"); });
+        const QStringList names = Rig::names(0, 40);
+        for (const QString& name : names) {
+            rig.queue.push(IncomingItem::message(name));
+            QVERIFY(rig.queue.heldChars() <= 20);
+        }
+        QTRY_COMPARE(rig.queue.pending(), 0);
+        QStringList items = rig.handled;
+        items.removeAll(QStringLiteral("begin"));
+        items.removeAll(QStringLiteral("end"));
+        QCOMPARE(items, names);
+        // Each skim takes everything that waited, between its hooks.
+        QVERIFY(rig.handled.count(QStringLiteral("begin")) >= 2);
+        QCOMPARE(rig.handled.count(QStringLiteral("begin")), rig.handled.count(QStringLiteral("end")));
+        QCOMPARE(rig.handled.indexOf(QStringLiteral("begin")), 4); // the first slice's budget
+    }
+
+    void aBacklogThatPassesTheCeilingInsideAHandlerIsSkimmedNextTurn() {
+        Rig rig;
+        rig.queue.setBacklogCeiling(20);
+        rig.queue.setSkimHooks([&rig] { rig.handled << QStringLiteral("begin"); },
+                               [&rig] { rig.handled << QStringLiteral("end"); });
+        rig.also = [&rig](const IncomingItem& item) {
+            if (item.text == QLatin1String("m0"))
+                rig.pushAll(Rig::names(100, 130));
+        };
+        rig.queue.push(IncomingItem::message(QStringLiteral("m0")));
+        QCOMPARE(rig.handled, QStringList{QStringLiteral("m0")});
+        QCOMPARE(rig.queue.pending(), 30);
+        rig.oneTurn();
+        const QStringList expected = QStringList{QStringLiteral("m0"), QStringLiteral("begin")} +
+                                     Rig::names(100, 130) + QStringList{QStringLiteral("end")};
+        QCOMPARE(rig.handled, expected);
+        QCOMPARE(rig.queue.heldChars(), 0);
+    }
+
     void theEndOfTheStreamKeepsItsPlace() {
         Rig rig;
         QList<IncomingItem::Kind> kinds;

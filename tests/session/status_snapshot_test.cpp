@@ -2,6 +2,7 @@
 #include "platform/json_text.h"
 #include "session/game_session.h"
 #include "session/status_snapshot.h"
+#include "support/debug_log_capture.h"
 #include "support/null_session_listener.h"
 
 #include <QtTest>
@@ -81,6 +82,33 @@ class StatusSnapshotTest : public QObject {
                                                              QStringLiteral(" merged ") + merged +
                                                              QStringLiteral(" queued []")}));
         QCOMPARE(session.snapshot().abilities().size(), 1);
+    }
+
+    void newKeysStopAtTheBoundWhileKeptOnesUpdate() {
+        test::DebugLogCapture log;
+        StatusSnapshot snapshot;
+        snapshot.applyUpdate(obj(R"({"hp":10,"mp":5})"));
+        // Updates full of new names, as a broken server might send them every turn.
+        for (int round = 0; round < 3; ++round) {
+            boost::json::object update;
+            for (qsizetype i = 0; i < StatusSnapshot::kMaxKeys; ++i)
+                update[QStringLiteral("k%1_%2").arg(round).arg(i).toStdString()] = i;
+            update["hp"] = 20 + round;
+            snapshot.applyUpdate(update);
+        }
+        QCOMPARE(qsizetype(snapshot.stats()->size()), StatusSnapshot::kMaxKeys);
+        QCOMPARE(snapshot.stats()->at("hp").as_int64(), 22);
+        QCOMPARE(snapshot.stats()->at("mp").as_int64(), 5);
+        QVERIFY(snapshot.stats()->contains("k0_4093"));
+        QVERIFY(!snapshot.stats()->contains("k0_4094"));
+        // Kept keys go on updating; one log line for each update that dropped keys.
+        snapshot.applyUpdate(obj(R"({"k0_7":"seven","mp":6})"));
+        QCOMPARE(json::toText(snapshot.stats()->at("k0_7")), QStringLiteral("seven"));
+        QCOMPARE(snapshot.stats()->at("mp").as_int64(), 6);
+        QCOMPARE(log.startingWith(QStringLiteral("[STATS]")),
+                 (QStringList{"[STATS] The status keeps 4096 keys at most: 2 new keys dropped",
+                              "[STATS] The status keeps 4096 keys at most: 4096 new keys dropped",
+                              "[STATS] The status keeps 4096 keys at most: 4096 new keys dropped"}));
     }
 
     void travelMapTypeComesFromTheUpdate_data() {
