@@ -44,6 +44,8 @@ class QuickCastRow : public QWidget {
     QString tooltipFor(int index) const;
     bool ultimateReady() const;
     bool isPulsing() const;
+    // The ultimate's pulse, so a test can put it on its own clock and timer.
+    PulseGlow* pulse() const { return m_pulse; }
     // Everything a button can paint (scaled, glowing, pulsing), in widget coordinates.
     QRectF paintReach(int index) const;
     // The button a press went down on, while it lasts (-1 otherwise).
