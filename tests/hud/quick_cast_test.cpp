@@ -423,11 +423,16 @@ class QuickCastTest : public QObject {
         row.removeEventFilter(&recorder);
         QVERIFY2(recorder.paints.size() >= 10 && recorder.paints.size() <= 1000 / PulseGlow::kFrameMs + 1,
                  qPrintable(QString::number(recorder.paints.size())));
-        const QRect reach = row.paintReach(indexOfKind(row, QuickCastSlot::Kind::Ultimate)).toAlignedRect();
-        for (const QRect& r : recorder.paints) {
-            QVERIFY(reach.contains(r));
-            QVERIFY(r.width() < row.width() / 4);
-        }
+        // The button grown by the pulse and its widest glow; the hover light is at rest.
+        const int ultimate = indexOfKind(row, QuickCastSlot::Kind::Ultimate);
+        const QRect reach = PulseGlow::reach(row.buttonRect(ultimate)).toAlignedRect();
+        QVERIFY(reach.width() < row.paintReach(ultimate).width());
+        for (const QRect& r : recorder.paints)
+            QVERIFY2(reach.contains(r), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+        // Under the pointer the button is lit: a breath then repaints the light's reach as well.
+        QTest::mouseMove(&row, row.buttonRect(ultimate).center().toPoint());
+        QTRY_COMPARE(row.hoverAmount(ultimate), 1.0);
+        QCOMPARE(row.pulseReach(ultimate), row.paintReach(ultimate));
     }
 
     void narrowRowScrolls() {
