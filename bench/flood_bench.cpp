@@ -41,8 +41,11 @@ constexpr int kBacklogProbes = 4;
 constexpr int kFramePeriodMs = 250;
 constexpr int kDrainLimitMs = 30000;
 constexpr qint64 kPeerRaceMaxLines = 500000;
-// From the charging status report to the start of the idle measurement.
+// From the charging status report to the start of the idle measurement: at least this, then until a
+// second in which the client used less than kQuietShare of a core, at most kIdleSettleLimitMs more.
 constexpr int kIdleSettleMs = 2000;
+constexpr double kQuietShare = 0.05;
+constexpr int kIdleSettleLimitMs = 30000;
 
 double msSince(std::int64_t startNs) {
     return double(steadyNs() - startNs) / 1e6;
@@ -330,9 +333,19 @@ IdleFigures Bench::runIdle(int id, int seconds) {
     if (!launchClient(id, client, launched, &fig.error))
         return fig;
     onServer([&] { m_server->sendChargedStatus(); });
-    // The game screen settles: the window is mapped and painted, the status report shown.
-    sleepMs(kIdleSettleMs);
     const pid_t pid = launched.pid;
+    // The game screen settles: the window is mapped and painted, the status report shown. On a
+    // loaded machine the start takes many seconds, so the measurement waits for a quiet second.
+    sleepMs(kIdleSettleMs);
+    const std::int64_t settleStart = steadyNs();
+    for (double last = runSeconds(pid); msSince(settleStart) < kIdleSettleLimitMs;) {
+        sleepMs(1000);
+        const double now = runSeconds(pid);
+        if (now < 0 || now - last < kQuietShare)
+            break;
+        last = now;
+    }
+    fig.settleSeconds = double(kIdleSettleMs) / 1000.0 + msSince(settleStart) / 1000.0;
     const double cpuBefore = quenlor::bench::cpuSeconds(pid);
     const double runBefore = runSeconds(pid);
     const long long wakeUpsBefore = contextSwitches(pid);

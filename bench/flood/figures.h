@@ -37,6 +37,7 @@ struct ClientFigures {
 struct IdleFigures {
     bool ran = false;
     QString error;
+    double settleSeconds = 0;     // from the charging status report to the start of the measurement
     double seconds = 0;
     double cpuSeconds = 0;        // user + system, in clock ticks
     double runSeconds = -1;       // time on a CPU from the scheduler, in nanoseconds; below 0 when unknown
