@@ -136,8 +136,8 @@ class HudControlsTest : public QObject {
         QList<qint64> frames;
         connect(&pulse, &PulseGlow::changed, this, [&] { frames << timers.now(); });
         timers.advance(1000);
-        QVERIFY2(frames.size() >= 10 && frames.size() <= 1000 / PulseGlow::kFrameMs + 1,
-                 qPrintable(QString::number(frames.size())));
+        // Far fewer than the screen's 60: at most 20 a second, and still enough to breathe smoothly.
+        QVERIFY2(frames.size() >= 10 && frames.size() <= 20, qPrintable(QString::number(frames.size())));
         for (qsizetype i = 1; i < frames.size(); ++i)
             QCOMPARE(frames[i] - frames[i - 1], qint64(PulseGlow::kFrameMs));
         // Exactly one timer, always re-armed while it runs.

@@ -421,7 +421,8 @@ class QuickCastTest : public QObject {
             QCoreApplication::processEvents();
         }
         row.removeEventFilter(&recorder);
-        QVERIFY2(recorder.paints.size() >= 10 && recorder.paints.size() <= 1000 / PulseGlow::kFrameMs + 1,
+        // Far fewer than the screen's 60 a second.
+        QVERIFY2(recorder.paints.size() >= 10 && recorder.paints.size() <= 20,
                  qPrintable(QString::number(recorder.paints.size())));
         // The button grown by the pulse and its widest glow; the hover light is at rest.
         const int ultimate = indexOfKind(row, QuickCastSlot::Kind::Ultimate);
