@@ -6,7 +6,10 @@
 // key (pressed with xdotool) to the server, and its peak memory. A terminal client (tt++ in a detached
 // tmux pane) is fed the same stream over raw TCP for its CPU per line in the same run.
 //
-//   flood_bench [--app <quenlor_app>] [--seconds <per rate>] [--no-peer]
+// Before the pour it measures the client at rest: connected, its ultimate charged (the button
+// breathing), nothing arriving; its CPU share then and the frames it paints.
+//
+//   flood_bench [--app <quenlor_app>] [--seconds <per rate>] [--no-peer] [--idle-seconds <s>] [--idle-only]
 #include "flood/client_records.h"
 #include "flood/figures.h"
 #include "flood/flood_server.h"
@@ -38,6 +41,11 @@ constexpr int kBacklogProbes = 4;
 constexpr int kFramePeriodMs = 250;
 constexpr int kDrainLimitMs = 30000;
 constexpr qint64 kPeerRaceMaxLines = 500000;
+// From the charging status report to the start of the idle measurement: at least this, then until a
+// second in which the client used less than kQuietShare of a core, at most kIdleSettleLimitMs more.
+constexpr int kIdleSettleMs = 2000;
+constexpr double kQuietShare = 0.05;
+constexpr int kIdleSettleLimitMs = 30000;
 
 double msSince(std::int64_t startNs) {
     return double(steadyNs() - startNs) / 1e6;
@@ -59,10 +67,20 @@ void sleepMs(int ms) {
     waitFor([] { return false; }, ms, std::min(ms, 20));
 }
 
+// The client after its start, before it is measured.
+struct LaunchedClient {
+    QString home;
+    QString logPath;
+    QString framesPath;
+    QString window; // xdotool's id of its window; empty when not found
+    pid_t pid = 0;
+};
+
 class Bench {
   public:
     bool setUp(const QString& appPath, bool withPeer);
     ClientFigures runClient(const Rate& rate, int id, int seconds);
+    IdleFigures runIdle(int id, int seconds);
     bool startPeer();
     PeerFigures runPeer(const Rate& rate, int id, int seconds, qint64 maxLines);
     void tearDown();
@@ -74,6 +92,9 @@ class Bench {
         QMetaObject::invokeMethod(m_server, std::forward<F>(f), Qt::BlockingQueuedConnection);
     }
     bool startXvfb();
+    // Starts the client on its own settings folder, waits for its connection, greets it and gives its
+    // window the whole screen and the keyboard.
+    bool launchClient(int id, QProcess& client, LaunchedClient& out, QString* error);
     bool startKeys();
     bool keys(const QString& command, int timeoutMs = 5000);
     bool typeProbe(int probe, std::int64_t* returnNs, double* toolMs);
@@ -231,11 +252,10 @@ void Bench::stopClient(QProcess& client) {
     unregisterChild(pid);
 }
 
-ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
-    ClientFigures fig;
-    const QString home = m_dir.filePath(QStringLiteral("client-%1").arg(id));
-    const QString config = home + QStringLiteral("/config/Quenlor/Quenlor Zerode");
-    const QString data = home + QStringLiteral("/data/Quenlor/Quenlor Zerode");
+bool Bench::launchClient(int id, QProcess& client, LaunchedClient& out, QString* error) {
+    out.home = m_dir.filePath(QStringLiteral("client-%1").arg(id));
+    const QString config = out.home + QStringLiteral("/config/Quenlor/Quenlor Zerode");
+    const QString data = out.home + QStringLiteral("/data/Quenlor/Quenlor Zerode");
     // As after a finished download of the asset pack: the marker and the install folder.
     QDir().mkpath(data + QStringLiteral("/quenlor_assets"));
     QDir().mkpath(config);
@@ -243,43 +263,37 @@ ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
     if (prefs.open(QIODevice::WriteOnly))
         prefs.write("{\"quenlor_assets_installed_version\":\"1.0\"}");
     prefs.close();
-    const QString logPath = home + QStringLiteral("/debug.log");
-    const QString framesPath = home + QStringLiteral("/frames.txt");
+    out.logPath = out.home + QStringLiteral("/debug.log");
+    out.framesPath = out.home + QStringLiteral("/frames.txt");
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), out.home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), out.home + QStringLiteral("/data"));
     env.insert(QStringLiteral("QUENLOR_SERVER_URL"),
                QStringLiteral("ws://127.0.0.1:%1/").arg(m_server->clientPort()));
     env.insert(QStringLiteral("QUENLOR_ASSET_PACK_URL"), QStringLiteral("http://127.0.0.1:9/assets.zip"));
-    env.insert(QStringLiteral("QUENLOR_FRAME_STATS"), framesPath);
+    env.insert(QStringLiteral("QUENLOR_FRAME_STATS"), out.framesPath);
     m_server->forgetClient();
 
-    QProcess client;
     client.setProgram(m_app);
     client.setProcessEnvironment(env);
-    client.setStandardOutputFile(logPath);
-    client.setStandardErrorFile(home + QStringLiteral("/stderr.log"));
+    client.setStandardOutputFile(out.logPath);
+    client.setStandardErrorFile(out.home + QStringLiteral("/stderr.log"));
     client.start();
     if (!client.waitForStarted(10000)) {
-        fig.error = QStringLiteral("the client does not start");
-        return fig;
+        *error = QStringLiteral("the client does not start");
+        return false;
     }
-    const pid_t pid = pid_t(client.processId());
-    registerChild(pid);
-    struct Stop {
-        Bench* bench;
-        QProcess& client;
-        ~Stop() { bench->stopClient(client); }
-    } stop{this, client};
+    out.pid = pid_t(client.processId());
+    registerChild(out.pid);
 
     if (!waitFor([&] { return !m_server->clientArrivals().isEmpty() || client.state() != QProcess::Running; },
                  40000) ||
         client.state() != QProcess::Running) {
-        fig.error = QStringLiteral("the client did not connect (see %1)").arg(home);
-        return fig;
+        *error = QStringLiteral("the client did not connect (see %1)").arg(out.home);
+        return false;
     }
     onServer([&] { m_server->sendWelcome(); });
 
@@ -287,23 +301,93 @@ ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
     QString windows;
     runTool(m_xdotool,
             {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-             QStringLiteral("--pid"), QString::number(pid)},
+             QStringLiteral("--pid"), QString::number(out.pid)},
             20000, &windows);
-    const QString window = windows.split(u'\n', Qt::SkipEmptyParts).value(0);
-    if (!window.isEmpty()) {
+    out.window = windows.split(u'\n', Qt::SkipEmptyParts).value(0);
+    if (!out.window.isEmpty()) {
         // The whole screen, as the client's own full-screen mode gives it under a window manager.
         runTool(m_xdotool,
-                {QStringLiteral("windowsize"), window, QStringLiteral("1920"), QStringLiteral("1080"),
-                 QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")},
+                {QStringLiteral("windowsize"), out.window, QStringLiteral("1920"), QStringLiteral("1080"),
+                 QStringLiteral("windowmove"), out.window, QStringLiteral("0"), QStringLiteral("0")},
                 5000);
-        runTool(m_xdotool, {QStringLiteral("windowfocus"), window}, 5000);
+        runTool(m_xdotool, {QStringLiteral("windowfocus"), out.window}, 5000);
         QString geometry;
-        runTool(m_xdotool, {QStringLiteral("getwindowgeometry"), window}, 5000, &geometry);
+        runTool(m_xdotool, {QStringLiteral("getwindowgeometry"), out.window}, 5000, &geometry);
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("Geometry: (\\d+x\\d+)")).match(geometry);
         if (m.hasMatch())
             windowSize = m.captured(1);
     }
+    return true;
+}
+
+IdleFigures Bench::runIdle(int id, int seconds) {
+    IdleFigures fig;
+    QProcess client;
+    LaunchedClient launched;
+    struct Stop {
+        Bench* bench;
+        QProcess& client;
+        ~Stop() { bench->stopClient(client); }
+    } stop{this, client};
+    if (!launchClient(id, client, launched, &fig.error))
+        return fig;
+    onServer([&] { m_server->sendChargedStatus(); });
+    const pid_t pid = launched.pid;
+    // The game screen settles: the window is mapped and painted, the status report shown. On a
+    // loaded machine the start takes many seconds, so the measurement waits for a quiet second.
+    sleepMs(kIdleSettleMs);
+    const std::int64_t settleStart = steadyNs();
+    for (double last = runSeconds(pid); msSince(settleStart) < kIdleSettleLimitMs;) {
+        sleepMs(1000);
+        const double now = runSeconds(pid);
+        if (now < 0 || now - last < kQuietShare)
+            break;
+        last = now;
+    }
+    fig.settleSeconds = double(kIdleSettleMs) / 1000.0 + msSince(settleStart) / 1000.0;
+    const double cpuBefore = quenlor::bench::cpuSeconds(pid);
+    const double runBefore = runSeconds(pid);
+    const long long wakeUpsBefore = contextSwitches(pid);
+    const std::int64_t start = steadyNs();
+    sleepMs(seconds * 1000);
+    const std::int64_t end = steadyNs();
+    fig.cpuSeconds = quenlor::bench::cpuSeconds(pid) - cpuBefore;
+    const double runAfter = runSeconds(pid);
+    if (runBefore >= 0 && runAfter >= 0)
+        fig.runSeconds = runAfter - runBefore;
+    const long long wakeUpsAfter = contextSwitches(pid);
+    if (wakeUpsBefore >= 0 && wakeUpsAfter >= 0)
+        fig.wakeUps = wakeUpsAfter - wakeUpsBefore;
+    fig.seconds = double(end - start) / 1e9;
+    // The last frame record covers the end.
+    sleepMs(kFramePeriodMs + 100);
+    ClientFigures frames;
+    frameFigures(launched.framesPath, start, end, frames);
+    fig.framesPerSecond = frames.framesPerSecond;
+    fig.ran = client.state() == QProcess::Running;
+    if (!fig.ran)
+        fig.error = QStringLiteral("the client ended while idle (see %1)").arg(launched.home);
+    return fig;
+}
+
+ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
+    ClientFigures fig;
+    QProcess client;
+    LaunchedClient launched;
+    struct Stop {
+        Bench* bench;
+        QProcess& client;
+        ~Stop() { bench->stopClient(client); }
+    } stop{this, client};
+    if (!launchClient(id, client, launched, &fig.error))
+        return fig;
+    const QString& home = launched.home;
+    const QString& logPath = launched.logPath;
+    const QString& framesPath = launched.framesPath;
+    const QString& window = launched.window;
+    const pid_t pid = launched.pid;
+
     // The game screen settles, then one probe shows that typed commands reach the server.
     sleepMs(1500);
     const int warmUp = id * 100;
@@ -513,6 +597,8 @@ int main(int argc, char** argv) {
     QString appPath =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/quenlor_app"));
     int seconds = 5;
+    int idleSeconds = 5;
+    bool idleOnly = false;
     bool withPeer = true;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
@@ -522,6 +608,10 @@ int main(int argc, char** argv) {
             seconds = std::clamp(args.at(++i).toInt(), 1, 60);
         else if (args.at(i) == QLatin1String("--no-peer"))
             withPeer = false;
+        else if (args.at(i) == QLatin1String("--idle-seconds") && i + 1 < args.size())
+            idleSeconds = std::clamp(args.at(++i).toInt(), 1, 60);
+        else if (args.at(i) == QLatin1String("--idle-only"))
+            idleOnly = true;
         // Anything else is meant for the other benches run beside this one.
     }
 
@@ -532,9 +622,18 @@ int main(int argc, char** argv) {
                             {QStringLiteral("100k lines/s"), 100000},
                             {QStringLiteral("as fast as the socket takes them"), 0}};
     Bench bench;
-    if (!bench.setUp(QDir::cleanPath(QFileInfo(appPath).absoluteFilePath()), withPeer)) {
+    if (!bench.setUp(QDir::cleanPath(QFileInfo(appPath).absoluteFilePath()), withPeer && !idleOnly)) {
         bench.tearDown();
         return 1;
+    }
+    say(QStringLiteral("client idle, ultimate charged, for %1 s ...").arg(idleSeconds));
+    const IdleFigures idle = bench.runIdle(int(rates.size()) + 1, idleSeconds);
+    if (idleOnly) {
+        bench.tearDown();
+        reportIdle(idle);
+        say(QStringLiteral("load average at the end: %1; the flood bench took %2 s")
+                .arg(loadAverage(), number(msSince(benchStart) / 1000.0, 0)));
+        return idle.ran ? 0 : 1;
     }
     QList<ClientFigures> clients;
     for (qsizetype i = 0; i < rates.size(); ++i) {
@@ -556,9 +655,10 @@ int main(int argc, char** argv) {
     }
     bench.tearDown();
     report(rates, clients, peers, bench.windowSize);
+    reportIdle(idle);
     say(QStringLiteral("load average at the end: %1; the flood bench took %2 s")
             .arg(loadAverage(), number(msSince(benchStart) / 1000.0, 0)));
     const bool allRan =
-        std::all_of(clients.begin(), clients.end(), [](const ClientFigures& c) { return c.ran; });
+        idle.ran && std::all_of(clients.begin(), clients.end(), [](const ClientFigures& c) { return c.ran; });
     return allRan ? 0 : 1;
 }

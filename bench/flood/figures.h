@@ -33,6 +33,18 @@ struct ClientFigures {
     long long peakKb = -1;
 };
 
+// The client connected and quiet: its ultimate charged (the button breathing), nothing arriving.
+struct IdleFigures {
+    bool ran = false;
+    QString error;
+    double settleSeconds = 0;     // from the charging status report to the start of the measurement
+    double seconds = 0;
+    double cpuSeconds = 0;        // user + system, in clock ticks
+    double runSeconds = -1;       // time on a CPU from the scheduler, in nanoseconds; below 0 when unknown
+    std::int64_t wakeUps = -1;    // context switches of all its threads; below 0 when unknown
+    std::optional<double> framesPerSecond;
+};
+
 struct PeerFigures {
     bool ran = false;
     QString error;

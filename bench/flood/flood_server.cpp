@@ -1,5 +1,6 @@
 #include "flood_server.h"
 
+#include "demo_lines.h"
 #include "demo_world.h"
 #include "platform/clock.h"
 
@@ -226,6 +227,13 @@ void FloodServer::sendWelcome() {
     m_target = Target::Client;
     write(QStringLiteral("Welcome to the flood bench.\n") + m_world->statsLine() + u'\n' +
           QStringLiteral("<lgrn>The stream starts soon.</lgrn>\n"));
+}
+
+void FloodServer::sendChargedStatus() {
+    m_target = Target::Client;
+    boost::json::object stats = m_world->stats();
+    stats["ultimate_charge_pct"] = 100;
+    write(demo::jsonLine(QStringLiteral("__STATS__"), stats) + u'\n');
 }
 
 void FloodServer::startPour(int target, int linesPerSecond, int durationMs, int id, qint64 maxLines) {

@@ -65,6 +65,8 @@ class FloodServer : public QObject {
     Q_INVOKABLE void startPour(int target, int linesPerSecond, int durationMs, int id, qint64 maxLines = 0);
     // One message: a greeting, a status report and a few lines, as a session's start would bring.
     Q_INVOKABLE void sendWelcome();
+    // One status report with the ultimate fully charged (its button then breathes), and nothing else.
+    Q_INVOKABLE void sendChargedStatus();
 
     // Thread-safe.
     quint16 clientPort() const { return m_clientPort; }

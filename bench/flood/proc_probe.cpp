@@ -1,5 +1,6 @@
 #include "proc_probe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -37,6 +38,54 @@ double cpuSeconds(pid_t pid) {
         return -1;
     const double ticks = double(fields.at(11).toLongLong() + fields.at(12).toLongLong());
     return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+namespace {
+
+QStringList threadFolders(pid_t pid) {
+    QStringList out;
+    const QString base = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& tid : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        out << base + u'/' + tid;
+    return out;
+}
+
+} // namespace
+
+double runSeconds(pid_t pid) {
+    const QStringList threads = threadFolders(pid);
+    if (threads.isEmpty())
+        return -1;
+    double total = 0;
+    for (const QString& t : threads) {
+        QFile f(t + QStringLiteral("/schedstat"));
+        if (!f.open(QIODevice::ReadOnly))
+            continue; // a thread that just ended
+        // "<ns on a CPU> <ns waiting for one> <timeslices>"
+        bool ok = false;
+        const double ns = f.readAll().split(' ').value(0).toDouble(&ok);
+        if (!ok)
+            return -1;
+        total += ns;
+    }
+    return total / 1e9;
+}
+
+long long contextSwitches(pid_t pid) {
+    const QStringList threads = threadFolders(pid);
+    if (threads.isEmpty())
+        return -1;
+    long long total = 0;
+    for (const QString& t : threads) {
+        QFile f(t + QStringLiteral("/status"));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return total;
 }
 
 long long peakMemoryKb(pid_t pid) {

@@ -8,6 +8,11 @@ namespace quenlor::bench {
 
 // CPU time (user + system) a process has used so far, in seconds; negative when it is gone.
 double cpuSeconds(pid_t pid);
+// The time all of a process's threads have spent on a CPU, from the scheduler (nanosecond counts, not
+// clock ticks, so a few milliseconds show); negative when unknown.
+double runSeconds(pid_t pid);
+// Context switches (voluntary and not) of all its threads so far: how often it woke up; -1 when unknown.
+long long contextSwitches(pid_t pid);
 // Peak resident memory (VmHWM) in kB; negative when unknown.
 long long peakMemoryKb(pid_t pid);
 

@@ -150,4 +150,25 @@ void report(const QList<Rate>& rates, const QList<ClientFigures>& clients, const
     }
 }
 
+void reportIdle(const IdleFigures& idle) {
+    say(QStringLiteral("--- idle ---"));
+    if (!idle.error.isEmpty())
+        say(QStringLiteral("client: %1").arg(idle.error));
+    if (idle.seconds <= 0)
+        return;
+    // The scheduler's nanoseconds where the machine gives them: clock ticks of 10 ms are too coarse for
+    // a few tens of milliseconds in a few seconds.
+    const bool precise = idle.runSeconds >= 0;
+    const double percent = 100.0 * (precise ? idle.runSeconds : idle.cpuSeconds) / idle.seconds;
+    say(QStringLiteral("idle, ultimate charged: %1 % of a core (%2, baseline 8.2 %)")
+            .arg(number(percent, 2), target(percent, 1, true, QStringLiteral("1 %"))));
+    say(QStringLiteral("idle over %1 s (from %2 s after the status report): %3 ms on a CPU by the scheduler, "
+                       "%4 ms in clock ticks; %5 wake-ups a second; %6 frames a second")
+            .arg(number(idle.seconds, 2), number(idle.settleSeconds, 1),
+                 precise ? number(1000.0 * idle.runSeconds, 1) : QStringLiteral("n/a"),
+                 number(1000.0 * idle.cpuSeconds, 0),
+                 idle.wakeUps >= 0 ? number(double(idle.wakeUps) / idle.seconds, 1) : QStringLiteral("n/a"),
+                 number(idle.framesPerSecond.value_or(NAN), 1)));
+}
+
 } // namespace quenlor::bench

@@ -17,4 +17,7 @@ QString loadAverage();
 void report(const QList<Rate>& rates, const QList<ClientFigures>& clients, const QList<PeerFigures>& peers,
             const QString& windowSize);
 
+// The client at rest with its ultimate charged, beside its target.
+void reportIdle(const IdleFigures& idle);
+
 } // namespace quenlor::bench

@@ -140,16 +140,22 @@ QRectF HoverScaleLight::reach(const QRectF& box) const {
 
 // ---- PulseGlow
 
-PulseGlow::PulseGlow(QObject* parent) : QObject(parent) {
-    m_timer.setInterval(kFrameMs);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &PulseGlow::tick);
+PulseGlow::PulseGlow(QObject* parent) : QObject(parent), m_timer(std::make_unique<QtOneShotTimer>()) {
     m_startNs = m_clock->nowNs();
 }
+
+PulseGlow::~PulseGlow() = default;
 
 void PulseGlow::setClock(const platform::ElapsedClock* clock) {
     m_clock = clock ? clock : &m_steadyClock;
     m_startNs = m_clock->nowNs();
+}
+
+void PulseGlow::setTimer(std::unique_ptr<OneShotTimer> timer) {
+    m_timer->stop();
+    m_timer = timer ? std::move(timer) : std::make_unique<QtOneShotTimer>();
+    if (m_running)
+        scheduleNext();
 }
 
 qint64 PulseGlow::elapsedMs() const {
@@ -157,22 +163,38 @@ qint64 PulseGlow::elapsedMs() const {
 }
 
 void PulseGlow::setRunning(bool running) {
-    if (running == m_timer.isActive())
+    if (running == m_running)
         return;
+    m_running = running;
     if (running) {
         m_startNs = m_clock->nowNs();
         m_lastTick = 0;
         m_glowOpacity = 0.16;
         m_glowBlur = 14.0;
-        m_timer.start();
+        scheduleNext();
     } else {
-        m_timer.stop();
+        m_timer->stop();
     }
     emit changed();
 }
 
+void PulseGlow::scheduleNext() {
+    // On the pulse's own grid of frames, so a late wake-up does not shift the ones after it.
+    // A wake-up a little early does not bring a second frame right after.
+    const qint64 now = std::max<qint64>(0, elapsedMs());
+    qint64 delay = kFrameMs - now % kFrameMs;
+    if (delay < kFrameMs / 4)
+        delay += kFrameMs;
+    m_timer->start(int(delay), [this] { tick(); });
+}
+
+double PulseGlow::easedAt(qint64 ms) const {
+    const double phase = std::fmod(double(ms), 2.0 * kHalfPeriodMs) / kHalfPeriodMs;
+    return hudEaseInOut().valueForProgress(phase <= 1.0 ? phase : 2.0 - phase);
+}
+
 double PulseGlow::value() const {
-    if (!m_timer.isActive())
+    if (!m_running)
         return 0.0;
     const double phase = std::fmod(double(elapsedMs()), 2.0 * kHalfPeriodMs) / kHalfPeriodMs;
     return phase <= 1.0 ? phase : 2.0 - phase;
@@ -184,13 +206,19 @@ double PulseGlow::eased() const {
 
 void PulseGlow::tick() {
     const qint64 now = elapsedMs();
-    const double dt = double(std::max<qint64>(0, now - m_lastTick));
-    m_lastTick = now;
-    // The glow trails the pulse: first-order smoothing with a 120 ms time constant.
-    const double t = eased();
-    const double k = 1.0 - std::exp(-dt / 120.0);
-    m_glowOpacity += (0.16 + 0.18 * t - m_glowOpacity) * k;
-    m_glowBlur += (14.0 + 10.0 * t - m_glowBlur) * k;
+    // After a long gap (a suspended machine) the glow has long caught up: only the last second counts.
+    qint64 at = std::max(m_lastTick, now - 1000);
+    // The glow trails the pulse: first-order smoothing with a 120 ms time constant, in fixed steps.
+    while (at < now) {
+        const qint64 next = std::min(now, at + kSmoothingStepMs);
+        const double t = easedAt(next);
+        const double k = 1.0 - std::exp(-double(next - at) / 120.0);
+        m_glowOpacity += (0.16 + 0.18 * t - m_glowOpacity) * k;
+        m_glowBlur += (14.0 + 10.0 * t - m_glowBlur) * k;
+        at = next;
+    }
+    m_lastTick = std::max(m_lastTick, now);
+    scheduleNext();
     emit changed();
 }
 

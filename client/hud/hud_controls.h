@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/one_shot_timer.h"
 
 #include <QEasingCurve>
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -101,20 +103,29 @@ class HoverScaleLight : public QObject {
 // Makes a ready button breathe: a value running 0 -> 1 in 950 ms and back, forever, eased in and out;
 // the button grows by up to 4 % and carries a white glow of 0.16 to 0.34 opacity and 14 to 24 pixels
 // of blur, which follows the value with 120 ms of smoothing.
+//
+// A breath is slow: over its 950 ms the button grows by about two pixels and the glow's faint edge
+// moves by ten, so it asks for a repaint every kFrameMs (12.5 a second), not at the screen's rate.
+// The smoothing is worked out in kSmoothingStepMs steps of the clock whatever that pace, so the look
+// at a given time is the same however often it was painted.
 class PulseGlow : public QObject {
     Q_OBJECT
   public:
     static constexpr int kHalfPeriodMs = 950;
-    static constexpr int kFrameMs = 16;
+    static constexpr int kFrameMs = 80;
+    static constexpr int kSmoothingStepMs = 16;
 
     explicit PulseGlow(QObject* parent = nullptr);
+    ~PulseGlow() override;
 
     // The time the pulse runs on; null returns to the steady clock. Not owned.
     void setClock(const platform::ElapsedClock* clock);
+    // The timer that paces its frames; null returns to the event loop's. Set while stopped.
+    void setTimer(std::unique_ptr<OneShotTimer> timer);
 
     // A pulse that is not on screen must not tick: its host stops it when hidden or removed.
     void setRunning(bool running);
-    bool isRunning() const { return m_timer.isActive(); }
+    bool isRunning() const { return m_running; }
 
     // The raw triangle value v and its eased form t.
     double value() const;
@@ -133,9 +144,12 @@ class PulseGlow : public QObject {
 
   private:
     void tick();
+    void scheduleNext();
+    double easedAt(qint64 ms) const;
     qint64 elapsedMs() const;
 
-    QTimer m_timer;
+    std::unique_ptr<OneShotTimer> m_timer;
+    bool m_running = false;
     platform::SteadyClock m_steadyClock;
     const platform::ElapsedClock* m_clock = &m_steadyClock;
     std::int64_t m_startNs = 0;

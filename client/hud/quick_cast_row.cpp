@@ -65,7 +65,7 @@ QuickCastRow::QuickCastRow(QWidget* parent) : QWidget(parent), m_pulse(new Pulse
     connect(m_pulse, &PulseGlow::changed, this, [this] {
         for (int i = 0; i < m_layout.buttons.size(); ++i)
             if (m_layout.buttons[i].kind == Kind::Ultimate)
-                update(paintReach(i).toAlignedRect());
+                update(pulseReach(i).toAlignedRect());
     });
     m_tooltipTimer.setSingleShot(true);
     connect(&m_tooltipTimer, &QTimer::timeout, this, [this] {
@@ -174,6 +174,16 @@ QRectF QuickCastRow::paintReach(int index) const {
     default:
         return CommandIconButton::reach(box);
     }
+}
+
+QRectF QuickCastRow::pulseReach(int index) const {
+    // A light at rest draws nothing beyond the button, and its last change repainted its own reach:
+    // the breath alone touches only the button grown by the pulse and its glow.
+    const HoverScaleLight* light = index >= 0 && index < m_lights.size() ? m_lights[index] : nullptr;
+    if (light && (light->amount() > 0 || light->isAnimating()))
+        return paintReach(index);
+    const QRectF box = buttonRect(index);
+    return box.isEmpty() ? QRectF() : PulseGlow::reach(box);
 }
 
 int QuickCastRow::buttonAt(const QPointF& pos) const {

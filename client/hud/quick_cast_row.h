@@ -44,8 +44,12 @@ class QuickCastRow : public QWidget {
     QString tooltipFor(int index) const;
     bool ultimateReady() const;
     bool isPulsing() const;
+    // The ultimate's pulse, so a test can put it on its own clock and timer.
+    PulseGlow* pulse() const { return m_pulse; }
     // Everything a button can paint (scaled, glowing, pulsing), in widget coordinates.
     QRectF paintReach(int index) const;
+    // What a breath of the ultimate's pulse repaints: its button and glow, and a lit hover light's reach.
+    QRectF pulseReach(int index) const;
     // The button a press went down on, while it lasts (-1 otherwise).
     int pressedButton() const;
     // Hover and press looks, for tests: the light's amount and the command button's scale.

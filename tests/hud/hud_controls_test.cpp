@@ -4,6 +4,7 @@
 #include "hud/hud_controls.h"
 #include "platform/clock.h"
 #include "support/manual_animation_driver.h"
+#include "support/manual_timers.h"
 
 #include <QSignalSpy>
 #include <QWidget>
@@ -92,20 +93,17 @@ class HudControlsTest : public QObject {
     }
 
     void pulseBreathesAndStops() {
-        ManualElapsedClock clock;
+        test::ManualTimers timers;
+        test::ManualTimersClock clock(timers);
         PulseGlow pulse;
         pulse.setClock(&clock);
+        pulse.setTimer(timers.factory()());
         QSignalSpy ticks(&pulse, &PulseGlow::changed);
         QVERIFY(!pulse.isRunning());
         QCOMPARE(pulse.scale(), 1.0);
         pulse.setRunning(true);
         QVERIFY(pulse.isRunning());
-        // 480 ms in frames: each step waits for the frame timer to tick on the moved clock.
-        for (int ms = 0; ms < 480; ms += PulseGlow::kFrameMs) {
-            clock.now += qint64(PulseGlow::kFrameMs) * 1'000'000;
-            const qsizetype before = ticks.size();
-            QTRY_VERIFY(ticks.size() > before);
-        }
+        timers.advance(480);
         // Halfway up after half the rise.
         QCOMPARE(pulse.value(), 480.0 / PulseGlow::kHalfPeriodMs);
         QVERIFY2(pulse.value() > 0.3 && pulse.value() < 0.8, qPrintable(QString::number(pulse.value())));
@@ -115,15 +113,73 @@ class HudControlsTest : public QObject {
         // The glow trails the pulse, so it is below where the pulse is.
         QVERIFY2(pulse.glowOpacity() > 0.16 && pulse.glowOpacity() < 0.16 + 0.18 * pulse.eased(),
                  qPrintable(QString::number(pulse.glowOpacity())));
-        QVERIFY(ticks.size() > 10);
+        QVERIFY(ticks.size() > 3);
         pulse.setRunning(false);
         QVERIFY(!pulse.isRunning());
-        // Stopped means its frame timer is off (isRunning() is that timer): nothing left can tick it.
+        // Stopped means its frame timer is off: nothing left can tick it.
+        QCOMPARE(timers.activeCount(), 0);
         const qsizetype after = ticks.size();
-        clock.now += 100'000'000;
+        timers.advance(1000);
         QCoreApplication::processEvents();
         QCOMPARE(ticks.size(), after);
         QCOMPARE(pulse.value(), 0.0);
+    }
+
+    // A breath of 1.9 s moves a few pixels: a dozen repaints a second follow it, evenly spaced.
+    void pulseAsksForAFewFramesASecond() {
+        test::ManualTimers timers;
+        test::ManualTimersClock clock(timers);
+        PulseGlow pulse;
+        pulse.setClock(&clock);
+        pulse.setTimer(timers.factory()());
+        pulse.setRunning(true);
+        QList<qint64> frames;
+        connect(&pulse, &PulseGlow::changed, this, [&] { frames << timers.now(); });
+        timers.advance(1000);
+        // Far fewer than the screen's 60: at most 20 a second, and still enough to breathe smoothly.
+        QVERIFY2(frames.size() >= 10 && frames.size() <= 20, qPrintable(QString::number(frames.size())));
+        for (qsizetype i = 1; i < frames.size(); ++i)
+            QCOMPARE(frames[i] - frames[i - 1], qint64(PulseGlow::kFrameMs));
+        // Exactly one timer, always re-armed while it runs.
+        QCOMPARE(timers.activeCount(), 1);
+        pulse.setRunning(false);
+        QCOMPARE(timers.activeCount(), 0);
+    }
+
+    // The look at a given time is the one a frame every 16 ms gave: the glow's smoothing does not
+    // depend on how often the pulse is painted, nor on a frame that comes late (values taken from
+    // that pace).
+    void pulseLookAtChosenTimes_data() {
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<double>("blur");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("rising") << 480 << 0.22064047499118639 << 17.368915277288131 << 1.0203629772218765;
+        QTest::newRow("top, a late frame") << 944 << 0.32894407535979825 << 23.385781964433235 << 1.039996957729308;
+        QTest::newRow("falling") << 1440 << 0.27636784426163064 << 20.464880236757256 << 1.0189116823452897;
+        QTest::newRow("second breath") << 2400 << 0.22646741388863759 << 17.692634104924309 << 1.0218118193059926;
+    }
+    void pulseLookAtChosenTimes() {
+        QFETCH(int, ms);
+        QFETCH(double, opacity);
+        QFETCH(double, blur);
+        QFETCH(double, scale);
+        test::ManualTimers timers;
+        ManualElapsedClock clock;
+        PulseGlow pulse;
+        pulse.setClock(&clock);
+        pulse.setTimer(timers.factory()());
+        pulse.setRunning(true);
+        const std::int64_t origin = clock.now;
+        // Frames on their pace; the last one wakes up late, at the chosen time.
+        const int frames = ms / PulseGlow::kFrameMs;
+        for (int k = 1; k <= frames; ++k) {
+            clock.now = origin + std::int64_t(k == frames ? ms : k * PulseGlow::kFrameMs) * 1'000'000;
+            timers.advance(PulseGlow::kFrameMs);
+        }
+        QVERIFY2(qAbs(pulse.glowOpacity() - opacity) < 1e-9, qPrintable(QString::number(pulse.glowOpacity())));
+        QVERIFY2(qAbs(pulse.glowBlur() - blur) < 1e-9, qPrintable(QString::number(pulse.glowBlur())));
+        QVERIFY2(qAbs(pulse.scale() - scale) < 1e-9, qPrintable(QString::number(pulse.scale())));
     }
 
     void commandButtonActsOnReleaseOnly() {

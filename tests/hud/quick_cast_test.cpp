@@ -2,6 +2,7 @@
 // and drawn offscreen (cooldown shade, queued hourglass, the ultimate's two states).
 #include "hud/quick_cast_model.h"
 #include "hud/quick_cast_row.h"
+#include "support/manual_timers.h"
 #include "support/test_env.h"
 
 #include <QPaintEvent>
@@ -233,7 +234,9 @@ class QuickCastTest : public QObject {
     }
 
     void ultimatePulsesOnlyWhenReadyAndShown() {
+        test::ManualTimers timers;
         QuickCastRow row;
+        row.pulse()->setTimer(timers.factory()());
         row.resize(1000, 70);
         row.setState({{}, {}, 99, 1.0});
         row.show();
@@ -241,11 +244,21 @@ class QuickCastTest : public QObject {
         const int ultimate = indexOfKind(row, QuickCastSlot::Kind::Ultimate);
         QCOMPARE(row.tooltipFor(ultimate), QStringLiteral("Ultimate (Charging)"));
         QVERIFY(!row.isPulsing());
+        // Nothing animates, so no timer runs.
+        QCOMPARE(timers.activeCount(), 0);
         row.setState({{}, {}, 150, 1.0});
         QCOMPARE(row.tooltipFor(ultimate), QStringLiteral("Ultimate (Ready)"));
         QVERIFY(row.isPulsing());
+        QCOMPARE(timers.activeCount(), 1);
         row.hide();
         QVERIFY(!row.isPulsing());
+        QCOMPARE(timers.activeCount(), 0);
+        row.show();
+        QCOMPARE(timers.activeCount(), 1);
+        // Spent: the pulse and its timer stop.
+        row.setState({{}, {}, 0, 1.0});
+        QVERIFY(!row.isPulsing());
+        QCOMPARE(timers.activeCount(), 0);
     }
 
     // A status update between press and release re-sorts or changes the row: the release casts the
@@ -378,6 +391,49 @@ class QuickCastTest : public QObject {
         const QRect reach = row.paintReach(indexOfKind(row, QuickCastSlot::Kind::Ultimate)).toAlignedRect();
         QVERIFY(reach.contains(recorder.painted.boundingRect()));
         QVERIFY(!recorder.painted.intersects(row.buttonRect(indexOfKind(row, QuickCastSlot::Kind::Look)).toRect()));
+    }
+
+    // Over a second of the pulse's own clock the row repaints a dozen times, each time the ultimate's
+    // button and glow only.
+    void pulseRepaintsItsGlowAFewTimesASecond() {
+        test::ManualTimers timers;
+        test::ManualTimersClock clock(timers);
+        QuickCastRow row;
+        row.pulse()->setClock(&clock);
+        row.pulse()->setTimer(timers.factory()());
+        row.resize(1000, 90);
+        row.setState({{}, {}, 100, 1.0});
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QCoreApplication::processEvents();
+        struct Recorder : QObject {
+            QList<QRect> paints;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint)
+                    paints << static_cast<QPaintEvent*>(e)->rect();
+                return false;
+            }
+        } recorder;
+        row.installEventFilter(&recorder);
+        // Millisecond by millisecond, each repaint asked for is delivered before the clock moves on.
+        for (int ms = 0; ms < 1000; ++ms) {
+            timers.advance(1);
+            QCoreApplication::processEvents();
+        }
+        row.removeEventFilter(&recorder);
+        // Far fewer than the screen's 60 a second.
+        QVERIFY2(recorder.paints.size() >= 10 && recorder.paints.size() <= 20,
+                 qPrintable(QString::number(recorder.paints.size())));
+        // The button grown by the pulse and its widest glow; the hover light is at rest.
+        const int ultimate = indexOfKind(row, QuickCastSlot::Kind::Ultimate);
+        const QRect reach = PulseGlow::reach(row.buttonRect(ultimate)).toAlignedRect();
+        QVERIFY(reach.width() < row.paintReach(ultimate).width());
+        for (const QRect& r : recorder.paints)
+            QVERIFY2(reach.contains(r), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+        // Under the pointer the button is lit: a breath then repaints the light's reach as well.
+        QTest::mouseMove(&row, row.buttonRect(ultimate).center().toPoint());
+        QTRY_COMPARE(row.hoverAmount(ultimate), 1.0);
+        QCOMPARE(row.pulseReach(ultimate), row.paintReach(ultimate));
     }
 
     void narrowRowScrolls() {

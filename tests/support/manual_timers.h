@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/one_shot_timer.h"
 
 #include <QList>
@@ -56,6 +57,9 @@ class ManualTimers {
         m_now = target;
     }
 
+    // The hand-moved time, in milliseconds from the start.
+    qint64 now() const { return m_now; }
+
     int activeCount() const {
         return static_cast<int>(
             std::count_if(m_timers.begin(), m_timers.end(), [](Timer* t) { return t->isActive(); }));
@@ -65,6 +69,18 @@ class ManualTimers {
     qint64 m_now = 0;
     int m_starts = 0;
     QList<Timer*> m_timers;
+};
+
+// The same hand-moved time as a monotonic clock, for code that reads a clock when its timers fire.
+class ManualTimersClock final : public platform::ElapsedClock {
+  public:
+    explicit ManualTimersClock(const ManualTimers& timers, std::int64_t originMs = 5000)
+        : m_timers(timers), m_originMs(originMs) {}
+    std::int64_t nowNs() const override { return (m_originMs + m_timers.now()) * 1'000'000; }
+
+  private:
+    const ManualTimers& m_timers;
+    std::int64_t m_originMs;
 };
 
 } // namespace quenlor::test
