@@ -3,6 +3,7 @@
 // hand-in tap), the pets panel and the player banner with the group row; names too long for their
 // boxes wrap and end in an ellipsis inside them.
 #include "hud/game_hud.h"
+#include "hud/hud_bounds.h"
 #include "hud/hud_paint.h"
 #include "hud/pets_panel.h"
 #include "hud/quest_log.h"
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <algorithm>
+#include <boost/json/array.hpp>
 #include <boost/json/parse.hpp>
 
 using namespace quenlor;
@@ -572,6 +574,59 @@ class HudDisplaysTest : public QObject {
                                      pets->nameBoxRect(1).adjusted(2, 0, -2, 0)};
         QCOMPARE(brightOutside(petShot, petBoxes[0], petBoxes), 0);
         QVERIFY(brightPixels(petShot, petBoxes[0]) > 40);
+    }
+
+    // 10,000 creatures, each new, the first with names far past the text cap: the strip holds the
+    // capped number of cards, only those ask for portraits, and the long names end in an ellipsis
+    // inside their boxes.
+    void aFloodOfTargetsDrawsTheCappedNumber() {
+        GameHud hud;
+        TargetsStrip* strip = hud.targetsStrip();
+        QStringList asked;
+        strip->setAssetResolver([&asked](const QString& path) -> std::optional<QString> {
+            asked << path;
+            return std::nullopt;
+        });
+        boost::json::object stats;
+        boost::json::array targets;
+        for (int i = 0; i < 10000; ++i) {
+            boost::json::object t;
+            const QString name = i < 3 ? QStringLiteral("Gnash%1 ").arg(i) + QString(100000, u'g') + u'G'
+                                       : QStringLiteral("Rat %1").arg(i);
+            t["name"] = name.toStdString();
+            t["icon"] = QStringLiteral("beast%1x").arg(i).toStdString();
+            t["hp"] = 5;
+            t["max_hp"] = 10;
+            t["level"] = 4;
+            targets.push_back(t);
+        }
+        stats["targets"] = targets;
+        Host host(strip, QSize(460, 205));
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        hud.refresh(&stats, 1.0);
+
+        QCOMPARE(strip->cards().size(), kMaxTargets);
+        QVERIFY(asked.join(u' ').contains(QStringLiteral("beast%1x").arg(kMaxTargets - 1)));
+        QVERIFY(!asked.join(u' ').contains(QStringLiteral("beast%1x").arg(kMaxTargets)));
+        for (const TargetCardModel& card : strip->cards())
+            QVERIFY(card.label.size() <= HudBounds::kMaxTextChars + 4);
+        QCOMPARE(strip->cards().first().name.size(), HudBounds::kMaxTextChars);
+        QVERIFY(strip->cards().first().name.endsWith(QChar(0x2026)));
+
+        const QImage shot = render(strip);
+        QVERIFY(test::keepSnapshot(shot, QStringLiteral("targets_flood_capped_names.png")));
+        QList<QRectF> nameBoxes;
+        for (int i = 0; i < 4; ++i)
+            nameBoxes << strip->nameBoxRect(i).adjusted(3, 0, -3, 0);
+        // An unfocused card's band: the focused one is taller and reaches the neighbours' frames.
+        QCOMPARE(brightOutside(shot, nameBoxes[1], nameBoxes), 0);
+        QVERIFY(brightPixels(shot, nameBoxes[0]) > 40);
+        QVERIFY(brightPixels(shot, nameBoxes[1]) > 40);
+
+        // The next report with the same flood asks for no portrait again.
+        asked.clear();
+        hud.refresh(&stats, 1.0);
+        QVERIFY(asked.isEmpty());
     }
 
     void displaysFollowTheUiScale_data() {
