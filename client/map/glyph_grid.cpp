@@ -67,7 +67,8 @@ qsizetype sequenceLength(const QString& row, qsizetype i) {
 }
 
 QRgb applyParameters(QRgb color, QStringView parameters) {
-    for (QStringView piece : parameters.split(QLatin1Char(';'))) {
+    // Tokenized in place: a map has a sequence every few glyphs, and each row is read at every drawing.
+    for (QStringView piece : parameters.tokenize(QLatin1Char(';'))) {
         bool ok = false;
         const int code = piece.toInt(&ok);
         if (ok)

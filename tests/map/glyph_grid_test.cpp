@@ -58,13 +58,17 @@ struct KnownMap {
             {"90", [](QRgb) { return MapColors::kGrey; }},
         };
         QString text;
+        text.reserve(3 * width);
         GlyphRow glyphs;
         glyphs.reserve(width);
         QRgb color = MapColors::kWhite;
         for (int c = 0; c < width; ++c) {
             if (c % 5 == 0) {
                 const Code& code = codes[(r + c / 5) % std::size(codes)];
-                text += E + u'[' + QLatin1String(code.text) + u'm';
+                text += E;
+                text += u'[';
+                text += QLatin1String(code.text);
+                text += u'm';
                 color = code.apply(color);
             }
             if (c == playerColumn) {
