@@ -629,6 +629,54 @@ class HudDisplaysTest : public QObject {
         QVERIFY(asked.isEmpty());
     }
 
+    // A report flooded with group members and pets, every name, title and objective far past the text
+    // cap: the banner, the group row and the panel under the minimap draw the capped lists, each text
+    // cut with an ellipsis.
+    void floodedPanelsDrawCappedTexts() {
+        GameHud hud;
+        boost::json::object stats = parsed(QString::fromLatin1(kFight));
+        const std::string lengthy(100000, 'n');
+        boost::json::array members, pets;
+        for (int i = 0; i < 10000; ++i) {
+            // The first few far past the cap, the rest short: the flood is in the count.
+            const std::string tail = i < 3 ? " " + lengthy : std::string();
+            members.push_back({{"name", "Kin" + std::to_string(i) + tail}, {"hp", 5}, {"max_hp", 10}});
+            pets.push_back({{"name", "Rex" + std::to_string(i) + tail}, {"hp", 5}, {"max_hp", 10}});
+        }
+        stats["group_members"] = members;
+        stats["pets"] = pets;
+        stats["name"] = "Aria " + lengthy;
+        stats["class"] = lengthy;
+        stats["objective"] = "Slay 1/4 wolves " + lengthy;
+        stats["active_quests"] = boost::json::array{{{"title", "Rats " + lengthy}, {"objective", lengthy}}};
+
+        StoryHeader* header = hud.storyHeader();
+        QWidget window;
+        showInWindow(header, window);
+        UnderMinimapPanel* panel = hud.underMinimap();
+        Host under(panel, QSize(260, 520));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&under.window));
+        hud.refresh(&stats, 1.0);
+
+        QCOMPARE(header->group().size(), kMaxGroupMembers);
+        QCOMPARE(header->banner().name.size(), HudBounds::kMaxTextChars);
+        QCOMPARE(hud.petsPanel()->pets().size(), kMaxPets);
+        QVERIFY(hud.petsPanel()->pets().first().name.endsWith(QChar(0x2026)));
+        QCOMPARE(hud.questLog()->quests().first().title.size(), HudBounds::kMaxTextChars);
+        QVERIFY(hud.questLog()->objective().objective.size() <= HudBounds::kMaxTextChars);
+
+        QImage shot(window.size(), QImage::Format_ARGB32);
+        shot.fill(QColor(0x18, 0x1C, 0x26));
+        window.render(&shot);
+        QVERIFY(test::keepSnapshot(shot, QStringLiteral("player_banner_flooded.png")));
+        QVERIFY(brightPixels(shot, header->textColumnRect().translated(8, 8)) > 100);
+        const QImage underShot = render(panel);
+        QVERIFY(test::keepSnapshot(underShot, QStringLiteral("under_minimap_flooded.png")));
+        const QRectF petName = hud.petsPanel()->nameBoxRect(0).translated(hud.petsPanel()->pos());
+        QVERIFY(brightPixels(underShot, petName) > 20);
+    }
+
     void displaysFollowTheUiScale_data() {
         QTest::addColumn<double>("scale");
         QTest::newRow("0.75") << 0.75;
