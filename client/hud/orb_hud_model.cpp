@@ -26,8 +26,8 @@ QStringList effectNames(const boost::json::object* stats) {
             continue;
         // A name past the cap matches no icon either; only its tooltip would show it.
         const auto& s = e.get_string();
-        out << HudBounds::capped(QString::fromUtf8(s.data(), qsizetype(std::min<std::size_t>(
-                                                                  s.size(), 4 * HudBounds::kMaxTextChars))));
+        out << HudBounds::capped(QString::fromUtf8(
+            s.data(), qsizetype(std::min<std::size_t>(s.size(), 4 * HudBounds::kMaxTextChars))));
     }
     if (texts > kMaxEffects)
         HudBounds::logListCut(u"effects", texts, kMaxEffects);

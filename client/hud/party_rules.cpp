@@ -105,9 +105,9 @@ PlayerBannerModel PlayerBannerModel::fromSnapshot(const boost::json::object* sta
     m.name = shownText(firstPresent(stats, {"name", "player_name", "character_name"}));
     if (m.name.isEmpty())
         return m;
-    const QString race =
-        shownText(firstPresent(stats, {"race", "player_race", "playerRace", "character_race", "characterRace"}))
-            .toLower();
+    const QString race = shownText(firstPresent(stats, {"race", "player_race", "playerRace", "character_race",
+                                                        "characterRace"}))
+                             .toLower();
     const QString sex = textOf(firstPresent(stats, {"sex", "gender", "player_sex", "playerSex",
                                                     "character_sex", "characterSex"}))
                             .trimmed()

@@ -134,7 +134,8 @@ QList<QuestBarModel> readActiveQuests(const boost::json::object* stats) {
         QuestBarModel q;
         q.number = int(out.size()) + 1;
         q.title = HudBounds::capped(textOf(firstPresent(record, {"title", "name"})));
-        const QString size = HudBounds::capped(textOf(firstPresent(record, {"size_label", "size"})).trimmed());
+        const QString size =
+            HudBounds::capped(textOf(firstPresent(record, {"size_label", "size"})).trimmed());
         q.size = size.isEmpty() ? size : titleCase(size);
         q.objectiveLine = HudBounds::capped(
             textOf(firstPresent(record, {"objective", "objective_text", "objective_line", "objectiveLine",

@@ -112,10 +112,11 @@ constexpr qsizetype kMaxRowChars = 16 * kMaxGlyphGridColumns;
 QString colorSequence(QRgb color) {
     const QRgb opaque = color | 0xFF000000;
     int code = 0;
-    for (const auto& [hue, c] : {std::pair{MapColors::kGrey, 90}, std::pair{MapColors::kRedAccent, 91},
-                                 std::pair{MapColors::kGreenAccent, 92}, std::pair{MapColors::kYellowAccent, 93},
-                                 std::pair{MapColors::kBlueAccent, 94}, std::pair{MapColors::kPurpleAccent, 95},
-                                 std::pair{MapColors::kCyanAccent, 96}})
+    for (const auto& [hue, c] :
+         {std::pair{MapColors::kGrey, 90}, std::pair{MapColors::kRedAccent, 91},
+          std::pair{MapColors::kGreenAccent, 92}, std::pair{MapColors::kYellowAccent, 93},
+          std::pair{MapColors::kBlueAccent, 94}, std::pair{MapColors::kPurpleAccent, 95},
+          std::pair{MapColors::kCyanAccent, 96}})
         if (opaque == hue)
             code = c;
     QString sequence = QChar(kEsc) + QStringLiteral("[") + QString::number(code);
@@ -198,10 +199,9 @@ QStringList boundMapRows(const QStringList& rows) {
         return rows;
 
     const auto player = at ? at : red;
-    const qsizetype firstRow =
-        player ? std::clamp(player->first - kMaxGlyphGridRows / 2, qsizetype(0),
-                            std::max(qsizetype(0), rows.size() - kMaxGlyphGridRows))
-               : 0;
+    const qsizetype firstRow = player ? std::clamp(player->first - kMaxGlyphGridRows / 2, qsizetype(0),
+                                                   std::max(qsizetype(0), rows.size() - kMaxGlyphGridRows))
+                                      : 0;
     const qsizetype firstColumn = player ? std::clamp(player->second - kMaxGlyphGridColumns / 2, qsizetype(0),
                                                       std::max(qsizetype(0), widest - kMaxGlyphGridColumns))
                                          : 0;

@@ -308,7 +308,8 @@ class OrbHudTest : public QObject {
         boost::json::array effects;
         effects.push_back("burning");
         for (qsizetype i = 1; i < kMaxEffects + 1; ++i)
-            effects.push_back(boost::json::string(std::to_string(i) + std::string(3 * HudBounds::kMaxTextChars, 'e')));
+            effects.push_back(
+                boost::json::string(std::to_string(i) + std::string(3 * HudBounds::kMaxTextChars, 'e')));
         stats["effects"] = effects;
         const QStringList names = effectNames(&stats);
         QCOMPARE(names.size(), kMaxEffects);
@@ -317,7 +318,8 @@ class OrbHudTest : public QObject {
         QVERIFY(names.last().startsWith(QString::number(kMaxEffects - 1)));
         QVERIFY(names.last().endsWith(QChar(0x2026)));
         QCOMPARE(activeEffects(&stats).size(), kMaxEffects);
-        QCOMPARE(log.startingWith(QStringLiteral("[HUD] %1 effects received").arg(kMaxEffects + 1)).size(), 1);
+        QCOMPARE(log.startingWith(QStringLiteral("[HUD] %1 effects received").arg(kMaxEffects + 1)).size(),
+                 1);
     }
 
     void smallBandsStayInside() {

@@ -320,7 +320,8 @@ class TargetRulesTest : public QObject {
             QVERIFY(cards[i].name.endsWith(QChar(0x2026)));
             QVERIFY(cards[i].label.size() <= HudBounds::kMaxTextChars);
         }
-        QCOMPARE(log.startingWith(QStringLiteral("[HUD] %1 targets received").arg(kMaxTargets + 1)).size(), 1);
+        QCOMPARE(log.startingWith(QStringLiteral("[HUD] %1 targets received").arg(kMaxTargets + 1)).size(),
+                 1);
         // The same list with the next report is not logged again.
         targetCardModels(&snapshot);
         QCOMPARE(log.startingWith(QStringLiteral("[HUD]")).size(), 1);

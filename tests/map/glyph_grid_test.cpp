@@ -167,7 +167,8 @@ class GlyphGridTest : public QObject {
         QCOMPARE(player, (MapCell{int(kMaxGlyphGridRows / 2), 2}));
         QCOMPARE(grid.at(player.row).at(player.column).ch, QLatin1Char('@'));
         QCOMPARE(mapDistanceGrid(grid, player.row, player.column, false).size(), kMaxGlyphGridRows);
-        QCOMPARE(log.startingWith(QStringLiteral("[MAP] Map of 10001 rows and 100000 columns cut")).size(), 1);
+        QCOMPARE(log.startingWith(QStringLiteral("[MAP] Map of 10001 rows and 100000 columns cut")).size(),
+                 1);
 
         // The same map again (every status update carries it) is not logged again.
         log.clear();
@@ -196,8 +197,8 @@ class GlyphGridTest : public QObject {
         QTest::addColumn<int>("firstColumn");
         const int rows = kKnownRows;
         const int widest = kKnownWidest;
-        QTest::newRow("player inside") << 276 << 286 << 276 - int(kMaxGlyphGridRows / 2)
-                                       << 286 - int(kMaxGlyphGridColumns / 2);
+        QTest::newRow("player inside")
+            << 276 << 286 << 276 - int(kMaxGlyphGridRows / 2) << 286 - int(kMaxGlyphGridColumns / 2);
         QTest::newRow("player near the bottom right")
             << rows - 2 << widest - 3 << rows - int(kMaxGlyphGridRows) << widest - int(kMaxGlyphGridColumns);
     }
@@ -229,14 +230,16 @@ class GlyphGridTest : public QObject {
 
     void rowsWithinTheBoundAreKept() {
         // As wide and as tall as the bound, with colour codes: nothing is rewritten.
-        QStringList rows(int(kMaxGlyphGridRows), E + "[31m" + QString(kMaxGlyphGridColumns, QLatin1Char('x')));
+        QStringList rows(int(kMaxGlyphGridRows),
+                         E + "[31m" + QString(kMaxGlyphGridColumns, QLatin1Char('x')));
         rows[0] = QStringLiteral("  ");
         test::DebugLogCapture log;
         QCOMPARE(boundMapRows(rows), rows);
         QVERIFY(log.lines().isEmpty());
         // Few glyphs but a row of a million spaces is rewritten: the grid's work is bounded by its
         // text too.
-        const QStringList spaced{QStringLiteral("x") + QString(1000000, QLatin1Char(' ')) + QStringLiteral("@")};
+        const QStringList spaced{QStringLiteral("x") + QString(1000000, QLatin1Char(' ')) +
+                                 QStringLiteral("@")};
         const QStringList cut = boundMapRows(spaced);
         QCOMPARE(cut.size(), qsizetype(1));
         QVERIFY(cut.front().size() < 16);

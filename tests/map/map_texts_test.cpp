@@ -104,7 +104,8 @@ class MapTextsTest : public QObject {
         QVERIFY(MapTexts::capped(lengthy).endsWith(QChar(0x2026)));
         QCOMPARE(MapTexts::capped(QStringLiteral("Dark Woods")), QStringLiteral("Dark Woods"));
         // A surrogate pair is never split.
-        const QString pairs = QString(MapTexts::kMaxTextChars - 2, u'a') + QString::fromUtf8("ðºðº");
+        const QString pairs =
+            QString(MapTexts::kMaxTextChars - 2, u'a') + QString::fromUtf8("ðºðº");
         QVERIFY(!MapTexts::capped(pairs).chopped(1).back().isHighSurrogate());
 
         boost::json::object s;

@@ -388,7 +388,9 @@ class TileRulesTest : public QObject {
     void aMapBeyondTheGridBoundDrawsAroundThePlayer() {
         QStringList rows{QString(100000, QLatin1Char('X'))};
         for (int r = 1; r <= 10000; ++r)
-            rows << (r == 7000 ? QStringLiteral("#xx@x#S") : r == 6999 ? QStringLiteral("#xxPxx#") : QStringLiteral("#xxxxx#"));
+            rows << (r == 7000   ? QStringLiteral("#xx@x#S")
+                     : r == 6999 ? QStringLiteral("#xxPxx#")
+                                 : QStringLiteral("#xxxxx#"));
         // Outdoor flags as many as the map's cells: only those a grid can have are read.
         boost::json::array outdoor;
         for (int r = 0; r < 2000; ++r)
