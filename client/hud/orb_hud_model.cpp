@@ -1,5 +1,6 @@
 #include "hud/orb_hud_model.h"
 
+#include "hud/hud_bounds.h"
 #include "hud/status_readers.h"
 
 #include <algorithm>
@@ -19,9 +20,17 @@ QStringList effectNames(const boost::json::object* stats) {
     const auto* effects = stats ? stats->if_contains("effects") : nullptr;
     if (!effects || !effects->is_array())
         return out;
-    for (const auto& e : effects->get_array())
-        if (e.is_string())
-            out << QString::fromUtf8(e.get_string().data(), qsizetype(e.get_string().size()));
+    qsizetype texts = 0;
+    for (const auto& e : effects->get_array()) {
+        if (!e.is_string() || ++texts > kMaxEffects)
+            continue;
+        // A name past the cap matches no icon either; only its tooltip would show it.
+        const auto& s = e.get_string();
+        out << HudBounds::capped(QString::fromUtf8(
+            s.data(), qsizetype(std::min<std::size_t>(s.size(), 4 * HudBounds::kMaxTextChars))));
+    }
+    if (texts > kMaxEffects)
+        HudBounds::logListCut(u"effects", texts, kMaxEffects);
     return out;
 }
 

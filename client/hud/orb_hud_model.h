@@ -53,7 +53,10 @@ QString potionTooltip(const QString& label, const PotionGauge::Bottle& bottle);
 
 // The six negative effects of the row, in their order.
 const QStringList& negativeEffectNames();
-// The snapshot's "effects" entries as received (not a list: none).
+// The most effects read from a report; a real player carries a few dozen.
+inline constexpr qsizetype kMaxEffects = 256;
+// The snapshot's "effects" entries as received (not a list: none): the first kMaxEffects texts, each
+// capped (HudBounds).
 QStringList effectNames(const boost::json::object* stats);
 // The snapshot's "effects" entries, lower-cased (not a list: none).
 QStringList activeEffects(const boost::json::object* stats);

@@ -1,5 +1,6 @@
 #include "hud/party_rules.h"
 
+#include "hud/hud_bounds.h"
 #include "hud/portraits.h"
 #include "hud/status_readers.h"
 #include "platform/json_text.h"
@@ -36,16 +37,32 @@ int numberOrParsed(const boost::json::value* v) {
 }
 
 // The object records of a list, each read into a model; `read` gives nullopt for a record it skips.
-// Anything that is not a list reads as no records, an element that is not an object is skipped.
-template <typename Model, typename Read> QList<Model> readRecords(const boost::json::value* list, Read read) {
+// Anything that is not a list reads as no records, an element that is not an object is skipped. At
+// most `limit` models are read; the records past them are only counted for the log.
+template <typename Model, typename Read>
+QList<Model> readRecords(const boost::json::value* list, qsizetype limit, QStringView what, Read read) {
     QList<Model> out;
     if (!list || !list->is_array())
         return out;
-    for (const boost::json::value& entry : list->get_array())
-        if (entry.is_object())
-            if (std::optional<Model> m = read(entry.get_object()))
-                out.append(std::move(*m));
+    qsizetype past = 0;
+    for (const boost::json::value& entry : list->get_array()) {
+        if (!entry.is_object())
+            continue;
+        if (out.size() == limit) {
+            ++past;
+            continue;
+        }
+        if (std::optional<Model> m = read(entry.get_object()))
+            out.append(std::move(*m));
+    }
+    if (past > 0)
+        HudBounds::logListCut(what, limit + past, limit);
     return out;
+}
+
+// A server text the banner or a card draws: trimmed and capped.
+QString shownText(const boost::json::value* v) {
+    return HudBounds::capped(textOf(v).trimmed());
 }
 
 double fraction(int hp, int maxHp) {
@@ -85,13 +102,12 @@ QString petIconKeyFromName(const QString& name) {
 
 PlayerBannerModel PlayerBannerModel::fromSnapshot(const boost::json::object* stats) {
     PlayerBannerModel m;
-    m.name = textOf(firstPresent(stats, {"name", "player_name", "character_name"})).trimmed();
+    m.name = shownText(firstPresent(stats, {"name", "player_name", "character_name"}));
     if (m.name.isEmpty())
         return m;
-    const QString race =
-        textOf(firstPresent(stats, {"race", "player_race", "playerRace", "character_race", "characterRace"}))
-            .trimmed()
-            .toLower();
+    const QString race = shownText(firstPresent(stats, {"race", "player_race", "playerRace", "character_race",
+                                                        "characterRace"}))
+                             .toLower();
     const QString sex = textOf(firstPresent(stats, {"sex", "gender", "player_sex", "playerSex",
                                                     "character_sex", "characterSex"}))
                             .trimmed()
@@ -101,7 +117,7 @@ PlayerBannerModel PlayerBannerModel::fromSnapshot(const boost::json::object* sta
                      (sex.startsWith(u'f') ? QStringLiteral("female") : QStringLiteral("male")) +
                      QStringLiteral(".png");
     const int level = safeIntFrom(firstPresent(stats, {"level", "player_level", "character_level", "lvl"}));
-    const QString cls = textOf(firstPresent(stats, {"class", "player_class", "character_class"})).trimmed();
+    const QString cls = shownText(firstPresent(stats, {"class", "player_class", "character_class"}));
     QStringList parts;
     if (level > 0)
         parts << QStringLiteral("LEVEL ") + QString::number(level);
@@ -123,13 +139,13 @@ QStringList GroupMemberModel::portraitCandidates() const {
 
 QList<GroupMemberModel> readGroupMembers(const boost::json::object* stats) {
     return readRecords<GroupMemberModel>(
-        firstPresent(stats, {"group_members", "group", "party"}),
+        firstPresent(stats, {"group_members", "group", "party"}), kMaxGroupMembers, u"group members",
         [](const boost::json::object& record) -> std::optional<GroupMemberModel> {
             GroupMemberModel m;
-            m.name = textOf(json::field(record, "name")).trimmed();
+            m.name = shownText(json::field(record, "name"));
             if (m.name.isEmpty())
                 return std::nullopt;
-            m.race = normalizeRace(textOf(json::field(record, "race")));
+            m.race = normalizeRace(HudBounds::capped(textOf(json::field(record, "race"))));
             m.sex = normalizeSex(textOf(firstPresent(&record, {"sex", "gender"})));
             m.hp = numberOrParsed(json::field(record, "hp"));
             m.maxHp = numberOrParsed(json::field(record, "max_hp"));
@@ -143,15 +159,19 @@ double PetModel::healthFraction() const {
 
 QList<PetModel> readPets(const boost::json::object* stats) {
     return readRecords<PetModel>(
-        stats ? json::field(*stats, "pets") : nullptr,
+        stats ? json::field(*stats, "pets") : nullptr, kMaxPets, u"pets",
         [](const boost::json::object& record) -> std::optional<PetModel> {
             PetModel m;
-            m.name = stripAnsiCodes(textOf(json::field(record, "name")));
+            m.name = HudBounds::capped(stripAnsiCodes(textOf(json::field(record, "name"))));
             m.hp = truncated(json::field(record, "hp")).value_or(0);
             m.maxHp = truncated(json::field(record, "max_hp")).value_or(std::max(m.hp, 1));
-            const QString hintKey = portraits::safeEntityIconKeyFromAny(
-                firstPresent(&record, {"icon", "icon_key", "pet_key", "type", "template", "species"}),
-                QString());
+            // The hint names a picture file: a long one names none, and is not carried into paths.
+            const boost::json::value* hint =
+                firstPresent(&record, {"icon", "icon_key", "pet_key", "type", "template", "species"});
+            std::optional<QString> hintText;
+            if (hint && hint->is_string())
+                hintText = HudBounds::capped(json::toQString(hint->get_string()));
+            const QString hintKey = portraits::safeEntityIconKeyFromAny(hintText, QString());
             if (!hintKey.isEmpty())
                 m.portraitCandidates << kPetFolder + hintKey + QStringLiteral(".png");
             m.portraitCandidates << kPetFolder + petIconKeyFromName(m.name) + QStringLiteral(".png");

@@ -21,7 +21,7 @@ QString petIconKeyFromName(const QString& name);
 
 // The banner at the top left: portrait, name and the "LEVEL 12  ELF  RANGER" subtitle.
 struct PlayerBannerModel {
-    QString name;     // as sent, trimmed; empty hides the banner and the group row
+    QString name;     // as sent, trimmed, capped; empty hides the banner and the group row
     QString portrait; // "assets/ui/player/<race>_<sex>.png", or empty when race or sex is unknown
     QString subtitle;
     bool shown() const { return !name.isEmpty(); }
@@ -41,12 +41,17 @@ struct GroupMemberModel {
     QStringList portraitCandidates() const;
     friend bool operator==(const GroupMemberModel&, const GroupMemberModel&) = default;
 };
-// "group_members", else "group", else "party": the records with a name (not a list: none).
+// The most group members and pets read; a real group or pack is a few.
+inline constexpr qsizetype kMaxGroupMembers = 64;
+inline constexpr qsizetype kMaxPets = 64;
+
+// "group_members", else "group", else "party": the records with a name (not a list: none), the first
+// kMaxGroupMembers of them.
 QList<GroupMemberModel> readGroupMembers(const boost::json::object* stats);
 
 // One card of the pets panel.
 struct PetModel {
-    QString name; // ANSI codes removed
+    QString name; // ANSI codes removed, capped
     int hp = 0;
     int maxHp = 1;
     QStringList portraitCandidates; // the icon hint's key, then the name's key, under assets/ui/pets/
@@ -56,7 +61,7 @@ struct PetModel {
     }
     friend bool operator==(const PetModel&, const PetModel&) = default;
 };
-// The snapshot's "pets" records; empty when the panel is not shown.
+// The snapshot's "pets" records, the first kMaxPets of them; empty when the panel is not shown.
 QList<PetModel> readPets(const boost::json::object* stats);
 
 } // namespace quenlor

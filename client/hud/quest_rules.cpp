@@ -1,5 +1,6 @@
 #include "hud/quest_rules.h"
 
+#include "hud/hud_bounds.h"
 #include "hud/status_readers.h"
 #include "platform/json_text.h"
 #include "session/objective_text.h"
@@ -62,9 +63,10 @@ MiniObjectiveModel MiniObjectiveModel::fromSnapshot(const boost::json::object* s
         return m;
     }
     const int level = safeIntFrom(firstPresent(*stats, {"instance_map_level", "map_level"}));
-    const QString theme = textOf(firstPresent(*stats, {"theme", "map_theme"})).trimmed();
+    const QString theme = HudBounds::capped(textOf(firstPresent(*stats, {"theme", "map_theme"})).trimmed());
     const QString type = areaType(*stats);
-    const QString raw = textOf(json::field(*stats, "objective")).trimmed();
+    // Capped before cleaning: the cleaning's patterns then see a bounded text.
+    const QString raw = HudBounds::capped(textOf(json::field(*stats, "objective")).trimmed());
     if (raw.isEmpty())
         return m;
     const QString label = theme.isEmpty() ? QString() : themeLabel(theme);
@@ -131,14 +133,15 @@ QList<QuestBarModel> readActiveQuests(const boost::json::object* stats) {
         const boost::json::object& record = entry.get_object();
         QuestBarModel q;
         q.number = int(out.size()) + 1;
-        q.title = textOf(firstPresent(record, {"title", "name"}));
-        const QString size = textOf(firstPresent(record, {"size_label", "size"})).trimmed();
+        q.title = HudBounds::capped(textOf(firstPresent(record, {"title", "name"})));
+        const QString size =
+            HudBounds::capped(textOf(firstPresent(record, {"size_label", "size"})).trimmed());
         q.size = size.isEmpty() ? size : titleCase(size);
-        q.objectiveLine =
+        q.objectiveLine = HudBounds::capped(
             textOf(firstPresent(record, {"objective", "objective_text", "objective_line", "objectiveLine",
                                          "objective_description", "objectiveDescription", "task", "goal",
                                          "description", "desc"}))
-                .trimmed();
+                .trimmed());
         q.progress = safeIntFrom(json::field(record, "progress"));
         q.target = safeIntFrom(json::field(record, "target"));
         q.finished = isTrue(json::field(record, "complete")) || isTrue(json::field(record, "ready"));

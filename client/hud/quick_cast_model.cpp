@@ -1,5 +1,6 @@
 #include "hud/quick_cast_model.h"
 
+#include "hud/hud_bounds.h"
 #include "session/ability.h"
 
 #include <QRegularExpression>
@@ -89,10 +90,10 @@ QString abilityDisplayName(const boost::json::object& ability) {
         if (text.trimmed().toLower().startsWith(QLatin1String("cast "))) {
             const QString rest = text.trimmed().mid(5).trimmed();
             if (!rest.isEmpty())
-                return rest;
+                return HudBounds::capped(rest);
         }
     }
-    return abilityName(ability);
+    return HudBounds::capped(abilityName(ability));
 }
 
 double abilityCooldownFraction(const boost::json::object& ability) {

@@ -20,7 +20,7 @@ QString legacyIconKeyFromAbilityName(const QString& name);
 // "fire-BALL  strike" -> "Fire-Ball Strike".
 QString titleCaseAbilityName(const QString& name);
 
-// The name a button shows: what follows "cast " in the command, else the ability's name.
+// The name a button shows: what follows "cast " in the command, else the ability's name; capped.
 QString abilityDisplayName(const boost::json::object& ability);
 // Remaining cooldown / cooldown, clamped to [0, 1]; 0 without a cooldown.
 double abilityCooldownFraction(const boost::json::object& ability);

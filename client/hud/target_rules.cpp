@@ -1,6 +1,7 @@
 #include "hud/target_rules.h"
 
 #include "hud/effect_icons.h"
+#include "hud/hud_bounds.h"
 #include "hud/portraits.h"
 #include "platform/json_text.h"
 #include "session/ansi_strip.h"
@@ -101,9 +102,15 @@ QList<boost::json::object> readTargets(const boost::json::object* stats) {
     const boost::json::value* list = stats ? json::field(*stats, "targets") : nullptr;
     if (!list || !list->is_array())
         return out;
-    for (const boost::json::value& entry : list->get_array())
-        if (entry.is_object())
+    qsizetype records = 0;
+    for (const boost::json::value& entry : list->get_array()) {
+        if (!entry.is_object())
+            continue;
+        if (++records <= kMaxTargets)
             out.append(entry.get_object());
+    }
+    if (records > kMaxTargets)
+        HudBounds::logListCut(u"targets", records, kMaxTargets);
     return out;
 }
 
@@ -153,7 +160,7 @@ double TargetCardModel::healthFraction() const {
 
 TargetCardModel TargetCardModel::fromTarget(const boost::json::object& target, bool inGroup, bool bossMap) {
     TargetCardModel m;
-    m.name = stripAnsiCodes(textOf(json::field(target, "name")));
+    m.name = HudBounds::capped(stripAnsiCodes(textOf(json::field(target, "name"))));
     m.level = readNpcLevelFromTargetMap(target);
     m.label = m.level >= 1 ? m.name + QStringLiteral(" (") + QString::number(m.level) + u')' : m.name;
     m.hp = truncated(json::field(target, "hp")).value_or(0);
@@ -164,7 +171,7 @@ TargetCardModel TargetCardModel::fromTarget(const boost::json::object& target, b
         firstPresent(target, {"icon", "icon_key", "monster", "type", "template"});
     std::optional<QString> hintText;
     if (hint && hint->is_string())
-        hintText = json::toQString(hint->get_string());
+        hintText = HudBounds::capped(json::toQString(hint->get_string()));
     m.portraitCandidates = portraits::creaturePortraitCandidates(portraitName, bossMap, hintText);
     m.rarity = rarityTierFromTargetMap(target);
     m.effects = TargetEffects::fromTarget(target);

@@ -25,7 +25,11 @@ RarityTier rarityTierFromTargetMap(const boost::json::object& target);
 // nested "stats", "meta" or "data" record; 0 when neither gives a level above 0.
 int readNpcLevelFromTargetMap(const boost::json::object& target);
 
-// The snapshot's "targets": its key-value records in the server's order (null snapshot: none).
+// The most target cards the strip holds; a real fight has a handful of creatures.
+inline constexpr qsizetype kMaxTargets = 64;
+
+// The snapshot's "targets": its key-value records in the server's order (null snapshot: none), the
+// first kMaxTargets of them.
 QList<boost::json::object> readTargets(const boost::json::object* stats);
 
 // The effect icons a target card shows: the seven priority afflictions first, then every other effect
@@ -44,7 +48,7 @@ QString targetEffectIconAsset(const QString& name);
 
 // Everything one target card shows, read from one record of the list.
 struct TargetCardModel {
-    QString name;  // ANSI codes removed; focus and the click use it
+    QString name;  // ANSI codes removed, capped (HudBounds); focus and the click use it
     QString label; // the name, with " (level)" when the level is 1 or more
     int level = 0;
     int hp = 0;

@@ -1,5 +1,13 @@
 #include "map/glyph_grid.h"
 
+#include "platform/debug_log.h"
+
+#include <QMutex>
+#include <QSet>
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 namespace quenlor {
 
 namespace {
@@ -59,7 +67,8 @@ qsizetype sequenceLength(const QString& row, qsizetype i) {
 }
 
 QRgb applyParameters(QRgb color, QStringView parameters) {
-    for (QStringView piece : parameters.split(QLatin1Char(';'))) {
+    // Tokenized in place: a map has a sequence every few glyphs, and each row is read at every drawing.
+    for (QStringView piece : parameters.tokenize(QLatin1Char(';'))) {
         bool ok = false;
         const int code = piece.toInt(&ok);
         if (ok)
@@ -68,9 +77,8 @@ QRgb applyParameters(QRgb color, QStringView parameters) {
     return color;
 }
 
-GlyphRow parseRow(const QString& row) {
-    GlyphRow glyphs;
-    glyphs.reserve(row.size());
+// Calls glyph(ch, colour) for every glyph of a row, left to right, as parseRow makes them.
+template <typename Glyph> void forEachGlyph(const QString& row, Glyph glyph) {
     QRgb color = MapColors::kWhite;
     for (qsizetype i = 0; i < row.size();) {
         if (const qsizetype len = sequenceLength(row, i)) {
@@ -79,15 +87,136 @@ GlyphRow parseRow(const QString& row) {
             continue;
         }
         if (row[i] != QLatin1Char(' '))
-            glyphs.append(MapGlyph{row[i], color});
+            glyph(row[i], color);
         ++i;
     }
+}
+
+GlyphRow parseRow(const QString& row) {
+    GlyphRow glyphs;
+    glyphs.reserve(row.size());
+    forEachGlyph(row, [&glyphs](QChar ch, QRgb color) { glyphs.append(MapGlyph{ch, color}); });
     return glyphs;
+}
+
+bool isBlankRow(const QString& row) {
+    return std::all_of(row.begin(), row.end(), [](QChar c) { return c.isSpace(); });
+}
+
+// A row this long in text is written anew even with few glyphs: spaces and codes cost as much to scan
+// as glyphs. A rewritten row needs at most eight characters a glyph.
+constexpr qsizetype kMaxRowChars = 16 * kMaxGlyphGridColumns;
+
+// The sequence that sets `color` from any colour: every colour a row can reach is one of the table's
+// hues, possibly dimmed.
+QString colorSequence(QRgb color) {
+    const QRgb opaque = color | 0xFF000000;
+    int code = 0;
+    for (const auto& [hue, c] :
+         {std::pair{MapColors::kGrey, 90}, std::pair{MapColors::kRedAccent, 91},
+          std::pair{MapColors::kGreenAccent, 92}, std::pair{MapColors::kYellowAccent, 93},
+          std::pair{MapColors::kBlueAccent, 94}, std::pair{MapColors::kPurpleAccent, 95},
+          std::pair{MapColors::kCyanAccent, 96}})
+        if (opaque == hue)
+            code = c;
+    QString sequence = QChar(kEsc) + QStringLiteral("[") + QString::number(code);
+    if (qAlpha(color) != 255)
+        sequence += QStringLiteral(";2");
+    return sequence + QLatin1Char('m');
+}
+
+// The glyphs of columns [first, first + count) of a row, as a row that parses to exactly them. It starts
+// with a colour sequence, so a row with no glyph in the window is not blank (it stays a row of padding).
+QString rewrittenRow(const QString& row, qsizetype first, qsizetype count) {
+    QString out;
+    std::optional<QRgb> written;
+    qsizetype column = 0;
+    forEachGlyph(row, [&](QChar ch, QRgb color) {
+        const qsizetype at = column++;
+        if (at < first || at >= first + count)
+            return;
+        if (written != color) {
+            out += colorSequence(color);
+            written = color;
+        }
+        out += ch;
+        // A space after a stray escape keeps it from starting a sequence with the glyphs after it; the
+        // space itself is dropped when parsed.
+        if (ch.unicode() == kEsc)
+            out += QLatin1Char(' ');
+    });
+    if (!written)
+        out = colorSequence(MapColors::kWhite);
+    return out;
+}
+
+void logCutOnce(qsizetype rows, qsizetype columns, qsizetype firstRow, qsizetype firstColumn) {
+    // One line per size of cut map: a map that repeats with every status update is logged once.
+    static QMutex mutex;
+    static QSet<QPair<qsizetype, qsizetype>> logged;
+    {
+        const QMutexLocker lock(&mutex);
+        if (logged.contains({rows, columns}))
+            return;
+        // The set stays small however many sizes come: it only remembers the recent ones.
+        if (logged.size() >= 64)
+            logged.clear();
+        logged.insert({rows, columns});
+    }
+    debugLog(QStringLiteral("[MAP] Map of %1 rows and %2 columns cut to %3 x %4 from row %5, column %6")
+                 .arg(rows)
+                 .arg(columns)
+                 .arg(kMaxGlyphGridRows)
+                 .arg(kMaxGlyphGridColumns)
+                 .arg(firstRow)
+                 .arg(firstColumn));
 }
 
 } // namespace
 
-GlyphGrid parseAnsiMapToGlyphGrid(const QStringList& rows) {
+QStringList boundMapRows(const QStringList& rows) {
+    bool beyond = rows.size() > kMaxGlyphGridRows;
+    qsizetype widest = 0;
+    std::optional<std::pair<qsizetype, qsizetype>> at, red;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QString& row = rows.at(r);
+        // Blank rows are dropped before parsing: they neither widen the grid nor hold the player.
+        if (isBlankRow(row))
+            continue;
+        qsizetype column = 0;
+        forEachGlyph(row, [&](QChar ch, QRgb color) {
+            if (!at && ch == QLatin1Char('@'))
+                at = std::pair{r, column};
+            if (!red && color == MapColors::kRedAccent)
+                red = std::pair{r, column};
+            ++column;
+        });
+        widest = std::max(widest, column);
+        beyond = beyond || row.size() > kMaxRowChars;
+    }
+    beyond = beyond || widest > kMaxGlyphGridColumns;
+    if (!beyond)
+        return rows;
+
+    const auto player = at ? at : red;
+    const qsizetype firstRow = player ? std::clamp(player->first - kMaxGlyphGridRows / 2, qsizetype(0),
+                                                   std::max(qsizetype(0), rows.size() - kMaxGlyphGridRows))
+                                      : 0;
+    const qsizetype firstColumn = player ? std::clamp(player->second - kMaxGlyphGridColumns / 2, qsizetype(0),
+                                                      std::max(qsizetype(0), widest - kMaxGlyphGridColumns))
+                                         : 0;
+    logCutOnce(rows.size(), widest, firstRow, firstColumn);
+    QStringList kept;
+    const qsizetype end = std::min(rows.size(), firstRow + kMaxGlyphGridRows);
+    kept.reserve(end - firstRow);
+    for (qsizetype r = firstRow; r < end; ++r)
+        kept.append(isBlankRow(rows.at(r)) ? QString()
+                                           : rewrittenRow(rows.at(r), firstColumn, kMaxGlyphGridColumns));
+    return kept;
+}
+
+GlyphGrid parseAnsiMapToGlyphGrid(const QStringList& unbounded) {
+    const QStringList rows = boundMapRows(unbounded);
     GlyphGrid grid;
     grid.reserve(rows.size());
     qsizetype width = 0;

@@ -1,5 +1,6 @@
 #include "map/map_capture.h"
 
+#include "map/glyph_grid.h"
 #include "platform/json_text.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ std::optional<MapExtract> extract(const boost::json::object* stats, int width) {
         auto lines = textList(map->get_array());
         if (!lines)
             return std::nullopt;
-        result.lines = std::move(*lines);
+        result.lines = boundMapRows(*lines);
         result.mapType = snapshotMapType(*stats);
         return result;
     }
@@ -88,7 +89,7 @@ std::optional<MapExtract> extract(const boost::json::object* stats, int width) {
             auto texts = textList(lines->get_array());
             if (!texts)
                 return std::nullopt;
-            result.lines = std::move(*texts);
+            result.lines = boundMapRows(*texts);
             result.mapType = objectType;
             return result;
         }

@@ -14,8 +14,9 @@ struct MapExtract {
 };
 
 // The map of the snapshot, cut to a 15-column window around the player when it comes as a grid with a
-// player position. nullopt when the map is malformed (a "type" that is not text, list elements that are
-// not texts, a grid row shorter than the window). No snapshot gives an empty map.
+// player position; a map given as rows is kept within the glyph grid's bound (boundMapRows). nullopt when the
+// map is malformed (a "type" that is not text, list elements that are not texts, a grid row shorter than the
+// window). No snapshot gives an empty map.
 std::optional<MapExtract> extractAsciiMap(const boost::json::object* stats);
 
 // The same with a 25-column window, for the map overlay.

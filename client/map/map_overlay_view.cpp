@@ -1,5 +1,6 @@
 #include "map/map_overlay_view.h"
 
+#include "map/map_texts.h"
 #include "map/tile_map_view.h"
 
 #include <QEnterEvent>
@@ -67,7 +68,9 @@ MapOverlayView::MapOverlayView(QWidget* parent)
 }
 
 void MapOverlayView::setContent(const TileMapInputs& inputs, const boost::json::object* stats,
-                                const QString& caption) {
+                                const QString& text) {
+    // The caption is wrapped at every layout: a long one is cut first.
+    const QString caption = MapTexts::capped(text);
     m_tileMap->setMap(inputs, stats);
     const bool hasContent = m_tileMap->scene().has_value();
     // Every rebuild of the screen hands the map over; the card repaints only when it changes (the

@@ -45,7 +45,7 @@ QString themeText(const boost::json::object& stats) {
     const auto* v = stats.if_contains("theme");
     if (!v || !v->is_string())
         return QString();
-    const QString theme = json::toQString(v->get_string()).trimmed();
+    const QString theme = capped(json::toQString(v->get_string()).trimmed());
     if (theme.compare(QLatin1String("tower"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Tower Refuge");
     static const QRegularExpression separators(QStringLiteral("[_\\s]+"));
@@ -56,6 +56,16 @@ QString themeText(const boost::json::object& stats) {
 }
 
 } // namespace
+
+QString capped(const QString& text) {
+    if (text.size() <= kMaxTextChars)
+        return text;
+    QString cut = text.left(kMaxTextChars - 1);
+    // Never leave half of a surrogate pair before the ellipsis.
+    if (cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut + QChar(0x2026);
+}
 
 QString cleanObjectiveText(const QString& text) {
     return quenlor::cleanObjectiveText(text);
@@ -85,7 +95,7 @@ QString mapObjectiveLabel(const boost::json::object* stats) {
     const auto* v = stats->if_contains("objective");
     if (!v || !v->is_string())
         return QString();
-    const QString objective = trimmedEnd(json::toQString(v->get_string()));
+    const QString objective = capped(trimmedEnd(json::toQString(v->get_string())));
     if (objective.isEmpty())
         return QString();
     const QString cleaned = cleanObjectiveText(objective);

@@ -1,5 +1,6 @@
 #include "map/minimap_card.h"
 
+#include "map/map_texts.h"
 #include "map/minimap_view.h"
 
 #include <QFontMetricsF>
@@ -13,7 +14,9 @@ MinimapCard::MinimapCard(QWidget* parent) : QWidget(parent), m_minimap(new Minim
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void MinimapCard::setAreaLabel(const std::optional<QString>& label) {
+void MinimapCard::setAreaLabel(const std::optional<QString>& text) {
+    // The label is elided to the card's width at every paint: a long one is cut first.
+    const std::optional<QString> label = text ? std::optional(MapTexts::capped(*text)) : std::nullopt;
     if (m_label == label)
         return;
     m_label = label;

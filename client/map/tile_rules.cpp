@@ -149,16 +149,21 @@ TileMapContext::TileMapContext(const boost::json::object* stats, const std::opti
     if (const auto* death = s.if_contains("map_death"))
         m_deathKey = markerKey(*death);
 
+    // Only the cells a grid can have are read: the grid never grows past its bound.
     if (const auto* cells = s.if_contains("map_outdoor"); cells && cells->is_array()) {
         for (const auto& row : cells->get_array()) {
+            if (m_cellOutdoor.size() == kMaxGlyphGridRows)
+                break;
             if (!row.is_array()) {
                 m_cellOutdoor.append(std::nullopt);
                 continue;
             }
+            const auto& values = row.get_array();
+            const qsizetype count = std::min(qsizetype(values.size()), kMaxGlyphGridColumns);
             QList<bool> flags;
-            flags.reserve(qsizetype(row.get_array().size()));
-            for (const auto& cell : row.get_array())
-                flags.append(cell.is_bool() && cell.get_bool());
+            flags.reserve(count);
+            for (qsizetype c = 0; c < count; ++c)
+                flags.append(values[std::size_t(c)].is_bool() && values[std::size_t(c)].get_bool());
             m_cellOutdoor.append(std::move(flags));
         }
     }

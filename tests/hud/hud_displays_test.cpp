@@ -3,6 +3,7 @@
 // hand-in tap), the pets panel and the player banner with the group row; names too long for their
 // boxes wrap and end in an ellipsis inside them.
 #include "hud/game_hud.h"
+#include "hud/hud_bounds.h"
 #include "hud/hud_paint.h"
 #include "hud/pets_panel.h"
 #include "hud/quest_log.h"
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <algorithm>
+#include <boost/json/array.hpp>
 #include <boost/json/parse.hpp>
 
 using namespace quenlor;
@@ -572,6 +574,107 @@ class HudDisplaysTest : public QObject {
                                      pets->nameBoxRect(1).adjusted(2, 0, -2, 0)};
         QCOMPARE(brightOutside(petShot, petBoxes[0], petBoxes), 0);
         QVERIFY(brightPixels(petShot, petBoxes[0]) > 40);
+    }
+
+    // 10,000 creatures, each new, the first with names far past the text cap: the strip holds the
+    // capped number of cards, only those ask for portraits, and the long names end in an ellipsis
+    // inside their boxes.
+    void aFloodOfTargetsDrawsTheCappedNumber() {
+        GameHud hud;
+        TargetsStrip* strip = hud.targetsStrip();
+        QStringList asked;
+        strip->setAssetResolver([&asked](const QString& path) -> std::optional<QString> {
+            asked << path;
+            return std::nullopt;
+        });
+        boost::json::object stats;
+        boost::json::array targets;
+        for (int i = 0; i < 10000; ++i) {
+            boost::json::object t;
+            const QString name = i < 3 ? QStringLiteral("Gnash%1 ").arg(i) + QString(100000, u'g') + u'G'
+                                       : QStringLiteral("Rat %1").arg(i);
+            t["name"] = name.toStdString();
+            t["icon"] = QStringLiteral("beast%1x").arg(i).toStdString();
+            t["hp"] = 5;
+            t["max_hp"] = 10;
+            t["level"] = 4;
+            targets.push_back(t);
+        }
+        stats["targets"] = targets;
+        Host host(strip, QSize(460, 205));
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        hud.refresh(&stats, 1.0);
+
+        QCOMPARE(strip->cards().size(), kMaxTargets);
+        QVERIFY(asked.join(u' ').contains(QStringLiteral("beast%1x").arg(kMaxTargets - 1)));
+        QVERIFY(!asked.join(u' ').contains(QStringLiteral("beast%1x").arg(kMaxTargets)));
+        for (const TargetCardModel& card : strip->cards())
+            QVERIFY(card.label.size() <= HudBounds::kMaxTextChars + 4);
+        QCOMPARE(strip->cards().first().name.size(), HudBounds::kMaxTextChars);
+        QVERIFY(strip->cards().first().name.endsWith(QChar(0x2026)));
+
+        const QImage shot = render(strip);
+        QVERIFY(test::keepSnapshot(shot, QStringLiteral("targets_flood_capped_names.png")));
+        QList<QRectF> nameBoxes;
+        for (int i = 0; i < 4; ++i)
+            nameBoxes << strip->nameBoxRect(i).adjusted(3, 0, -3, 0);
+        // An unfocused card's band: the focused one is taller and reaches the neighbours' frames.
+        QCOMPARE(brightOutside(shot, nameBoxes[1], nameBoxes), 0);
+        QVERIFY(brightPixels(shot, nameBoxes[0]) > 40);
+        QVERIFY(brightPixels(shot, nameBoxes[1]) > 40);
+
+        // The next report with the same flood asks for no portrait again.
+        asked.clear();
+        hud.refresh(&stats, 1.0);
+        QVERIFY(asked.isEmpty());
+    }
+
+    // A report flooded with group members and pets, every name, title and objective far past the text
+    // cap: the banner, the group row and the panel under the minimap draw the capped lists, each text
+    // cut with an ellipsis.
+    void floodedPanelsDrawCappedTexts() {
+        GameHud hud;
+        boost::json::object stats = parsed(QString::fromLatin1(kFight));
+        const std::string lengthy(100000, 'n');
+        boost::json::array members, pets;
+        for (int i = 0; i < 10000; ++i) {
+            // The first few far past the cap, the rest short: the flood is in the count.
+            const std::string tail = i < 3 ? " " + lengthy : std::string();
+            members.push_back({{"name", "Kin" + std::to_string(i) + tail}, {"hp", 5}, {"max_hp", 10}});
+            pets.push_back({{"name", "Rex" + std::to_string(i) + tail}, {"hp", 5}, {"max_hp", 10}});
+        }
+        stats["group_members"] = members;
+        stats["pets"] = pets;
+        stats["name"] = "Aria " + lengthy;
+        stats["class"] = lengthy;
+        stats["objective"] = "Slay 1/4 wolves " + lengthy;
+        stats["active_quests"] = boost::json::array{{{"title", "Rats " + lengthy}, {"objective", lengthy}}};
+
+        StoryHeader* header = hud.storyHeader();
+        QWidget window;
+        showInWindow(header, window);
+        UnderMinimapPanel* panel = hud.underMinimap();
+        Host under(panel, QSize(260, 520));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&under.window));
+        hud.refresh(&stats, 1.0);
+
+        QCOMPARE(header->group().size(), kMaxGroupMembers);
+        QCOMPARE(header->banner().name.size(), HudBounds::kMaxTextChars);
+        QCOMPARE(hud.petsPanel()->pets().size(), kMaxPets);
+        QVERIFY(hud.petsPanel()->pets().first().name.endsWith(QChar(0x2026)));
+        QCOMPARE(hud.questLog()->quests().first().title.size(), HudBounds::kMaxTextChars);
+        QVERIFY(hud.questLog()->objective().objective.size() <= HudBounds::kMaxTextChars);
+
+        QImage shot(window.size(), QImage::Format_ARGB32);
+        shot.fill(QColor(0x18, 0x1C, 0x26));
+        window.render(&shot);
+        QVERIFY(test::keepSnapshot(shot, QStringLiteral("player_banner_flooded.png")));
+        QVERIFY(brightPixels(shot, header->textColumnRect().translated(8, 8)) > 100);
+        const QImage underShot = render(panel);
+        QVERIFY(test::keepSnapshot(underShot, QStringLiteral("under_minimap_flooded.png")));
+        const QRectF petName = hud.petsPanel()->nameBoxRect(0).translated(hud.petsPanel()->pos());
+        QVERIFY(brightPixels(underShot, petName) > 20);
     }
 
     void displaysFollowTheUiScale_data() {

@@ -1,11 +1,14 @@
 // The bottom band and the experience strip: what the orbs, bottles, bars and effect icons read from
 // the status snapshot, and the band drawn offscreen and clicked like a player would.
 #include "hud/bottom_orb_hud.h"
+#include "hud/hud_bounds.h"
 #include "hud/orb_hud_model.h"
+#include "support/debug_log_capture.h"
 #include "support/test_env.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <boost/json/array.hpp>
 #include <boost/json/parse.hpp>
 
 using namespace quenlor;
@@ -296,6 +299,27 @@ class OrbHudTest : public QObject {
             QVERIFY(qAbs(r.width() - 30 * scale) < 1e-9);
             QVERIFY(qAbs(r.left() - (hud.healthOrbRect().right() + 10 * scale + i * 36 * scale)) < 1e-9);
         }
+    }
+
+    // A report past the cap keeps its first effects, each name cut with an ellipsis.
+    void effectsPastTheCapAreCut() {
+        test::DebugLogCapture log;
+        boost::json::object stats;
+        boost::json::array effects;
+        effects.push_back("burning");
+        for (qsizetype i = 1; i < kMaxEffects + 1; ++i)
+            effects.push_back(
+                boost::json::string(std::to_string(i) + std::string(3 * HudBounds::kMaxTextChars, 'e')));
+        stats["effects"] = effects;
+        const QStringList names = effectNames(&stats);
+        QCOMPARE(names.size(), kMaxEffects);
+        QCOMPARE(names.first(), QStringLiteral("burning"));
+        QCOMPARE(names.last().size(), HudBounds::kMaxTextChars);
+        QVERIFY(names.last().startsWith(QString::number(kMaxEffects - 1)));
+        QVERIFY(names.last().endsWith(QChar(0x2026)));
+        QCOMPARE(activeEffects(&stats).size(), kMaxEffects);
+        QCOMPARE(log.startingWith(QStringLiteral("[HUD] %1 effects received").arg(kMaxEffects + 1)).size(),
+                 1);
     }
 
     void smallBandsStayInside() {

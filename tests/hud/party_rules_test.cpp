@@ -1,8 +1,11 @@
 // Who the player is and who goes with them: the banner's portrait and subtitle, the group row's
 // members and the pets, read from the snapshot with their alias keys and name rules.
+#include "hud/hud_bounds.h"
 #include "hud/party_rules.h"
+#include "support/debug_log_capture.h"
 
 #include <QtTest>
+#include <boost/json/array.hpp>
 #include <boost/json/parse.hpp>
 
 using namespace quenlor;
@@ -11,6 +14,30 @@ namespace {
 
 boost::json::object parsed(const QString& json) {
     return boost::json::parse(json.toStdString()).as_object();
+}
+
+QString longName(qsizetype n) {
+    return QStringLiteral("Kin%1 ").arg(n) + QString(3 * HudBounds::kMaxTextChars, u'b');
+}
+
+// {"<key>": [n records {"name": longName(i), ...}], "name": <long player name>, "class": <long>}
+boost::json::object flooded(const char* key, qsizetype n) {
+    boost::json::object stats;
+    boost::json::array list;
+    for (qsizetype i = 0; i < n; ++i) {
+        boost::json::object member;
+        member["name"] = longName(i).toStdString();
+        member["race"] = std::string(3 * HudBounds::kMaxTextChars, 'e');
+        member["icon"] = std::string(3 * HudBounds::kMaxTextChars, 'w');
+        member["hp"] = 1;
+        list.push_back(member);
+    }
+    stats[key] = list;
+    stats["name"] = longName(-1).toStdString();
+    stats["race"] = "elf";
+    stats["sex"] = "female";
+    stats["class"] = std::string(3 * HudBounds::kMaxTextChars, 'c');
+    return stats;
 }
 
 } // namespace
@@ -207,6 +234,35 @@ class PartyRulesTest : public QObject {
             return;
         QCOMPARE(pets.first().healthText(), text);
         QCOMPARE(pets.first().portraitCandidates, candidates);
+    }
+
+    // Lists past their caps keep their first records; every name drawn is cut with an ellipsis.
+    void listsAndNamesPastTheirCaps() {
+        test::DebugLogCapture log;
+        const boost::json::object group = flooded("group_members", kMaxGroupMembers + 1);
+        const QList<GroupMemberModel> members = readGroupMembers(&group);
+        QCOMPARE(members.size(), kMaxGroupMembers);
+        for (qsizetype i = 0; i < members.size(); ++i) {
+            QVERIFY(members[i].name.startsWith(QStringLiteral("Kin%1 ").arg(i)));
+            QCOMPARE(members[i].name.size(), HudBounds::kMaxTextChars);
+            QVERIFY(members[i].name.endsWith(QChar(0x2026)));
+        }
+        const PlayerBannerModel banner = PlayerBannerModel::fromSnapshot(&group);
+        QCOMPARE(banner.name.size(), HudBounds::kMaxTextChars);
+        QVERIFY(banner.subtitle.size() <= 2 * HudBounds::kMaxTextChars);
+
+        const boost::json::object pack = flooded("pets", kMaxPets + 1);
+        const QList<PetModel> pets = readPets(&pack);
+        QCOMPARE(pets.size(), kMaxPets);
+        QVERIFY(pets.last().name.startsWith(QStringLiteral("Kin%1 ").arg(kMaxPets - 1)));
+        QCOMPARE(pets.last().name.size(), HudBounds::kMaxTextChars);
+        for (const QString& path : pets.last().portraitCandidates)
+            QVERIFY(path.size() < 2 * HudBounds::kMaxTextChars);
+
+        QCOMPARE(log.startingWith(QStringLiteral("[HUD] %1 group members received").arg(kMaxGroupMembers + 1))
+                     .size(),
+                 1);
+        QCOMPARE(log.startingWith(QStringLiteral("[HUD] %1 pets received").arg(kMaxPets + 1)).size(), 1);
     }
 
     void nothingBeforeTheFirstSnapshot() {

@@ -1,8 +1,10 @@
 // Under the minimap: the mini objective (cleaning, progress, heading, travel and memory sentences)
 // and the active quests (first three, bar fraction and text, the hand-in command).
+#include "hud/hud_bounds.h"
 #include "hud/quest_rules.h"
 
 #include <QtTest>
+#include <boost/json/array.hpp>
 #include <boost/json/parse.hpp>
 
 using namespace quenlor;
@@ -159,6 +161,32 @@ class QuestRulesTest : public QObject {
         // Only a finished quest can be handed in; the third shown sends 3.
         QVERIFY(quests[0].completeCommand().isEmpty());
         QCOMPARE(quests[2].completeCommand(), QStringLiteral("quest complete 3"));
+    }
+
+    // Titles, objectives and headings past the text cap are cut with an ellipsis before anything else
+    // reads them: an objective of an open bracket and 20,000 blanks never reaches the cleaning whole.
+    void textsPastTheCapAreCut() {
+        const std::string lengthy(3 * HudBounds::kMaxTextChars, 'q');
+        boost::json::object quest;
+        quest["title"] = lengthy;
+        quest["objective"] = lengthy;
+        quest["size"] = lengthy;
+        boost::json::object s;
+        s["active_quests"] = boost::json::array{quest};
+        s["objective"] = "Slay 1/4 (" + std::string(20000, ' ') + "x";
+        s["theme"] = lengthy;
+        s["map_level"] = 2;
+        const QList<QuestBarModel> quests = readActiveQuests(&s);
+        QCOMPARE(quests.size(), qsizetype(1));
+        for (const QString& text : {quests[0].title, quests[0].objectiveLine, quests[0].size}) {
+            QCOMPARE(text.size(), HudBounds::kMaxTextChars);
+            QVERIFY(text.endsWith(QChar(0x2026)));
+        }
+        const MiniObjectiveModel objective = MiniObjectiveModel::fromSnapshot(&s);
+        QVERIFY(objective.objective.startsWith(QStringLiteral("Slay 1/4 (")));
+        QVERIFY(objective.objective.size() <= HudBounds::kMaxTextChars);
+        QCOMPARE(objective.total, 4);
+        QVERIFY(objective.heading.size() <= HudBounds::kMaxTextChars + 8);
     }
 
     void noQuestList() {

@@ -1,11 +1,14 @@
 // The target card's reader rules: level, rarity, effect icons with the "+N" chip, health, portraits,
 // the placeholder, the strip's card scale, and the focus with its clearing after the frame.
 #include "hud/effect_icons.h"
+#include "hud/hud_bounds.h"
 #include "hud/target_focus.h"
 #include "hud/target_rules.h"
+#include "support/debug_log_capture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <boost/json/array.hpp>
 #include <boost/json/parse.hpp>
 
 using namespace quenlor;
@@ -21,6 +24,16 @@ boost::json::object stats(const QString& json) {
 }
 
 } // namespace
+
+// A target record whose name starts with its number and runs well past the text cap.
+boost::json::object longNamedTarget(qsizetype n) {
+    boost::json::object t;
+    const QString name = QStringLiteral("Rat%1 ").arg(n) + QString(3 * HudBounds::kMaxTextChars, u'a');
+    t["name"] = name.toStdString();
+    t["hp"] = 5;
+    t["max_hp"] = 10;
+    return t;
+}
 
 class TargetRulesTest : public QObject {
     Q_OBJECT
@@ -289,6 +302,29 @@ class TargetRulesTest : public QObject {
         QCOMPARE(lines.size(), 0);
         QCOMPARE(changed.size(), 0);
         QVERIFY(!focus.overrideName());
+    }
+
+    // A report past the cap keeps the first cards, in order, each name cut with an ellipsis.
+    void targetsPastTheCapAreCut() {
+        test::DebugLogCapture log;
+        boost::json::object snapshot;
+        boost::json::array list;
+        for (qsizetype i = 0; i < kMaxTargets + 1; ++i)
+            list.push_back(longNamedTarget(i));
+        snapshot["targets"] = list;
+        const QList<TargetCardModel> cards = targetCardModels(&snapshot);
+        QCOMPARE(cards.size(), kMaxTargets);
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            QVERIFY(cards[i].name.startsWith(QStringLiteral("Rat%1 ").arg(i)));
+            QCOMPARE(cards[i].name.size(), HudBounds::kMaxTextChars);
+            QVERIFY(cards[i].name.endsWith(QChar(0x2026)));
+            QVERIFY(cards[i].label.size() <= HudBounds::kMaxTextChars);
+        }
+        QCOMPARE(log.startingWith(QStringLiteral("[HUD] %1 targets received").arg(kMaxTargets + 1)).size(),
+                 1);
+        // The same list with the next report is not logged again.
+        targetCardModels(&snapshot);
+        QCOMPARE(log.startingWith(QStringLiteral("[HUD]")).size(), 1);
     }
 };
 

@@ -1,7 +1,9 @@
+#include "map/glyph_grid.h"
 #include "map/map_capture.h"
 #include "platform/json_text.h"
 
 #include <QtTest>
+#include <boost/json/array.hpp>
 
 using namespace quenlor;
 
@@ -152,6 +154,38 @@ class MapCaptureTest : public QObject {
         QVERIFY(below);
         QCOMPARE(below->first(), rows[5].left(15));
         QVERIFY(!centerViewportFromGrid(rows, 0, 0, 15));
+    }
+
+    // A list-form map of one 100,000-character row over 10,000 short rows, in every form that comes
+    // uncut: what is kept and shown stays within the grid's bound, the player's row in the middle.
+    void rowsBeyondTheGridBoundAreCutAroundThePlayer_data() {
+        QTest::addColumn<bool>("asObject");
+        QTest::newRow("list") << false;
+        QTest::newRow("object lines") << true;
+    }
+    void rowsBeyondTheGridBoundAreCutAroundThePlayer() {
+        QFETCH(bool, asObject);
+        boost::json::array rows;
+        rows.push_back(boost::json::string(std::string(100000, 'X')));
+        for (int r = 1; r <= 10000; ++r)
+            rows.push_back(r == 7000 ? "#x@x#" : "#xxx#");
+        boost::json::object stats;
+        if (asObject)
+            stats["map"] = boost::json::object{{"type", "openworld"}, {"lines", rows}};
+        else
+            stats["map"] = rows;
+
+        QStringList lines;
+        OptText type;
+        captureLastMap(&stats, lines, type);
+        QCOMPARE(lines.size(), kMaxGlyphGridRows);
+        for (const QString& line : lines)
+            QVERIFY(line.size() <= 8 * kMaxGlyphGridColumns);
+        QVERIFY(lines.at(kMaxGlyphGridRows / 2).endsWith(QStringLiteral("#x@x#")));
+        QCOMPARE(displayedMap(&stats, {}, std::nullopt).lines, lines);
+        const auto overlay = extractAsciiMapForOverlay(&stats);
+        QVERIFY(overlay);
+        QCOMPARE(overlay->lines, lines);
     }
 
     void captureKeepsTheLastGoodMap() {

@@ -97,6 +97,27 @@ class MapTextsTest : public QObject {
         QCOMPARE(MapTexts::mapOverlayCaption(&*s), caption);
     }
 
+    // Server texts past the cap are cut with an ellipsis before patterns or layout see them.
+    void textsPastTheCapAreCut() {
+        const QString lengthy(3 * MapTexts::kMaxTextChars, u'w');
+        QCOMPARE(MapTexts::capped(lengthy).size(), MapTexts::kMaxTextChars);
+        QVERIFY(MapTexts::capped(lengthy).endsWith(QChar(0x2026)));
+        QCOMPARE(MapTexts::capped(QStringLiteral("Dark Woods")), QStringLiteral("Dark Woods"));
+        // A surrogate pair is never split.
+        const QString pairs =
+            QString(MapTexts::kMaxTextChars - 2, u'a') + QString::fromUtf8("ðºðº");
+        QVERIFY(!MapTexts::capped(pairs).chopped(1).back().isHighSurrogate());
+
+        boost::json::object s;
+        s["theme"] = lengthy.toStdString();
+        s["map_level"] = 3;
+        s["objective"] = "Find (" + std::string(20000, ' ') + "x";
+        QVERIFY(MapTexts::mapLevelLabel(&s).size() <= MapTexts::kMaxTextChars + 8);
+        QVERIFY(MapTexts::mapObjectiveLabel(&s).startsWith(QStringLiteral("Objective: Find (")));
+        QVERIFY(MapTexts::mapObjectiveLabel(&s).size() <= MapTexts::kMaxTextChars + 11);
+        QVERIFY(MapTexts::mapOverlayCaption(&s).size() <= 3 * MapTexts::kMaxTextChars);
+    }
+
     void noSnapshot() {
         QCOMPARE(MapTexts::mapLevelLabel(nullptr), QString());
         QCOMPARE(MapTexts::mapObjectiveLabel(nullptr), QString());

@@ -4,7 +4,9 @@
 #include "downloadable_assets_service/downloadable_assets_service.h"
 #include "main_windows/game_root.h"
 #include "main_windows/mud_home_page.h"
+#include "map/glyph_grid.h"
 #include "map/map_overlay_view.h"
+#include "map/map_texts.h"
 #include "map/minimap_card.h"
 #include "map/minimap_view.h"
 #include "map/tile_map_painter.h"
@@ -261,6 +263,51 @@ class MapViewsTest : public QObject {
         QCOMPARE(tipAt(10, 17), QString());
         QTest::mouseClick(overlay.closeButton(), Qt::LeftButton);
         QCOMPARE(closed.count(), 1);
+    }
+
+    // The list-form map of one 100,000-glyph row over 10,000 short rows, with a label and a caption far
+    // past the text cap: the minimap and the overlay draw the player's surroundings of the cut map, the
+    // texts cut with an ellipsis.
+    void aMapBeyondTheBoundWithLongTexts() {
+        QStringList rows{QString(100000, QLatin1Char('X'))};
+        for (int r = 1; r <= 10000; ++r) {
+            QString row(31, QLatin1Char('#'));
+            if (r >= 6990 && r <= 7010)
+                row = QStringLiteral("#xxxxxxxxxxxxxxxxxxxxxxxxxxxxx#");
+            if (r == 7000)
+                row[15] = QLatin1Char('@');
+            if (r == 6999)
+                row[15] = QLatin1Char('S');
+            rows << row;
+        }
+        const boost::json::object s;
+        const QString lengthy = QStringLiteral("Sprawl ") + QString(100000, QLatin1Char('w'));
+        MinimapCard card;
+        card.resize(260, 280);
+        card.setAreaLabel(lengthy);
+        QCOMPARE(card.areaLabel()->size(), MapTexts::kMaxTextChars);
+        QVERIFY(card.areaLabel()->endsWith(QChar(0x2026)));
+        card.setMap(TileMapInputs::from(rows, QStringLiteral("openworld"), &s, 12, 1), &s);
+        const auto& mini = card.minimap()->scene();
+        QVERIFY(mini);
+        QCOMPARE(mini->grid.size(), kMaxGlyphGridRows);
+        QCOMPARE(mini->player, (MapCell{int(kMaxGlyphGridRows / 2), 15}));
+        QVERIFY(test::keepSnapshot(onBackdrop(card), QStringLiteral("minimap_cut_map.png")));
+
+        QWidget screen;
+        screen.resize(1100, 720);
+        MapOverlayView overlay(&screen);
+        overlay.setGeometry(screen.rect());
+        overlay.setContent(TileMapInputs::from(rows, QStringLiteral("openworld"), &s, 12, 1), &s, lengthy);
+        QCOMPARE(overlay.caption().size(), MapTexts::kMaxTextChars);
+        const auto& big = overlay.tileMap()->scene();
+        QVERIFY(big);
+        QCOMPARE(big->grid.size(), kMaxGlyphGridRows);
+        QCOMPARE(big->tileAt(7, 12).player, true);
+        QCOMPARE(big->tileAt(6, 12).name, QStringLiteral("Shop"));
+        // The caption wraps within the card, under the map.
+        QVERIFY(overlay.cardRect().height() < screen.height());
+        QVERIFY(test::keepSnapshot(onBackdrop(overlay), QStringLiteral("map_overlay_cut_map.png")));
     }
 
     void overlayRedrawsOnlyOnChange() {

@@ -2,6 +2,7 @@
 #include "platform/json_text.h"
 
 #include <QtTest>
+#include <boost/json/array.hpp>
 
 using namespace quenlor;
 
@@ -380,6 +381,36 @@ class TileRulesTest : public QObject {
         QVERIFY(scene);
         QCOMPARE(scene->window, window);
         QCOMPARE(scene->tiles.size(), window.rows * window.columns);
+    }
+
+    // A list-form map of one 100,000-glyph row over 10,000 short rows draws the window around the
+    // player of a grid within its bound, and the tiles around the player are the map's own.
+    void aMapBeyondTheGridBoundDrawsAroundThePlayer() {
+        QStringList rows{QString(100000, QLatin1Char('X'))};
+        for (int r = 1; r <= 10000; ++r)
+            rows << (r == 7000   ? QStringLiteral("#xx@x#S")
+                     : r == 6999 ? QStringLiteral("#xxPxx#")
+                                 : QStringLiteral("#xxxxx#"));
+        // Outdoor flags as many as the map's cells: only those a grid can have are read.
+        boost::json::array outdoor;
+        for (int r = 0; r < 2000; ++r)
+            outdoor.push_back(boost::json::array(2000, true));
+        boost::json::object s;
+        s["map_outdoor"] = outdoor;
+        for (const bool minimap : {false, true}) {
+            const auto scene = minimap ? buildMinimapScene(rows, QStringLiteral("camp"), &s)
+                                       : buildTileMapScene(rows, QStringLiteral("camp"), &s);
+            QVERIFY(scene);
+            QCOMPARE(scene->grid.size(), kMaxGlyphGridRows);
+            QCOMPARE(scene->grid.front().size(), qsizetype(7));
+            const MapCell player{int(kMaxGlyphGridRows / 2), 3};
+            QCOMPARE(scene->player, player);
+            QCOMPARE(tileOf(*scene, player.row, player.column).player, true);
+            QCOMPARE(tileOf(*scene, player.row - 1, player.column).name, QStringLiteral("Healing Pools"));
+            QCOMPARE(tileOf(*scene, player.row, 6).name, QStringLiteral("Shop"));
+            QCOMPARE(tileOf(*scene, player.row, 0).kind, TileKind::Wall);
+            QCOMPARE(tileOf(*scene, player.row, 1).picture, kTiles + QStringLiteral("outside_room.png"));
+        }
     }
 
     void noMap() {
