@@ -73,6 +73,16 @@ QString loadAverage() {
                              : QStringLiteral("unknown");
 }
 
+// The time the process's main thread (its interface thread) has spent waiting for a processor, in
+// ns; negative when unknown.
+std::int64_t runQueueWaitNs(pid_t pid) {
+    QFile f(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = f.readAll().trimmed().split(' ');
+    return fields.size() >= 2 ? fields.at(1).toLongLong() : -1;
+}
+
 long long statusKb(pid_t pid, const char* key) {
     QFile f(QStringLiteral("/proc/%1/status").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
@@ -113,6 +123,7 @@ struct Row {
     bool ended = false; // the client ended on its own
     double sentinelMs = -1;
     double busyMs = 0;
+    double waitingMs = -1; // of busyMs, the time the interface thread waited for a processor
     long long peakKb = -1;
     double sentMb = 0;
     double seconds = 0;
@@ -280,8 +291,12 @@ Row Bench::run(const HostileInput& input, int id, int timeoutSeconds) {
     const QString sentinel = QStringLiteral("hostileprobe%1").arg(id);
     const int timeoutMs = timeoutSeconds * 1000;
     long long rssKb = 0;
+    // (steady ms, run-queue wait ns) of the interface thread, to tell a busy client from a busy machine.
+    QList<std::pair<std::int64_t, std::int64_t>> waits;
     const auto watch = [&] {
         heartbeat.read();
+        if (const std::int64_t w = runQueueWaitNs(pid); w >= 0)
+            waits.append({nowNs() / 1'000'000, w});
         row.peakKb = std::max(row.peakKb, statusKb(pid, "VmHWM:"));
         rssKb = statusKb(pid, "VmRSS:");
         if (rssKb > kMemoryGuardKb) {
@@ -349,6 +364,20 @@ Row Bench::run(const HostileInput& input, int id, int timeoutSeconds) {
     }
     heartbeat.read();
     row.busyMs = heartbeat.longestBusyMs(nowNs() / 1'000'000);
+    if (heartbeat.longestFromMs() >= 0 && !waits.isEmpty()) {
+        // The samples around the period that held the longest stretch.
+        std::pair<std::int64_t, std::int64_t> before = waits.first();
+        std::pair<std::int64_t, std::int64_t> after = waits.last();
+        for (const auto& w : waits) {
+            if (w.first <= heartbeat.longestFromMs())
+                before = w;
+            if (w.first >= heartbeat.longestToMs()) {
+                after = w;
+                break;
+            }
+        }
+        row.waitingMs = std::min(row.busyMs, double(after.second - before.second) / 1e6);
+    }
     if (client.state() == QProcess::Running)
         row.peakKb = std::max(row.peakKb, statusKb(pid, "VmHWM:"));
     row.sentMb = double(m_server->progress().bytes) / (1024.0 * 1024.0);
@@ -375,6 +404,8 @@ void printRow(const Row& r, int timeoutSeconds) {
         // A client ended mid-input was busy at least that long.
         stall = QStringLiteral("longest stall %1%2 ms")
                     .arg(r.ended || r.memoryGuard ? QStringLiteral(">= ") : QString(), fixed(r.busyMs, 0));
+        if (r.waitingMs >= 0)
+            stall += QStringLiteral(" (%1 ms of it waiting for a processor)").arg(fixed(r.waitingMs, 0));
         stallMet = r.busyMs <= kStallTargetMs && !r.ended && !r.memoryGuard;
     }
     const double peakMb = double(r.peakKb) / 1024.0;
@@ -385,7 +416,7 @@ void printRow(const Row& r, int timeoutSeconds) {
     QString sentinel = r.sentinel ? QStringLiteral("command through in %1 ms").arg(fixed(r.sentinelMs, 0))
                                   : QStringLiteral("command not through");
     say(QStringLiteral(
-            "%1\n          %2 [target 100 ms: %3] | %4 [target 300 MB: %5] | %6 | %7 MB sent in %8 s%9")
+            "%1\n          %2 [target 100 ms: %3] | %4 [target 300 MB: %5] | %6 | %7 MB sent | %8 s in all%9")
             .arg(r.name, stall, stallMet ? QStringLiteral("met") : QStringLiteral("MISSED"), memory,
                  memoryMet ? QStringLiteral("met") : QStringLiteral("MISSED"), sentinel, fixed(r.sentMb, 1),
                  fixed(r.seconds, 1), r.error.isEmpty() ? QString() : QStringLiteral(" | ") + r.error));

@@ -31,6 +31,8 @@ void Heartbeat::startAt(std::int64_t ms) {
     m_longestFrameUs = 0;
     m_longestLateMs = 0;
     m_records = 0;
+    m_longestFromMs = -1;
+    m_longestToMs = -1;
 }
 
 void Heartbeat::read() {
@@ -47,7 +49,12 @@ void Heartbeat::read() {
         if (at < 0 || longest < 0)
             continue;
         if (m_lastMs >= m_fromMs && at >= m_fromMs) {
-            m_longestLateMs = std::max(m_longestLateMs, at - m_lastMs - m_periodMs);
+            const std::int64_t late = at - m_lastMs - m_periodMs;
+            if (std::max(late * 1000, longest) > std::max(m_longestLateMs * 1000, m_longestFrameUs)) {
+                m_longestFromMs = m_lastMs;
+                m_longestToMs = at;
+            }
+            m_longestLateMs = std::max(m_longestLateMs, late);
             m_longestFrameUs = std::max(m_longestFrameUs, longest);
             ++m_records;
         }

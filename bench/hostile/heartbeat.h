@@ -23,6 +23,9 @@ class Heartbeat {
     // it is longer than either.
     double longestBusyMs(std::int64_t nowMs) const;
     std::int64_t lastRecordMs() const { return m_lastMs; }
+    // The period between two records (steady ms) that held the longest busy stretch.
+    std::int64_t longestFromMs() const { return m_longestFromMs; }
+    std::int64_t longestToMs() const { return m_longestToMs; }
     std::int64_t records() const { return m_records; }
 
   private:
@@ -34,6 +37,8 @@ class Heartbeat {
     std::int64_t m_longestFrameUs = 0;
     std::int64_t m_longestLateMs = 0;
     std::int64_t m_records = 0;
+    std::int64_t m_longestFromMs = -1;
+    std::int64_t m_longestToMs = -1;
 };
 
 } // namespace quenlor::bench
