@@ -34,6 +34,7 @@ class FrameStats final : public QObject {
     ~FrameStats() override;
 
     bool isOpen() const { return m_file != nullptr; }
+    int periodMs() const { return m_period.interval(); }
     // Appends the record of the frames since the last one.
     void writeRecord();
 
