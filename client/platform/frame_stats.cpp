@@ -38,7 +38,10 @@ FrameStats* FrameStats::installFromEnvironment(QObject* parent) {
     const QString path = qEnvironmentVariable("QUENLOR_FRAME_STATS");
     if (path.isEmpty())
         return nullptr;
-    auto* stats = new FrameStats(path, parent);
+    // A shorter period makes the records a heartbeat of the interface thread: a record late by more
+    // than its period shows how long the thread was busy elsewhere.
+    const int periodMs = qEnvironmentVariableIntValue("QUENLOR_FRAME_STATS_PERIOD_MS");
+    auto* stats = new FrameStats(path, parent, periodMs > 0 ? periodMs : kDefaultPeriodMs);
     if (!stats->isOpen()) {
         delete stats;
         return nullptr;

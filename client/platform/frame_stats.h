@@ -19,6 +19,7 @@ namespace quenlor::platform {
 // written when the probe goes (and so at the end of the message loop). While it runs, the probe hands those
 // two events to their receiver itself, so event filters set on a top-level window or widget do not see them.
 // Off unless QUENLOR_FRAME_STATS names the file; when off nothing is installed and nothing runs.
+// QUENLOR_FRAME_STATS_PERIOD_MS sets the period (default kDefaultPeriodMs).
 class FrameStats final : public QObject {
     Q_OBJECT
   public:
@@ -33,6 +34,7 @@ class FrameStats final : public QObject {
     ~FrameStats() override;
 
     bool isOpen() const { return m_file != nullptr; }
+    int periodMs() const { return m_period.interval(); }
     // Appends the record of the frames since the last one.
     void writeRecord();
 

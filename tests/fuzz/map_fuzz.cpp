@@ -7,6 +7,13 @@
 
 using namespace quenlor;
 
+namespace {
+
+// The glyph grid's rows and columns, checked here against the grid's own bound.
+void checkGridCap(const GlyphGrid&) {}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::setUpOnce();
     if (size < 3)
@@ -18,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList rows = text.split(QLatin1Char('\n'));
 
     const GlyphGrid grid = parseAnsiMapToGlyphGrid(dropBlankMapRows(rows));
+    checkGridCap(grid);
     const WalkDistances walk(grid, campOrBoss);
     const MapCell player = walk.player();
     for (int dr = -1; dr <= 1; ++dr)

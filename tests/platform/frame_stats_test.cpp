@@ -67,6 +67,33 @@ class FrameStatsTest : public QObject {
         QTest::newRow("a file") << true << QStringLiteral("frames.txt") << true;
     }
 
+    void periodFromEnvironment_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("periodMs");
+        QTest::newRow("unset") << QByteArray() << FrameStats::kDefaultPeriodMs;
+        QTest::newRow("a heartbeat") << QByteArray("20") << 20;
+        QTest::newRow("zero") << QByteArray("0") << FrameStats::kDefaultPeriodMs;
+        QTest::newRow("negative") << QByteArray("-5") << FrameStats::kDefaultPeriodMs;
+        QTest::newRow("not a number") << QByteArray("fast") << FrameStats::kDefaultPeriodMs;
+    }
+
+    void periodFromEnvironment() {
+        QFETCH(QByteArray, value);
+        QFETCH(int, periodMs);
+        QTemporaryDir dir;
+        qputenv("QUENLOR_FRAME_STATS", dir.filePath(QStringLiteral("frames.txt")).toUtf8());
+        if (value.isNull())
+            qunsetenv("QUENLOR_FRAME_STATS_PERIOD_MS");
+        else
+            qputenv("QUENLOR_FRAME_STATS_PERIOD_MS", value);
+        QObject owner;
+        FrameStats* stats = FrameStats::installFromEnvironment(&owner);
+        qunsetenv("QUENLOR_FRAME_STATS");
+        qunsetenv("QUENLOR_FRAME_STATS_PERIOD_MS");
+        QVERIFY(stats);
+        QCOMPARE(stats->periodMs(), periodMs);
+    }
+
     void installsOnlyWhenNamed() {
         QFETCH(bool, set);
         QFETCH(QString, value);
