@@ -388,10 +388,16 @@ QWidget* SettingsDialog::buildShortcutsPage() {
         {"Ctrl+F", "Find in the output"},
         {"Ctrl+R", "Search command history"},
     };
+    // One width for every cap, so the actions line up.
+    int capWidth = 0;
+    for (const auto& shortcut : shortcuts)
+        capWidth = std::max(capWidth, KeyCap(QString::fromLatin1(shortcut.first), s).width());
     for (const auto& [key, action] : shortcuts) {
         auto* line = new QHBoxLayout();
         line->setSpacing(qRound(10 * s));
-        line->addWidget(new KeyCap(QString::fromLatin1(key), s));
+        auto* cap = new KeyCap(QString::fromLatin1(key), s);
+        cap->setFixedWidth(capWidth);
+        line->addWidget(cap);
         auto* what =
             label(QStringLiteral("→ ") + QString::fromUtf8(action), 13 * s, QFont::Normal, kSoftText);
         what->setObjectName(QStringLiteral("shortcut_") + QString::fromLatin1(key).remove(u'+'));

@@ -16,6 +16,7 @@
 #include "platform/url_opener.h"
 #include "platform/user_folders.h"
 #include "support/game_screen_on_loopback.h"
+#include "support/manual_timers.h"
 #include "support/test_env.h"
 #include "support/widget_click.h"
 
@@ -67,6 +68,8 @@ class FindAndLogOnScreenTest : public QObject {
     Q_OBJECT
 
     FakeUrlOpener m_urls;
+    // Outlives the screen: the focus keeper may run on one of its timers.
+    test::ManualTimers m_keeperTimers;
     std::unique_ptr<test::GameScreenOnLoopback> m_screen;
     MudHomePage* m_page = nullptr;
 
@@ -125,6 +128,12 @@ class FindAndLogOnScreenTest : public QObject {
         QTest::keyClicks(bar->field(), QStringLiteral("wOLF"));
         QCOMPARE(bar->counterText(), QStringLiteral("1 of 17"));
         QVERIFY(currentOnScreen());
+        // The focus keeper leaves the keyboard with the search while the player types there.
+        m_page->state().setCommandRefocusTimer(m_keeperTimers.factory()());
+        m_page->state().restartCommandRefocusTimer();
+        m_keeperTimers.advance(MudHomePageState::kCommandRefocusMs);
+        QCoreApplication::processEvents();
+        QVERIFY(bar->field()->hasFocus());
 
         QTest::keyClick(bar->field(), Qt::Key_Return);
         QTest::keyClick(bar->field(), Qt::Key_Return);
