@@ -12,6 +12,7 @@
 #include "menus/settings_dialog.h"
 #include "output/log_view.h"
 #include "output/output_find.h"
+#include "platform/builtin_fonts.h"
 #include "platform/preference_store.h"
 #include "platform/url_opener.h"
 #include "platform/user_folders.h"
@@ -111,7 +112,11 @@ class FindAndLogOnScreenTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { test::isolateUserFolders(); }
+    void initTestCase() {
+        test::isolateUserFolders();
+        // The game's own faces, as the client's entry registers them.
+        registerBuiltinFonts();
+    }
     void cleanup() { m_screen.reset(); }
 
     void findBarWalksTheMatchesOfTheMainOutput() {
