@@ -214,12 +214,15 @@ template <class Build> void spansOnly(benchmark::State& state, const QStringList
 void findInFullBuffer(benchmark::State& state, const QString& query) {
     OutputBuffer buffer;
     QStringList texts;
-    const QStringList pieces = ansiTagLines();
+    const QStringList pieces = plainLines();
     for (int i = 0; i < OutputBuffer::kMaxLines; ++i) {
-        QString text;
-        for (int k = i; text.size() < 200; ++k)
-            text += pieces[k % pieces.size()] + u' ';
-        texts << text;
+        QString prose;
+        for (int k = i; prose.size() < 200; ++k)
+            prose += pieces[k % pieces.size()] + u' ';
+        prose.truncate(200);
+        // Three colours across the line; the codes are not part of the text as shown.
+        texts << ESC + QStringLiteral("[1;31m") + prose.left(40) + ESC + QStringLiteral("[0m") + prose.mid(40, 100) +
+                     ESC + QStringLiteral("[33m") + prose.mid(140) + ESC + QStringLiteral("[0m");
     }
     buffer.appendTexts(texts);
     qint64 shown = 0;
