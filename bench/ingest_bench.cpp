@@ -221,8 +221,9 @@ void findInFullBuffer(benchmark::State& state, const QString& query) {
             prose += pieces[k % pieces.size()] + u' ';
         prose.truncate(200);
         // Three colours across the line; the codes are not part of the text as shown.
-        texts << ESC + QStringLiteral("[1;31m") + prose.left(40) + ESC + QStringLiteral("[0m") + prose.mid(40, 100) +
-                     ESC + QStringLiteral("[33m") + prose.mid(140) + ESC + QStringLiteral("[0m");
+        texts << ESC + QStringLiteral("[1;31m") + prose.left(40) + ESC + QStringLiteral("[0m") +
+                     prose.mid(40, 100) + ESC + QStringLiteral("[33m") + prose.mid(140) + ESC +
+                     QStringLiteral("[0m");
     }
     buffer.appendTexts(texts);
     qint64 shown = 0;
@@ -369,7 +370,8 @@ int main(int argc, char** argv) {
                                       std::pair{"one letter", "BM_find_full_output_letter"}}) {
         const auto it = reporter.millis.find(name);
         if (it != reporter.millis.end())
-            std::printf("Search of a full output (1,500 lines of 200 characters) for %s: %.2f ms (target %.0f ms): %s\n",
+            std::printf("Search of a full output (1,500 lines of 200 characters) for %s: %.2f ms (target "
+                        "%.0f ms): %s\n",
                         label, it->second, searchTarget, it->second < searchTarget ? "met" : "NOT met");
     }
     return 0;

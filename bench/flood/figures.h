@@ -10,8 +10,8 @@
 namespace quenlor::bench {
 
 struct Rate {
-    QString name;       // as printed
-    int linesPerSecond; // 0: as fast as the socket takes them
+    QString name;            // as printed
+    int linesPerSecond;      // 0: as fast as the socket takes them
     bool sessionLog = false; // the client logs the session to its files
 };
 

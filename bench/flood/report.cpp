@@ -106,9 +106,10 @@ void report(const QList<Rate>& rates, const QList<ClientFigures>& clients, const
             const double cpuPercent = 100.0 * c.cpuSeconds / c.seconds;
             say(QStringLiteral("client CPU at %1: %2 % of one core (%3)")
                     .arg(rate.name, number(cpuPercent),
-                         at20k ? target(cpuPercent, 15, true, QStringLiteral("15 %")) +
-                                     QStringLiteral(", baseline ") + baselineCpu.value(i, QStringLiteral("n/a"))
-                               : QStringLiteral("no target, baseline ") + baselineCpu.value(i)));
+                         at20k
+                             ? target(cpuPercent, 15, true, QStringLiteral("15 %")) +
+                                   QStringLiteral(", baseline ") + baselineCpu.value(i, QStringLiteral("n/a"))
+                             : QStringLiteral("no target, baseline ") + baselineCpu.value(i)));
         }
         const double clientUs = c.handled > 0 ? 1e6 * c.cpuSeconds / double(c.handled) : NAN;
         const PeerFigures* p = i < peers.size() && peers.at(i).ran ? &peers.at(i) : nullptr;

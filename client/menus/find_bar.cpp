@@ -35,10 +35,12 @@ class FindBarButton : public QAbstractButton {
         const double a = w * 0.2;
         switch (m_glyph) {
         case Glyph::Up:
-            p.drawPolyline(QPolygonF({c + QPointF(-a, a / 2), c + QPointF(0, -a / 2), c + QPointF(a, a / 2)}));
+            p.drawPolyline(
+                QPolygonF({c + QPointF(-a, a / 2), c + QPointF(0, -a / 2), c + QPointF(a, a / 2)}));
             break;
         case Glyph::Down:
-            p.drawPolyline(QPolygonF({c + QPointF(-a, -a / 2), c + QPointF(0, a / 2), c + QPointF(a, -a / 2)}));
+            p.drawPolyline(
+                QPolygonF({c + QPointF(-a, -a / 2), c + QPointF(0, a / 2), c + QPointF(a, -a / 2)}));
             break;
         case Glyph::Cross:
             p.drawLine(c + QPointF(-a, -a), c + QPointF(a, a));
@@ -131,8 +133,9 @@ void FindBar::styleField() {
     placeholder.setColor(QPalette::PlaceholderText, menu_look::mutedText());
     m_field->setPalette(placeholder);
     m_counter->setFont(menu_look::font(12 * m_s, QFont::DemiBold));
-    m_counter->setStyleSheet(QStringLiteral("color: %1;").arg(
-        m_noMatches ? QStringLiteral("#FF8A7A") : menu_look::mutedText().name()));
+    m_counter->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(m_noMatches ? QStringLiteral("#FF8A7A") : menu_look::mutedText().name()));
 }
 
 void FindBar::open() {

@@ -22,7 +22,9 @@ class OutputBuffer {
     void appendLine(const QString& text);
     void clear();
     // Told of every line as it enters the buffer, in order (the session log follows the outputs so).
-    void setLineObserver(std::function<void(const OutputLinePtr&)> observer) { m_observer = std::move(observer); }
+    void setLineObserver(std::function<void(const OutputLinePtr&)> observer) {
+        m_observer = std::move(observer);
+    }
 
     const std::deque<OutputLinePtr>& lines() const { return m_lines; }
     qsizetype size() const { return static_cast<qsizetype>(m_lines.size()); }

@@ -126,10 +126,10 @@ void OutputFind::refresh() {
 qsizetype OutputFind::currentIndex() const {
     if (!m_current)
         return -1;
-    const auto it = std::lower_bound(m_matches.begin(), m_matches.end(), *m_current,
-                                     [](const Match& a, const Match& b) {
-                                         return a.line != b.line ? a.line < b.line : a.start < b.start;
-                                     });
+    const auto it =
+        std::lower_bound(m_matches.begin(), m_matches.end(), *m_current, [](const Match& a, const Match& b) {
+            return a.line != b.line ? a.line < b.line : a.start < b.start;
+        });
     if (it == m_matches.end() || !(*it == *m_current))
         return -1;
     return it - m_matches.begin();
@@ -161,7 +161,8 @@ void OutputFind::previous() {
     if (m_matches.empty())
         return;
     const qsizetype index = currentIndex();
-    m_current = index < 0 || index + 1 >= count() ? m_matches.front() : m_matches[static_cast<size_t>(index + 1)];
+    m_current =
+        index < 0 || index + 1 >= count() ? m_matches.front() : m_matches[static_cast<size_t>(index + 1)];
     emit changed();
     emit currentMoved();
 }

@@ -4,9 +4,9 @@
 
 #include <QObject>
 #include <QString>
-#include <vector>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace quenlor {
 

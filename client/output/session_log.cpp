@@ -160,7 +160,8 @@ void SessionLog::fail(const QString& path, const QString& reason) {
         return;
     // Off before the notice, which itself goes to an output.
     m_enabled = false;
-    emit stopped(tr("Session logging stopped: cannot write %1 (%2).").arg(QDir::toNativeSeparators(path), reason));
+    emit stopped(
+        tr("Session logging stopped: cannot write %1 (%2).").arg(QDir::toNativeSeparators(path), reason));
 }
 
 } // namespace quenlor

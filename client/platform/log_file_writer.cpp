@@ -56,9 +56,8 @@ void LogFileWriter::run() {
         // to gather, unless asked to write now.
         m_wake.wait(lock, [&] { return m_stop || m_flushAsked || !m_pending.empty(); });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFlushIntervalMs);
-        m_wake.wait_until(lock, deadline, [&] {
-            return m_stop || m_flushAsked || m_pendingChars * 2 >= kEagerBytes;
-        });
+        m_wake.wait_until(lock, deadline,
+                          [&] { return m_stop || m_flushAsked || m_pendingChars * 2 >= kEagerBytes; });
         std::vector<Chunk> chunks;
         chunks.swap(m_pending);
         m_pendingChars = 0;

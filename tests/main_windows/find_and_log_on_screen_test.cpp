@@ -89,7 +89,8 @@ class FindAndLogOnScreenTest : public QObject {
         options.prefs = [logSessions](platform::PreferenceStore& store) {
             store.setBool(QStringLiteral("logSessions"), logSessions);
         };
-        const QString prefs = QDir(platform::UserFolders::configFolder()).filePath(QStringLiteral("prefs.json"));
+        const QString prefs =
+            QDir(platform::UserFolders::configFolder()).filePath(QStringLiteral("prefs.json"));
         QFile::remove(prefs);
         m_screen = std::make_unique<test::GameScreenOnLoopback>(prefs, options);
         m_page = &m_screen->page();
@@ -229,16 +230,19 @@ class FindAndLogOnScreenTest : public QObject {
         QCOMPARE(txt.size(), 1);
         QCOMPARE(html.size(), 1);
         const QString text = readAll(logs.filePath(txt.first()));
-        QVERIFY2(text.contains(QStringLiteral("The gate is shut.\nEnter password:\n> ********\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("The gate is shut.\nEnter password:\n> ********\n")),
+                 qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("> look\n")));
         QVERIFY(text.contains(QStringLiteral("North lies open.\n")));
         const QString page = readAll(logs.filePath(html.first()));
-        QVERIFY2(page.contains(QStringLiteral("<span style=\"color:#ff5252;\">The gate is shut.</span>")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("<span style=\"color:#ff5252;\">The gate is shut.</span>")),
+                 qPrintable(page));
         QVERIFY(page.contains(QStringLiteral("&gt; ********")));
 
         // The password is in no file of the per-user folders.
         int files = 0;
-        for (const QString& folder : {platform::UserFolders::configFolder(), platform::UserFolders::dataFolder()}) {
+        for (const QString& folder :
+             {platform::UserFolders::configFolder(), platform::UserFolders::dataFolder()}) {
             QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 QFile f(it.next());

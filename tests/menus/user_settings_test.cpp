@@ -91,12 +91,11 @@ class UserSettingsTest : public QObject {
         QStringList keys;
         for (const SettingEntry& s : UserSettings::entries())
             keys << s.key;
-        QCOMPARE(keys,
-                 (QStringList{"ui_fullscreen", "ui_combine_main_combat", "selectedEnvironment",
-                              "selectedFont", "fontSize", "mapSize", "uiScale", "allAudioEnabled",
-                              "musicEnabled", "musicVolume", "ambientEnabled", "ambientVolume", "sfxEnabled",
-                              "sfxVolume", "voiceEnabled", "voicePushKey", "voiceAlwaysListen",
-                              "logSessions"}));
+        QCOMPARE(keys, (QStringList{"ui_fullscreen", "ui_combine_main_combat", "selectedEnvironment",
+                                    "selectedFont", "fontSize", "mapSize", "uiScale", "allAudioEnabled",
+                                    "musicEnabled", "musicVolume", "ambientEnabled", "ambientVolume",
+                                    "sfxEnabled", "sfxVolume", "voiceEnabled", "voicePushKey",
+                                    "voiceAlwaysListen", "logSessions"}));
     }
 
     // Stored JSON for one key and what loading makes of it.

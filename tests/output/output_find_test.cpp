@@ -22,7 +22,9 @@ OutputBuffer wolfBuffer() {
             ++wolves;
             if (wolves == 17)
                 break;
-            texts << QStringLiteral("Line %1: a %2 howls").arg(i).arg(i % 2 ? QStringLiteral("WOLF") : QStringLiteral("wolf"));
+            texts << QStringLiteral("Line %1: a %2 howls")
+                         .arg(i)
+                         .arg(i % 2 ? QStringLiteral("WOLF") : QStringLiteral("wolf"));
         } else {
             texts << QStringLiteral("Line %1: the wind").arg(i);
         }
@@ -105,7 +107,8 @@ class OutputFindTest : public QObject {
         find.next();
         const OutputFind::Match before = *find.current();
         QSignalSpy moved(&find, &OutputFind::currentMoved);
-        buffer.appendTexts({QStringLiteral("another wolf"), QStringLiteral("quiet"), QStringLiteral("wolf wolf")});
+        buffer.appendTexts(
+            {QStringLiteral("another wolf"), QStringLiteral("quiet"), QStringLiteral("wolf wolf")});
         find.refresh();
         QCOMPARE(*find.current(), before);
         QCOMPARE(moved.count(), 0);

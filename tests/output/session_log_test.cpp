@@ -61,7 +61,8 @@ class SessionLogTest : public QObject {
         const QString html = readAll(base + QStringLiteral(".html"));
         QVERIFY(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
         // The red of the colour code, the white after its reset, the text escaped.
-        QVERIFY2(html.contains(QStringLiteral("<span style=\"color:#ff5252;\">Red </span>")), qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("<span style=\"color:#ff5252;\">Red </span>")),
+                 qPrintable(html));
         QVERIFY(html.contains(QStringLiteral("<span style=\"color:#ffffff;\"> &amp; plain</span>")));
         QVERIFY(html.contains(QStringLiteral("&lt;wolf&gt;")));
         // A link is its label, not a link.
@@ -77,7 +78,8 @@ class SessionLogTest : public QObject {
         log->flush();
         QVERIFY(readAll(base + QStringLiteral(".txt")).endsWith(QStringLiteral("hello\nlater\n")));
         QCOMPARE(readAll(base + QStringLiteral(".html")).count(QStringLiteral("<!DOCTYPE")), 1);
-        QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("test-2026-03-15.txt"))), QStringLiteral("tomorrow\n"));
+        QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("test-2026-03-15.txt"))),
+                 QStringLiteral("tomorrow\n"));
         m_clock.setMs(kNoon);
         m_environment = QStringLiteral("live");
     }
@@ -97,7 +99,8 @@ class SessionLogTest : public QObject {
             QCOMPARE(SessionLog::safeName(name), safe);
         SessionLog log(m_clock, {});
         log.setFolder(QStringLiteral("/logs"));
-        QCOMPARE(log.basePath(QStringLiteral("../../x"), QDate(2026, 1, 2)), QStringLiteral("/logs/_.._x-2026-01-02"));
+        QCOMPARE(log.basePath(QStringLiteral("../../x"), QDate(2026, 1, 2)),
+                 QStringLiteral("/logs/_.._x-2026-01-02"));
     }
 
     void whatIsQueuedReachesTheFileWithoutBeingAsked() {
