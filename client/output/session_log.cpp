@@ -13,6 +13,16 @@ namespace {
 constexpr int kMaxNameLength = 64;
 
 void appendEscaped(QString& out, QStringView text) {
+    bool plain = true;
+    for (const QChar c : text)
+        if (c == u'&' || c == u'<' || c == u'>' || c == u'"') {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        out += text;
+        return;
+    }
     for (const QChar c : text) {
         switch (c.unicode()) {
         case u'&':
@@ -56,7 +66,7 @@ void SessionLog::setEnabled(bool on) {
 void SessionLog::follow(OutputBuffer& buffer) {
     buffer.setLineObserver([this](const OutputLinePtr& line) {
         if (m_enabled)
-            appendLine(*line);
+            appendLine(line);
     });
 }
 
@@ -127,8 +137,8 @@ QString SessionLog::htmlHeader(const QString& title) {
                           "div{white-space:pre-wrap;word-wrap:break-word}</style></head><body>\n");
 }
 
-void SessionLog::appendLine(const OutputLine& line) {
-    if (!m_enabled || line.isHidden)
+void SessionLog::appendLine(const OutputLinePtr& line) {
+    if (!m_enabled || line->isHidden)
         return;
     if (!m_folderReady) {
         if (!QDir().mkpath(m_folder) || !QFileInfo(m_folder).isDir()) {
@@ -136,18 +146,31 @@ void SessionLog::appendLine(const OutputLine& line) {
             return;
         }
         m_folderReady = true;
+        m_dayEndMs = m_dayStartMs = 0;
     }
     if (!m_writer) {
         m_writer = std::make_unique<platform::LogFileWriter>();
         connect(m_writer.get(), &platform::LogFileWriter::writeFailed, this, &SessionLog::fail);
     }
+    // The file names change with the environment and the day only; working them out for every line
+    // of a flood would cost more than the line itself.
     const QString environment = m_environment ? m_environment() : QString();
-    const QDate day = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs()).date();
-    const QString base = basePath(environment, day);
-    m_writer->append(base + QStringLiteral(".txt"), line.isSpacer ? QStringLiteral("\n") : textLine(line));
-    m_writer->append(base + QStringLiteral(".html"),
-                     line.isSpacer ? QStringLiteral("<div><br></div>\n") : htmlLine(line),
-                     htmlHeader(safeName(environment) + u' ' + day.toString(Qt::ISODate)));
+    const qint64 now = m_clock.nowMs();
+    if (now < m_dayStartMs || now >= m_dayEndMs || environment != m_baseEnvironment) {
+        const QDate day = QDateTime::fromMSecsSinceEpoch(now).date();
+        m_dayStartMs = day.startOfDay().toMSecsSinceEpoch();
+        m_dayEndMs = day.addDays(1).startOfDay().toMSecsSinceEpoch();
+        m_baseEnvironment = environment;
+        m_base = basePath(environment, day);
+        m_htmlHeader = htmlHeader(safeName(environment) + u' ' + day.toString(Qt::ISODate));
+    }
+    // The lines are made into text on the writer's thread; a line never changes once made.
+    m_writer->append(m_base + QStringLiteral(".txt"),
+                     [line] { return line->isSpacer ? QStringLiteral("\n") : textLine(*line); });
+    m_writer->append(
+        m_base + QStringLiteral(".html"),
+        [line] { return line->isSpacer ? QStringLiteral("<div><br></div>\n") : htmlLine(*line); },
+        m_htmlHeader);
 }
 
 void SessionLog::flush() {

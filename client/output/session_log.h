@@ -28,14 +28,17 @@ class SessionLog : public QObject {
     ~SessionLog() override;
 
     // The folder the files go to; made when logging starts.
-    void setFolder(const QString& folder) { m_folder = folder; }
+    void setFolder(const QString& folder) {
+        m_folder = folder;
+        m_folderReady = false;
+    }
     const QString& folder() const { return m_folder; }
     void setEnabled(bool on);
     bool isEnabled() const { return m_enabled; }
 
     // From now on the lines this output takes are logged while logging is on.
     void follow(OutputBuffer& buffer);
-    void appendLine(const OutputLine& line);
+    void appendLine(const OutputLinePtr& line);
     // Returns once every line so far is in its files.
     void flush();
 
@@ -61,6 +64,12 @@ class SessionLog : public QObject {
     QString m_folder;
     bool m_enabled = false;
     bool m_folderReady = false;
+    // The files of the environment and day of the last line, and the span of that day.
+    QString m_base;
+    QString m_baseEnvironment;
+    QString m_htmlHeader;
+    qint64 m_dayStartMs = 0;
+    qint64 m_dayEndMs = 0;
     std::unique_ptr<platform::LogFileWriter> m_writer;
 };
 

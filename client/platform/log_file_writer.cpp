@@ -25,8 +25,24 @@ void LogFileWriter::append(const QString& path, const QString& text, const QStri
         const std::lock_guard lock(m_mutex);
         if (m_failed || m_stop)
             return;
-        m_pending.push_back({path, text, header});
+        m_pending.push_back({path, text, header, {}});
         m_pendingChars += static_cast<std::size_t>(text.size());
+        ++m_queuedSeq;
+        eager = m_pendingChars * 2 >= kEagerBytes;
+    }
+    if (eager)
+        m_wake.notify_all();
+}
+
+void LogFileWriter::append(const QString& path, std::function<QString()> render, const QString& header) {
+    bool eager = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_failed || m_stop)
+            return;
+        m_pending.push_back({path, QString(), header, std::move(render)});
+        // Counted as a typical line, to bound what waits for the thread.
+        m_pendingChars += 100;
         ++m_queuedSeq;
         eager = m_pendingChars * 2 >= kEagerBytes;
     }
@@ -96,7 +112,7 @@ bool LogFileWriter::writeAll(std::vector<Chunk>& chunks, QString& failedPath, QS
             order.push_back(chunk.path);
             it->second.first = chunk.header;
         }
-        it->second.second += chunk.text;
+        it->second.second += chunk.render ? chunk.render() : chunk.text;
     }
     for (const QString& path : order) {
         const auto& [header, text] = byPath[path];

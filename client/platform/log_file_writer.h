@@ -4,6 +4,7 @@
 #include <QString>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,6 +27,8 @@ class LogFileWriter : public QObject {
 
     // Queues text for the end of a file (UTF-8). `header` goes first when the file is new or empty.
     void append(const QString& path, const QString& text, const QString& header = QString());
+    // The same with the text made on the writer's thread, from data that stays unchanged until then.
+    void append(const QString& path, std::function<QString()> render, const QString& header = QString());
     // Returns once everything queued so far is written or has failed.
     void flush();
     bool hasFailed() const;
@@ -39,6 +42,7 @@ class LogFileWriter : public QObject {
         QString path;
         QString text;
         QString header;
+        std::function<QString()> render; // when set, makes the text
     };
     void run();
     bool writeAll(std::vector<Chunk>& chunks, QString& failedPath, QString& reason);
