@@ -261,7 +261,8 @@ bool Bench::launchClient(int id, QProcess& client, LaunchedClient& out, QString*
     QDir().mkpath(config);
     QFile prefs(config + QStringLiteral("/preferences.json"));
     if (prefs.open(QIODevice::WriteOnly))
-        prefs.write("{\"quenlor_assets_installed_version\":\"1.0\"}");
+        prefs.write(rate.sessionLog ? "{\"quenlor_assets_installed_version\":\"1.0\",\"logSessions\":true}"
+                                    : "{\"quenlor_assets_installed_version\":\"1.0\"}");
     prefs.close();
     out.logPath = out.home + QStringLiteral("/debug.log");
     out.framesPath = out.home + QStringLiteral("/frames.txt");
@@ -482,6 +483,14 @@ ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
     fig.ran = client.state() == QProcess::Running;
     if (!fig.ran)
         fig.error = QStringLiteral("the client ended during the flood (see %1)").arg(home);
+    if (rate.sessionLog) {
+        // The log writes what is left when the program ends.
+        stopClient(client);
+        qint64 bytes = 0;
+        for (const QFileInfo& file : QDir(data + QStringLiteral("/logs")).entryInfoList(QDir::Files))
+            bytes += file.size();
+        fig.logBytes = bytes;
+    }
     return fig;
 }
 
@@ -618,9 +627,11 @@ int main(int argc, char** argv) {
     say(QStringLiteral("load average at start: %1 (%2 cores)")
             .arg(loadAverage())
             .arg(QThread::idealThreadCount()));
+    // The last run is the first again with the session log writing every line to its files.
     const QList<Rate> rates{{QStringLiteral("20k lines/s"), 20000},
                             {QStringLiteral("100k lines/s"), 100000},
-                            {QStringLiteral("as fast as the socket takes them"), 0}};
+                            {QStringLiteral("as fast as the socket takes them"), 0},
+                            {QStringLiteral("20k lines/s, session log on"), 20000, true}};
     Bench bench;
     if (!bench.setUp(QDir::cleanPath(QFileInfo(appPath).absoluteFilePath()), withPeer && !idleOnly)) {
         bench.tearDown();
@@ -642,7 +653,7 @@ int main(int argc, char** argv) {
     }
     QList<PeerFigures> peers;
     if (withPeer && bench.startPeer()) {
-        for (qsizetype i = 0; i < rates.size(); ++i) {
+        for (qsizetype i = 0; i < rates.size() && !rates.at(i).sessionLog; ++i) {
             say(QStringLiteral("peer at %1 ...").arg(rates.at(i).name));
             // In the race the terminal takes in far more than it can show; it gets at most what the
             // client handled in its race, and no more than the 100k pour, so that the bench keeps to a

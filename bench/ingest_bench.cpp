@@ -10,6 +10,7 @@
 #include "output/markup_reference.h"
 #include "output/message_spans.h"
 #include "output/output_buffers.h"
+#include "output/output_find.h"
 #include "platform/debug_log.h"
 #include "session/incoming_dispatcher.h"
 
@@ -208,6 +209,41 @@ template <class Build> void spansOnly(benchmark::State& state, const QStringList
     setLineRate(state, lines.size());
 }
 
+// The search over a full output: 1,500 lines of 200 characters as shown, in colour, searched afresh
+// for a new text (what each typed character costs).
+void findInFullBuffer(benchmark::State& state, const QString& query) {
+    OutputBuffer buffer;
+    QStringList texts;
+    const QStringList pieces = plainLines();
+    for (int i = 0; i < OutputBuffer::kMaxLines; ++i) {
+        QString prose;
+        for (int k = i; prose.size() < 200; ++k)
+            prose += pieces[k % pieces.size()] + u' ';
+        prose.truncate(200);
+        // Three colours across the line; the codes are not part of the text as shown.
+        texts << ESC + QStringLiteral("[1;31m") + prose.left(40) + ESC + QStringLiteral("[0m") +
+                     prose.mid(40, 100) + ESC + QStringLiteral("[33m") + prose.mid(140) + ESC +
+                     QStringLiteral("[0m");
+    }
+    buffer.appendTexts(texts);
+    qint64 shown = 0;
+    for (const auto& line : buffer.lines())
+        for (const MessageSpan& span : line->spans)
+            shown += span.text.size();
+    OutputFind find;
+    find.setBuffer(&buffer);
+    for (auto _ : state) {
+        find.setQuery(query);
+        benchmark::DoNotOptimize(find.count());
+        find.setQuery(QString());
+    }
+    state.counters["matches"] = double([&] {
+        find.setQuery(query);
+        return find.count();
+    }());
+    state.counters["chars/line"] = double(shown) / double(buffer.size());
+}
+
 void BM_floor_split(benchmark::State& s) {
     floorSplit(s, ansiTagLines());
 }
@@ -236,7 +272,16 @@ void BM_spans_ansi_tags_regex(benchmark::State& s) {
     spansOnly(s, ansiTagLines(), reference::buildMessageSpans);
 }
 
+void BM_find_full_output_word(benchmark::State& s) {
+    findInFullBuffer(s, QStringLiteral("GOBLIN"));
+}
+void BM_find_full_output_letter(benchmark::State& s) {
+    findInFullBuffer(s, QStringLiteral("e"));
+}
+
 BENCHMARK(BM_floor_split)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_find_full_output_word)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_find_full_output_letter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ingest_plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ingest_ansi_tags)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ingest_tags_links)->Unit(benchmark::kMillisecond);
@@ -255,12 +300,15 @@ class RateReporter final : public benchmark::ConsoleReporter {
             // With repetitions, the median stands for the benchmark.
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
                 continue;
+            if (run.time_unit == benchmark::kMillisecond)
+                millis[run.run_name.function_name] = run.GetAdjustedRealTime();
             const auto it = run.counters.find("lines/s");
             if (it != run.counters.end())
                 rates[run.run_name.function_name] = it->second.value;
         }
     }
     std::map<std::string, double> rates;
+    std::map<std::string, double> millis;
 };
 
 } // namespace
@@ -316,6 +364,15 @@ int main(int argc, char** argv) {
             std::printf("ANSI plus tags with the log on: %.1f%% of the newline split (target %.0f%%): %s\n",
                         100.0 * ansi / floor, 100.0 * floorShare,
                         ansi >= floorShare * floor ? "met" : "NOT met");
+    }
+    const double searchTarget = 5.0;
+    for (const auto& [label, name] : {std::pair{"a word", "BM_find_full_output_word"},
+                                      std::pair{"one letter", "BM_find_full_output_letter"}}) {
+        const auto it = reporter.millis.find(name);
+        if (it != reporter.millis.end())
+            std::printf("Search of a full output (1,500 lines of 200 characters) for %s: %.2f ms (target "
+                        "%.0f ms): %s\n",
+                        label, it->second, searchTarget, it->second < searchTarget ? "met" : "NOT met");
     }
     return 0;
 }

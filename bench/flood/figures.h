@@ -10,8 +10,9 @@
 namespace quenlor::bench {
 
 struct Rate {
-    QString name;       // as printed
-    int linesPerSecond; // 0: as fast as the socket takes them
+    QString name;            // as printed
+    int linesPerSecond;      // 0: as fast as the socket takes them
+    bool sessionLog = false; // the client logs the session to its files
 };
 
 struct ClientFigures {
@@ -31,6 +32,7 @@ struct ClientFigures {
     int probesInBacklog = 0;
     QList<double> keyToolMs; // how long the key tool itself ran
     long long peakKb = -1;
+    std::optional<qint64> logBytes; // what the session log wrote, when it was on
 };
 
 // The client connected and quiet: its ultimate charged (the button breathing), nothing arriving.

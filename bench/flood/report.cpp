@@ -106,9 +106,10 @@ void report(const QList<Rate>& rates, const QList<ClientFigures>& clients, const
             const double cpuPercent = 100.0 * c.cpuSeconds / c.seconds;
             say(QStringLiteral("client CPU at %1: %2 % of one core (%3)")
                     .arg(rate.name, number(cpuPercent),
-                         at20k ? target(cpuPercent, 15, true, QStringLiteral("15 %")) +
-                                     QStringLiteral(", baseline ") + baselineCpu.at(i)
-                               : QStringLiteral("no target, baseline ") + baselineCpu.value(i)));
+                         at20k
+                             ? target(cpuPercent, 15, true, QStringLiteral("15 %")) +
+                                   QStringLiteral(", baseline ") + baselineCpu.value(i, QStringLiteral("n/a"))
+                             : QStringLiteral("no target, baseline ") + baselineCpu.value(i)));
         }
         const double clientUs = c.handled > 0 ? 1e6 * c.cpuSeconds / double(c.handled) : NAN;
         const PeerFigures* p = i < peers.size() && peers.at(i).ran ? &peers.at(i) : nullptr;
@@ -147,6 +148,9 @@ void report(const QList<Rate>& rates, const QList<ClientFigures>& clients, const
                      baselineKey.value(i), number(median(c.keyToolMs), 1)));
         say(QStringLiteral("peak memory at %1: %2 MB (VmHWM, no target)")
                 .arg(rate.name, c.peakKb > 0 ? number(double(c.peakKb) / 1024.0, 0) : QStringLiteral("n/a")));
+        if (c.logBytes)
+            say(QStringLiteral("session log at %1: %2 MB written to its text and page files")
+                    .arg(rate.name, number(double(*c.logBytes) / 1e6, 1)));
     }
 }
 

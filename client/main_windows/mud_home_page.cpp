@@ -22,6 +22,7 @@
 #include "layout/panel_layout_controller.h"
 #include "map/map_capture.h"
 #include "menus/game_menus.h"
+#include "menus/find_bar.h"
 #include "menus/layer_stack.h"
 #include "map/map_overlay_view.h"
 #include "map/map_texts.h"
@@ -30,6 +31,7 @@
 #include "output/item_card_view.h"
 #include "output/item_link_hover.h"
 #include "output/log_view.h"
+#include "output/output_find.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -125,6 +127,7 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::Platf
     connect(m_panelLayout, &PanelLayoutController::rebuildRequested, this, &MudHomePage::requestRebuild);
 
     createMenus();
+    createFind();
     bindMovementKeys();
     // A press anywhere on the screen restarts the focus keeper.
     qApp->installEventFilter(this);
@@ -454,6 +457,9 @@ bool MudHomePage::eventFilter(QObject* watched, QEvent* event) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && isVisible() && (w == this || isAncestorOf(w))) {
             auto* key = static_cast<QKeyEvent*>(event);
+            // The find bar's keys come before Escape's menu and the function keys' commands.
+            if (handleFindKey(key))
+                return true;
             // Escape is the layer stack's: it closes the topmost layer or opens the settings. Only
             // the command line's reverse search, when nothing lies above the screen, ends with it.
             // While a menu or dialog is open the keys stay with it and the screen's keys wait.
@@ -547,10 +553,14 @@ void MudHomePage::rebuild() {
     m_combatView->setTitle(layout.isLocked(PanelId::Combat) ? QString() : QStringLiteral("Combat"));
     m_commView->setTitle(layout.isLocked(PanelId::Communication) ? QString()
                                                                  : QStringLiteral("Communication"));
+    // The search follows new lines before the views paint them.
+    if (m_findView)
+        m_find->refresh();
     for (LogView* v : {m_mainView, m_commView, m_combatView}) {
         v->setTextStyle(settings.selectedFont, settings.fontSize, s);
         v->refresh();
     }
+    placeFindBar();
     refreshItemCard(s);
     m_bossOverlay->setUiScale(s);
     m_bossOverlay->refresh();
@@ -580,6 +590,9 @@ void MudHomePage::scheduleFocusGuard() {
 void MudHomePage::focusCommandLine() {
     // The focus keeper waits while a menu or dialog has the keyboard; it comes back when they close.
     if (m_menus && m_menus->anyLayerOpen())
+        return;
+    // So does it while the player types in the search.
+    if (m_findView && m_findBar->isAncestorOf(QApplication::focusWidget()))
         return;
     m_commandLine->setFocus(Qt::OtherFocusReason);
 }

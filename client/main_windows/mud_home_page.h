@@ -20,6 +20,9 @@ namespace quenlor {
 
 class BossVideoOverlay;
 class CommandLine;
+class FindBar;
+class OutputBuffer;
+class OutputFind;
 class FloatingPanel;
 class MicrophoneMark;
 class TravelVideoLayer;
@@ -79,6 +82,15 @@ class MudHomePage : public QWidget, private GameScreenView {
     MapOverlayView* mapOverlayView() const { return m_mapOverlay; }
     BossVideoOverlay* bossVideoOverlay() const { return m_bossOverlay; }
     MicrophoneMark* microphoneMark() const { return m_microphone; }
+    // The search over one output (Ctrl+F) and its bar.
+    FindBar* findBar() const { return m_findBar; }
+    OutputFind& outputFind() const { return *m_find; }
+    // The output the bar searches while it is open, or null.
+    LogView* findTarget() const { return m_findView; }
+    // Ctrl+F: the bar over the output under the pointer, or over the main output.
+    void openFind();
+    // Escape in the bar: the highlights go and the command line takes the keyboard.
+    void closeFind();
 
     FloatingPanel* panel(PanelId id) const { return m_panels[panelIndex(id)]; }
     // The glass card of a panel; later content goes into the targets, minimap and buffs cards.
@@ -148,6 +160,14 @@ class MudHomePage : public QWidget, private GameScreenView {
     void createMenus();
     void onSettingsSaved(const SettingsWorkingCopy& copy);
     void onCombineMainCombatChanged(bool combine);
+    void openLogFolder();
+    // The search (mud_home_page_find.cpp).
+    void createFind();
+    bool handleFindKey(QKeyEvent* event);
+    const OutputBuffer* bufferOf(const LogView* view) const;
+    void placeFindBar();
+    void showCurrentMatch();
+    void updateFindCounter();
     void loadPanelLayoutOnce();
 
     platform::PlatformServices m_services;
@@ -188,6 +208,9 @@ class MudHomePage : public QWidget, private GameScreenView {
     BossVideoOverlay* m_bossOverlay = nullptr;
     TravelVideoLayer* m_travelLayer = nullptr;
     MicrophoneMark* m_microphone = nullptr;
+    FindBar* m_findBar = nullptr;
+    OutputFind* m_find = nullptr;
+    LogView* m_findView = nullptr; // one of the three views, which live as long as the page
     double m_uiScale = 1.0;
     quint64 m_shownItemCardRevision = 0;
     PerPanel<PanelCard*> m_cards{};

@@ -11,8 +11,11 @@
 #include "menus/game_menus.h"
 #include "menus/menu_look.h"
 #include "menus/settings_dialog.h"
+#include "platform/url_opener.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QUrl>
 
 namespace quenlor {
 
@@ -67,6 +70,11 @@ void MudHomePage::createMenus() {
         applyFullscreenMode(m_services.windowManager, on, m_services.screenInfo);
     });
     connect(m_menus, &GameMenus::combineMainCombatChanged, this, &MudHomePage::onCombineMainCombatChanged);
+    connect(m_menus, &GameMenus::logSessionsChanged, this, [this](bool on) {
+        m_state->setLogSessions(on);
+        m_menus->refreshDialog();
+    });
+    connect(m_menus, &GameMenus::openLogFolderRequested, this, &MudHomePage::openLogFolder);
     connect(m_menus, &GameMenus::resetLayoutRequested, m_panelLayout, &PanelLayoutController::resetUiLayout);
     connect(m_menus, &GameMenus::reconnectRequested, &m_state->session(), &GameSession::setupChannel);
     connect(m_menus, &GameMenus::serverChosen, this, [this](const QString& id) {
@@ -87,6 +95,14 @@ void MudHomePage::onSettingsSaved(const SettingsWorkingCopy& copy) {
     if (m_state->settings().uiScale != oldScale)
         m_panelLayout->uiScaleChosen();
     requestRebuild();
+}
+
+void MudHomePage::openLogFolder() {
+    // Made when missing, so the button always shows a folder, even before the first log.
+    const QString folder = MudHomePageState::logsFolder();
+    QDir().mkpath(folder);
+    if (m_services.urlOpener)
+        m_services.urlOpener->open(QUrl::fromLocalFile(folder).toString());
 }
 
 void MudHomePage::onCombineMainCombatChanged(bool combine) {

@@ -5,8 +5,10 @@
 #include "hud/quick_cast_model.h"
 #include "input/global_key_router.h"
 #include "platform/preference_store.h"
+#include "platform/user_folders.h"
 #include "session/ability.h"
 
+#include <QDir>
 #include <functional>
 
 namespace quenlor {
@@ -19,6 +21,7 @@ MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::A
                                    platform::VideoPlayerFactory* video, const platform::Clock& clock,
                                    GlobalKeyRouter* keys, QObject* parent)
     : QObject(parent), m_store(store), m_session(*this, clock),
+      m_sessionLog(clock, [this] { return m_session.selectedEnvironment(); }),
       // Card requests go straight to the socket, and only while a session is live.
       m_itemCards(
           [this](const QString& message) {
@@ -41,6 +44,9 @@ MudHomePageState::MudHomePageState(platform::PreferenceStore& store, platform::A
     connectSessionEvents();
     connect(&m_itemCards, &ItemCardState::changed, this, &MudHomePageState::markNeedsRebuild);
     connect(&m_map, &MapState::changed, this, &MudHomePageState::markNeedsRebuild);
+    for (OutputBuffer* buffer : {&m_buffers.main, &m_buffers.comm, &m_buffers.combat})
+        m_sessionLog.follow(*buffer);
+    connect(&m_sessionLog, &SessionLog::stopped, this, &MudHomePageState::appendOutputLine);
 
     m_video.setScreenShownCheck([this] { return m_mounted; });
     m_video.setTravelInputs(
@@ -141,6 +147,7 @@ void MudHomePageState::end() {
     m_video.teardown();
     m_ptt.stopPttKeyReleasePolling();
     removePttKeyHandler();
+    m_sessionLog.flush();
 }
 
 void MudHomePageState::registerPttKeyHandler() {
@@ -164,6 +171,10 @@ void MudHomePageState::loadUserSettings() {
     m_ptt.setSettings(
         VoiceSettings{m_settings.voiceEnabled, m_settings.voicePushKey, m_settings.voiceAlwaysListen});
     m_settingsLoaded = true;
+    if (m_settings.logSessions) {
+        m_sessionLog.setFolder(logsFolder());
+        m_sessionLog.setEnabled(true);
+    }
     markNeedsRebuild();
     m_audio.applySettings(m_settings.audio);
 }
@@ -187,6 +198,19 @@ void MudHomePageState::setCombineMainCombat(bool combine) {
     m_settings.combineMainCombat = combine;
     markNeedsRebuild();
     m_store.setBool(QStringLiteral("ui_combine_main_combat"), combine);
+}
+
+void MudHomePageState::setLogSessions(bool on) {
+    m_settings.logSessions = on;
+    if (on)
+        m_sessionLog.setFolder(logsFolder());
+    m_sessionLog.setEnabled(on);
+    markNeedsRebuild();
+    m_store.setBool(QStringLiteral("logSessions"), on);
+}
+
+QString MudHomePageState::logsFolder() {
+    return QDir(platform::UserFolders::dataFolder()).filePath(QStringLiteral("logs"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "output/item_card_state.h"
 #include "platform/one_shot_timer.h"
 #include "output/output_buffers.h"
+#include "output/session_log.h"
 #include "platform/clock.h"
 #include "session/game_session.h"
 
@@ -46,6 +47,7 @@ class GameScreenView : public CommandLineControl {
 //   VideoDirector   the travel loop in the minimap and the boss clip overlay
 //   PushToTalk      the voice settings, the push key and its release poll
 //   UserSettings    the stored settings
+//   SessionLog      the day's files of everything the outputs show
 //
 // This class creates them, connects each server event the session publishes to the feature that
 // handles it, keeps the start and teardown order, and passes every change on as a repaint request.
@@ -97,6 +99,11 @@ class MudHomePageState : public QObject,
     // The two switches that act at once, each stored straight away.
     void setFullscreen(bool on);
     void setCombineMainCombat(bool combine);
+    // The session log switch, stored straight away; on, the lines from now on go to the day's files.
+    void setLogSessions(bool on);
+    SessionLog& sessionLog() { return m_sessionLog; }
+    // Where the session logs go: "logs" in the per-user data folder.
+    static QString logsFolder();
 
     // The server menu's result: a different environment is stored and dialled.
     void openServerSelectionResult(const std::optional<QString>& choice);
@@ -154,6 +161,7 @@ class MudHomePageState : public QObject,
 
     GameSession m_session;
     OutputBuffers m_buffers;
+    SessionLog m_sessionLog;
     ItemCardState m_itemCards;
     MapState m_map;
     AudioDirector m_audio;

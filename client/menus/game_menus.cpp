@@ -81,6 +81,8 @@ void GameMenus::openSettingsDialog() {
     connect(dialog, &SettingsDialog::saved, this, &GameMenus::settingsSaved);
     connect(dialog, &SettingsDialog::fullscreenChanged, this, &GameMenus::fullscreenChanged);
     connect(dialog, &SettingsDialog::combineMainCombatChanged, this, &GameMenus::combineMainCombatChanged);
+    connect(dialog, &SettingsDialog::logSessionsChanged, this, &GameMenus::logSessionsChanged);
+    connect(dialog, &SettingsDialog::openLogFolderRequested, this, &GameMenus::openLogFolderRequested);
     connect(dialog, &SettingsDialog::resetLayoutRequested, this, &GameMenus::resetLayoutRequested);
     connect(dialog, &SettingsDialog::reconnectRequested, this, &GameMenus::reconnectRequested);
     connect(dialog, &SettingsDialog::quitRequested, this, &GameMenus::quitRequested);
@@ -110,6 +112,7 @@ void GameMenus::refreshDialog() {
     const Context context = m_context();
     m_dialog->setFullscreen(context.settings.fullscreen);
     m_dialog->setCombineMainCombat(context.settings.combineMainCombat);
+    m_dialog->setLogSessions(context.settings.logSessions);
     m_dialog->setSelectedEnvironment(context.environment);
 }
 

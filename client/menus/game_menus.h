@@ -61,7 +61,8 @@ class GameMenus : public QObject {
     SettingsDialog* settingsDialog() const;
     ServerSelectionDialog* serverDialog() const;
 
-    // The game screen changed what the open dialog shows (full screen, combat output, server).
+    // The game screen changed what the open dialog shows (full screen, combat output, session log,
+    // server).
     void refreshDialog();
 
   signals:
@@ -69,6 +70,8 @@ class GameMenus : public QObject {
     void settingsSaved(const SettingsWorkingCopy& copy);
     void fullscreenChanged(bool on);
     void combineMainCombatChanged(bool combine);
+    void logSessionsChanged(bool on);
+    void openLogFolderRequested();
     void resetLayoutRequested();
     void reconnectRequested();
     void serverChosen(const QString& environmentId);

@@ -109,7 +109,7 @@ SettingsDialog::SettingsDialog(QWidget* host, const UserSettings& settings,
                                const QString& selectedEnvironment, double uiScale)
     : DialogLayer(host, uiScale, 140, menu_look::kDialogBlurSigma),
       m_copy(SettingsWorkingCopy::from(settings)), m_fullscreenOn(settings.fullscreen),
-      m_combine(settings.combineMainCombat), m_environment(selectedEnvironment) {
+      m_combine(settings.combineMainCombat), m_logSessionsOn(settings.logSessions), m_environment(selectedEnvironment) {
     setObjectName(QStringLiteral("settingsDialog"));
     const double s = this->uiScale();
 
@@ -212,6 +212,14 @@ void SettingsDialog::setSelectedEnvironment(const QString& id) {
     m_environment = id;
     if (m_currentServer)
         m_currentServer->setText(QStringLiteral("Current: ") + id);
+}
+
+void SettingsDialog::setLogSessions(bool on) {
+    m_logSessionsOn = on;
+    if (m_logSessions && m_logSessions->isChecked() != on) {
+        const QSignalBlocker block(m_logSessions);
+        m_logSessions->setChecked(on);
+    }
 }
 
 void SettingsDialog::setVoiceSection(QWidget* section) {
@@ -377,14 +385,22 @@ QWidget* SettingsDialog::buildShortcutsPage() {
         {"F5", "Score"},
         {"F6", "Skills"},
         {"F12", "Look"},
+        {"Ctrl+F", "Find in the output"},
+        {"Ctrl+R", "Search command history"},
     };
+    // One width for every cap, so the actions line up.
+    int capWidth = 0;
+    for (const auto& shortcut : shortcuts)
+        capWidth = std::max(capWidth, KeyCap(QString::fromLatin1(shortcut.first), s).width());
     for (const auto& [key, action] : shortcuts) {
         auto* line = new QHBoxLayout();
         line->setSpacing(qRound(10 * s));
-        line->addWidget(new KeyCap(QString::fromLatin1(key), s));
+        auto* cap = new KeyCap(QString::fromLatin1(key), s);
+        cap->setFixedWidth(capWidth);
+        line->addWidget(cap);
         auto* what =
             label(QStringLiteral("→ ") + QString::fromUtf8(action), 13 * s, QFont::Normal, kSoftText);
-        what->setObjectName(QStringLiteral("shortcut_") + QString::fromLatin1(key));
+        what->setObjectName(QStringLiteral("shortcut_") + QString::fromLatin1(key).remove(u'+'));
         line->addWidget(what, 1);
         rows->addLayout(line);
     }
@@ -523,6 +539,28 @@ QWidget* SettingsDialog::buildUiPage() {
                        QFont::Normal, menu_look::kMutedText, true);
     note->setContentsMargins(0, 0, 0, qRound(8 * s));
     col->addWidget(note);
+
+    m_logSessions = new ToggleSwitch(s);
+    m_logSessions->setObjectName(QStringLiteral("logSessionsSwitch"));
+    m_logSessions->setChecked(m_logSessionsOn);
+    connect(m_logSessions, &QAbstractButton::toggled, this, [this](bool on) {
+        m_logSessionsOn = on;
+        emit logSessionsChanged(on);
+    });
+    col->addWidget(settingRow(QStringLiteral("Log sessions to file"), m_logSessions));
+    auto* logNote = label(QStringLiteral("Everything shown in the outputs, kept per server and day as text "
+                                         "and as a coloured page. Passwords are never written."),
+                          12 * s, QFont::Normal, menu_look::kMutedText, true);
+    col->addWidget(logNote);
+    m_openLogFolder = new PillButton(QStringLiteral("Open log folder"), s);
+    m_openLogFolder->setObjectName(QStringLiteral("openLogFolderButton"));
+    connect(m_openLogFolder, &QAbstractButton::clicked, this, [this] { emit openLogFolderRequested(); });
+    auto* logRow = new QHBoxLayout();
+    logRow->addWidget(m_openLogFolder);
+    logRow->addStretch(1);
+    col->addSpacing(qRound(6 * s));
+    col->addLayout(logRow);
+    col->addSpacing(qRound(8 * s));
 
     auto* reset = new PillButton(QStringLiteral("Reset UI Layout"), s);
     reset->setObjectName(QStringLiteral("resetLayoutButton"));

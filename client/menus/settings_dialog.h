@@ -23,7 +23,7 @@ class ToggleSwitch;
 // The settings dialog ("Menu"): five tabs with the session actions, the links, the shortcut list, the
 // audio and screen settings and the server choice. It is made afresh each time it opens and edits a
 // working copy of the nine settings with a control; Save reports the copy and closes, Close and
-// Escape drop it. The full-screen and combat-output switches act at once instead. Everything the
+// Escape drop it. The full-screen, combat-output and session-log switches act at once instead. Everything the
 // dialog cannot do itself it reports by a signal.
 class SettingsDialog : public DialogLayer {
     Q_OBJECT
@@ -44,6 +44,7 @@ class SettingsDialog : public DialogLayer {
     void setFullscreen(bool on);
     void setCombineMainCombat(bool combine);
     void setSelectedEnvironment(const QString& id);
+    void setLogSessions(bool on);
 
     // The push-to-talk controls go here: the Audio tab, under a divider after the volumes.
     void setVoiceSection(QWidget* section);
@@ -68,6 +69,8 @@ class SettingsDialog : public DialogLayer {
     StepSlider* uiScaleSlider() const { return m_uiScale; }
     ToggleSwitch* fullscreenSwitch() const { return m_fullscreen; }
     ToggleSwitch* separateCombatSwitch() const { return m_separateCombat; }
+    ToggleSwitch* logSessionsSwitch() const { return m_logSessions; }
+    PillButton* openLogFolderButton() const { return m_openLogFolder; }
 
     // Save: reports the working copy, then closes.
     void save();
@@ -80,6 +83,8 @@ class SettingsDialog : public DialogLayer {
     void changeServerRequested();
     void fullscreenChanged(bool on);
     void combineMainCombatChanged(bool combine);
+    void logSessionsChanged(bool on);
+    void openLogFolderRequested();
     void linkRequested(ExternalLink link);
     void workingCopyChanged();
 
@@ -104,6 +109,7 @@ class SettingsDialog : public DialogLayer {
     SettingsWorkingCopy m_copy;
     bool m_fullscreenOn;
     bool m_combine;
+    bool m_logSessionsOn;
     QString m_environment;
 
     QVBoxLayout* m_cardColumn = nullptr;
@@ -127,6 +133,8 @@ class SettingsDialog : public DialogLayer {
     QLabel* m_uiScaleValue = nullptr;
     ToggleSwitch* m_fullscreen = nullptr;
     ToggleSwitch* m_separateCombat = nullptr;
+    ToggleSwitch* m_logSessions = nullptr;
+    PillButton* m_openLogFolder = nullptr;
     QLabel* m_currentServer = nullptr;
 };
 

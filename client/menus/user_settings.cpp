@@ -53,6 +53,7 @@ const std::vector<Field>& fields() {
         {"voiceEnabled", &UserSettings::voiceEnabled, {}},
         {"voicePushKey", &UserSettings::voicePushKey, {}},
         {"voiceAlwaysListen", &UserSettings::voiceAlwaysListen, {}},
+        {"logSessions", &UserSettings::logSessions, {}},
     };
     return table;
 }

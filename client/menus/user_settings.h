@@ -55,6 +55,8 @@ struct UserSettings {
     bool voiceEnabled = false;
     QString voicePushKey = QStringLiteral("Alt Left");
     bool voiceAlwaysListen = false;
+    // Every line of the outputs goes to the day's files in the logs folder.
+    bool logSessions = false;
 
     // Every stored setting in store order, with its default and range.
     static const QList<SettingEntry>& entries();

@@ -2,6 +2,7 @@
 
 #include "output/item_link_hover.h"
 #include "output/output_buffer.h"
+#include "output/output_find.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +25,9 @@ namespace {
 const QColor kTitleColor = QColor::fromRgba(0xB3FFFFFF);
 const QColor kSelectionColor = QColor(100, 150, 255, 110);
 const QColor kLinkHoverFill = QColor(255, 255, 255, 26);
+// Every match of a search in a soft gold, the current one in a strong amber that stands out from both.
+const QColor kFindMatchColor = QColor(224, 195, 130, 85);
+const QColor kFindCurrentColor = QColor(255, 150, 30, 210);
 constexpr int kAutoScrollIntervalMs = 50;
 
 bool isWordChar(QChar c) {
@@ -122,6 +126,56 @@ QRectF LogView::lineRect(int index) const {
         if (row.line == abs)
             return QRectF(list.left(), list.top() + row.y, list.width(), row.height) & list;
     return {};
+}
+
+void LogView::setFind(const OutputFind* find) {
+    if (find == m_find)
+        return;
+    if (m_find)
+        disconnect(m_find, nullptr, this, nullptr);
+    m_find = find;
+    if (find)
+        connect(find, &OutputFind::changed, this, qOverload<>(&QWidget::update));
+    update();
+}
+
+void LogView::scrollLineIntoView(quint64 line) {
+    if (!m_buffer || m_buffer->isEmpty() || line < firstLine() || line > lastLine())
+        return;
+    const qreal viewHeight = listRect().height();
+    for (const VisibleRow& row : m_rows)
+        if (row.line == line && row.y >= 0 && row.y + row.height <= viewHeight)
+            return;
+    // A third of the view above it, as far as there are lines above.
+    quint64 anchor = line;
+    qreal room = viewHeight / 3;
+    while (anchor > firstLine() && room > 0) {
+        --anchor;
+        room -= rowHeight(anchor);
+    }
+    m_pinned = false;
+    m_anchor = anchor;
+    m_anchorOffset = std::max<qreal>(0, -room);
+    updateRows();
+    update();
+}
+
+void LogView::addFindHighlights(quint64 line, int length, QList<QTextLayout::FormatRange>& out) const {
+    if (!m_find || m_find->query().isEmpty() || m_find->buffer() != m_buffer)
+        return;
+    const auto& current = m_find->current();
+    for (const OutputFind::Match& match : m_find->matchesInLine(line)) {
+        if (match.start >= length)
+            break;
+        QTextLayout::FormatRange range;
+        range.start = match.start;
+        range.length = std::min(match.length, length - match.start);
+        const bool isCurrent = current && *current == match;
+        range.format.setBackground(isCurrent ? kFindCurrentColor : kFindMatchColor);
+        if (isCurrent)
+            range.format.setForeground(QColor(0x14, 0x10, 0x08));
+        out.append(range);
+    }
 }
 
 void LogView::setImageFileResolver(ImageFileResolver resolver) {
@@ -413,6 +467,7 @@ void LogView::paintEvent(QPaintEvent* event) {
         if (m_hoveredLink && m_hoveredLink->line == row.line)
             paintLinkHover(painter, *built, topLeft);
         QList<QTextLayout::FormatRange> highlights;
+        addFindHighlights(row.line, static_cast<int>(built->shownText.size()), highlights);
         if (selection && row.line >= selection->first.line && row.line <= selection->second.line &&
             isSelectable(*built->line)) {
             const int length = static_cast<int>(built->shownText.size());

@@ -3,7 +3,9 @@
 #include "output/log_image_row.h"
 #include "output/log_layout_cache.h"
 #include "output/log_style.h"
+#include "output/output_find.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
@@ -46,6 +48,16 @@ class LogView : public QWidget {
     void setImageFileResolver(ImageFileResolver resolver);
     // Follows the buffer after a change; does nothing when the buffer is unchanged.
     void refresh();
+
+    // The search whose matches are lit in the shown lines (the current one stronger); not owned, null
+    // for none.
+    void setFind(const OutputFind* find);
+    const OutputFind* find() const { return m_find; }
+    // Scrolls so that the line with this absolute number is on screen, a third down the view, unless
+    // it is already wholly on screen.
+    void scrollLineIntoView(quint64 line);
+    // Whether the pointer is over the view.
+    bool pointerInside() const { return m_pointer.has_value(); }
 
     bool isPinnedToBottom() const { return m_pinned; }
     void scrollToBottom();
@@ -141,7 +153,10 @@ class LogView : public QWidget {
     void dragTo(const QPointF& pos);
     void autoScrollTick();
 
+    void addFindHighlights(quint64 line, int length, QList<QTextLayout::FormatRange>& out) const;
+
     const OutputBuffer* m_buffer = nullptr;
+    QPointer<const OutputFind> m_find;
     quint64 m_seenRevision = ~quint64(0);
     quint64 m_seenRemoved = ~quint64(0);
     LogStyle m_style;

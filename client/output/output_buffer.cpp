@@ -18,7 +18,7 @@ void OutputBuffer::appendBatch(const Batch& batch) {
         return;
     const qsizetype first = firstKept(batch.size());
     for (qsizetype i = first; i < batch.size(); ++i)
-        m_lines.push_back(makeOutputLine(batch[i].text, batch[i].outcome));
+        push(makeOutputLine(batch[i].text, batch[i].outcome));
     m_removedFromFront += quint64(first);
     trim();
     ++m_revision;
@@ -29,16 +29,22 @@ void OutputBuffer::appendTexts(const QStringList& texts) {
         return;
     const qsizetype first = firstKept(texts.size());
     for (qsizetype i = first; i < texts.size(); ++i)
-        m_lines.push_back(makeOutputLine(texts[i]));
+        push(makeOutputLine(texts[i]));
     m_removedFromFront += quint64(first);
     trim();
     ++m_revision;
 }
 
 void OutputBuffer::appendLine(const QString& text) {
-    m_lines.push_back(makeOutputLine(text));
+    push(makeOutputLine(text));
     trim();
     ++m_revision;
+}
+
+void OutputBuffer::push(OutputLinePtr line) {
+    m_lines.push_back(std::move(line));
+    if (m_observer)
+        m_observer(m_lines.back());
 }
 
 void OutputBuffer::clear() {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 namespace quenlor {
 
@@ -20,6 +21,10 @@ class OutputBuffer {
     void appendTexts(const QStringList& texts);
     void appendLine(const QString& text);
     void clear();
+    // Told of every line as it enters the buffer, in order (the session log follows the outputs so).
+    void setLineObserver(std::function<void(const OutputLinePtr&)> observer) {
+        m_observer = std::move(observer);
+    }
 
     const std::deque<OutputLinePtr>& lines() const { return m_lines; }
     qsizetype size() const { return static_cast<qsizetype>(m_lines.size()); }
@@ -33,10 +38,12 @@ class OutputBuffer {
 
   private:
     void trim();
+    void push(OutputLinePtr line);
 
     std::deque<OutputLinePtr> m_lines;
     quint64 m_revision = 0;
     quint64 m_removedFromFront = 0;
+    std::function<void(const OutputLinePtr&)> m_observer;
 };
 
 } // namespace quenlor

@@ -15,5 +15,6 @@ QString ensured(QStandardPaths::StandardLocation location) {
 
 QString UserFolders::configFolder() { return ensured(QStandardPaths::AppConfigLocation); }
 QString UserFolders::appSupportFolder() { return ensured(QStandardPaths::AppDataLocation); }
+QString UserFolders::dataFolder() { return ensured(QStandardPaths::AppDataLocation); }
 
 } // namespace quenlor::platform

@@ -8,6 +8,7 @@ namespace quenlor::platform {
 struct UserFolders {
     static QString configFolder();     // preferences
     static QString appSupportFolder(); // the installed asset pack
+    static QString dataFolder();       // what the player's sessions leave behind: the session logs
 };
 
 } // namespace quenlor::platform

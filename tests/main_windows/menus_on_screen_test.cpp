@@ -277,12 +277,12 @@ class MenusOnScreenTest : public QObject {
             QTRY_VERIFY(d->pageScroller(tab)->isVisible());
             QVERIFY(test::keepSnapshot(m_root->grab(), QStringLiteral("screen_settings_tab%1.png").arg(tab)));
         }
-        // The newest lines of the main output lie under the UI tab's empty lower part: none of their
-        // text may show through the card there.
-        d->setCurrentTab(SettingsDialog::UiTab);
-        QTRY_VERIFY(d->pageScroller(SettingsDialog::UiTab)->isVisible());
+        // The newest lines of the main output lie under the Servers tab's empty lower part: none of
+        // their text may show through the card there.
+        d->setCurrentTab(SettingsDialog::ServersTab);
+        QTRY_VERIFY(d->pageScroller(SettingsDialog::ServersTab)->isVisible());
         const QImage shot = m_root->grab().toImage();
-        const QRect page = inPage(d->pageScroller(SettingsDialog::UiTab), m_page);
+        const QRect page = inPage(d->pageScroller(SettingsDialog::ServersTab), m_page);
         const QRect main = m_page->panel(PanelId::Main)->geometry();
         const QRect under = page.intersected(QRect(main.left(), main.bottom() - 80, main.width(), 80));
         QVERIFY(under.width() > 100 && under.height() > 40);

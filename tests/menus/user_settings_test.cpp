@@ -65,6 +65,7 @@ class UserSettingsTest : public QObject {
             << "voicePushKey" << T::String << QVariant(QStringLiteral("Alt Left")) << none << none;
         QTest::newRow("voiceAlwaysListen")
             << "voiceAlwaysListen" << T::Bool << QVariant(false) << none << none;
+        QTest::newRow("logSessions") << "logSessions" << T::Bool << QVariant(false) << none << none;
     }
     void everyKeyWithItsDefaultAndRange() {
         QFETCH(QString, key);
@@ -90,11 +91,11 @@ class UserSettingsTest : public QObject {
         QStringList keys;
         for (const SettingEntry& s : UserSettings::entries())
             keys << s.key;
-        QCOMPARE(keys,
-                 (QStringList{"ui_fullscreen", "ui_combine_main_combat", "selectedEnvironment",
-                              "selectedFont", "fontSize", "mapSize", "uiScale", "allAudioEnabled",
-                              "musicEnabled", "musicVolume", "ambientEnabled", "ambientVolume", "sfxEnabled",
-                              "sfxVolume", "voiceEnabled", "voicePushKey", "voiceAlwaysListen"}));
+        QCOMPARE(keys, (QStringList{"ui_fullscreen", "ui_combine_main_combat", "selectedEnvironment",
+                                    "selectedFont", "fontSize", "mapSize", "uiScale", "allAudioEnabled",
+                                    "musicEnabled", "musicVolume", "ambientEnabled", "ambientVolume",
+                                    "sfxEnabled", "sfxVolume", "voiceEnabled", "voicePushKey",
+                                    "voiceAlwaysListen", "logSessions"}));
     }
 
     // Stored JSON for one key and what loading makes of it.
@@ -191,7 +192,8 @@ class UserSettingsTest : public QObject {
                                 "sfxVolume",
                                 "voiceEnabled",
                                 "voicePushKey",
-                                "voiceAlwaysListen"};
+                                "voiceAlwaysListen",
+                                "logSessions"};
         qsizetype last = -1;
         for (const QString& key : order) {
             const qsizetype at = json.indexOf("\"" + key.toUtf8() + "\"");
