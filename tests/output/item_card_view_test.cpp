@@ -433,6 +433,8 @@ class ItemCardViewTest : public QObject {
         auto* scroll = view->findChild<QScrollArea*>();
         QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
         QVERIFY(test::keepSnapshot(screen.backdrop.grab(), QStringLiteral("item_card_huge.png")));
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QVERIFY(test::keepSnapshot(screen.backdrop.grab(), QStringLiteral("item_card_huge_end.png")));
         // The same card again is not cut, laid out or logged again.
         screen.view->setCard(card);
         QCOMPARE(log.startingWith(QStringLiteral("[OUTPUT] ")).size(), 1);
