@@ -176,9 +176,11 @@ bool isSafeImageAssetPath(const QString& path) {
 }
 
 OutputLinePtr makeOutputLine(const QString& whole, const std::optional<QString>& combatOutcome) {
-    if (whole.size() > kMaxOutputLineChars) {
-        debugLog(QStringLiteral("[OUTPUT] A line of %1 characters was cut to %2")
+    const qsizetype outcomeSize = combatOutcome ? combatOutcome->size() : 0;
+    if (whole.size() > kMaxOutputLineChars || outcomeSize > kMaxOutputLineChars) {
+        debugLog(QStringLiteral("[OUTPUT] A line of %1 characters (outcome %2) was cut to %3")
                      .arg(whole.size())
+                     .arg(outcomeSize)
                      .arg(kMaxOutputLineChars));
     }
     const QString text = cutWithMark(whole, kMaxOutputLineChars);
@@ -201,7 +203,8 @@ OutputLinePtr makeOutputLine(const QString& whole, const std::optional<QString>&
     auto line = std::make_shared<OutputLine>();
     line->text = text;
     line->spans = buildMessageSpans(text);
-    line->combatOutcome = combatOutcome;
+    if (combatOutcome)
+        line->combatOutcome = cutWithMark(*combatOutcome, kMaxOutputLineChars);
     return line;
 }
 

@@ -172,6 +172,17 @@ class OutputLineMakerTest : public QObject {
         QCOMPARE(log.startingWith(QStringLiteral("[OUTPUT] ")).size(), logged ? 1 : 0);
     }
 
+    // The outcome a combat line carries is held to the same cap, and logged once with its line.
+    void aHugeOutcomeIsCut() {
+        test::DebugLogCapture log;
+        const QString outcome(kMaxOutputLineChars + 1, u'c');
+        const OutputLinePtr line = makeOutputLine(QStringLiteral("You hit the rat."), outcome);
+        QCOMPARE(line->combatOutcome,
+                 std::optional<QString>(outcome.left(kMaxOutputLineChars) + QChar(0x2026)));
+        QCOMPARE(line->text, QStringLiteral("You hit the rat."));
+        QCOMPARE(log.startingWith(QStringLiteral("[OUTPUT] ")).size(), 1);
+    }
+
     void readsImagePayloads_data() {
         QTest::addColumn<QString>("payload");
         QTest::addColumn<QString>("path");
