@@ -219,6 +219,31 @@ class MessageSpansTest : public QObject {
                  last);
     }
 
+    // Long random markup: the spans before the last are the reference's own, and all of them together
+    // hold the reference's text, whatever the cap joined.
+    void longLinesKeepTheirTextAtTheCap() {
+        QRandomGenerator rng(2718);
+        for (int i = 0; i < 10; ++i) {
+            QString line;
+            while (line.size() < 24000)
+                line += randomLine(rng);
+            const QList<MessageSpan> spans = buildMessageSpans(line);
+            const QList<MessageSpan> reference = reference::buildMessageSpans(line);
+            QVERIFY(spans.size() <= kMaxMessageSpans);
+            QCOMPARE(spans.size(), std::min(reference.size(), kMaxMessageSpans));
+            const qsizetype same =
+                reference.size() > kMaxMessageSpans ? kMaxMessageSpans - 1 : reference.size();
+            QCOMPARE(describe(spans.first(same)), describe(reference.first(same)));
+            QString text;
+            QString expected;
+            for (const MessageSpan& span : spans)
+                text += span.text;
+            for (const MessageSpan& span : reference)
+                expected += span.text;
+            QCOMPARE(text, expected);
+        }
+    }
+
     // Below the cap the spans are those of a line built a piece at a time: the first spans of a capped
     // line are the spans of its beginning.
     void spansBeforeTheCapAreUntouched() {
