@@ -14,7 +14,7 @@ namespace quenlor {
 // part of its label. Runs once per appended line, never per repaint.
 //
 // A line gives at most kMaxMessageSpans spans: past the last one but one, the rest of its text (codes
-// and tags taken out as ever) is one span in the style of the first piece it takes in, so a line of
+// and tags taken out as ever) is one span in the style of its first stretch of text, so a line of
 // thousands of one-character styles holds and costs no more than an ordinary line. That span belongs
 // to a link only when the whole rest lies in that link's label.
 QList<MessageSpan> buildMessageSpans(const QString& raw);
