@@ -1,9 +1,11 @@
 #include "output/item_card_model.h"
 
 #include "hud/portraits.h"
-#include "session/ansi_strip.h"
 #include "output/item_card_icons.h"
+#include "output/message_spans.h"
+#include "output/text_cut.h"
 #include "platform/json_text.h"
+#include "session/ansi_strip.h"
 
 #include <QRegularExpression>
 #include <initializer_list>
@@ -127,26 +129,39 @@ QString shownCardText(const QString& text) {
 QString plainNameForCommand(const QString& name, const QString& taggedName) {
     if (!name.trimmed().isEmpty())
         return name.trimmed();
-    static const QRegularExpression anyTag(QStringLiteral("<[^>]*>"));
-    QString plain = stripAnsiCodes(taggedName);
-    plain.remove(anyTag);
-    return plain.trimmed();
+    // Every "<" up to the next ">" goes; an opening with no ">" after it stays, and so does all that
+    // follows, since no later one has a ">" either. One pass.
+    const QString plain = stripAnsiCodes(taggedName);
+    const QStringView text(plain);
+    QString out;
+    out.reserve(text.size());
+    qsizetype cursor = 0;
+    while (cursor < text.size()) {
+        const qsizetype open = text.indexOf(u'<', cursor);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u'>', open + 1);
+        if (close < 0)
+            break;
+        out.append(text.sliced(cursor, open - cursor));
+        cursor = close + 1;
+    }
+    out.append(text.sliced(cursor));
+    return out.trimmed();
 }
 
 QString popupTextWithoutLinks(const QString& text) {
-    static const QRegularExpression itemLink(QStringLiteral("<item([^>]*)>(.*?)</item>"),
-                                             QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression cmdLink(QStringLiteral("<cmd\\s+cmd=\"([^\"]*)\">(.*?)</cmd>"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    QString out = text;
-    out.replace(itemLink, QStringLiteral("\\2"));
-    out.replace(cmdLink, QStringLiteral("\\2"));
-    return out;
+    return replaceLinksWithLabels(text);
 }
 
 ItemCardModel deriveItemCardModel(const ItemCard& card, const ItemCardContext& context) {
     ItemCardModel m;
-    m.shownText = shownCardText(card.text);
+    // Cut before the lines are looked at, so a huge card costs no more than a big one.
+    const bool longText = card.text.size() > ItemCardModel::kMaxBodyChars;
+    m.shownText = shownCardText(longText ? card.text.first(keptByCut(card.text, ItemCardModel::kMaxBodyChars))
+                                         : card.text);
+    if (longText)
+        m.shownText += QChar(kCutMark);
+    m.title = cutWithMark(card.nameTagged, ItemCardModel::kMaxTitleChars);
+    m.cut = longText || card.nameTagged.size() > ItemCardModel::kMaxTitleChars;
     m.displayName = card.name.isEmpty() ? card.nameTagged : card.name;
     m.commandName = plainNameForCommand(card.name, card.nameTagged);
     const QString uid = card.uid ? card.uid->trimmed() : QString();

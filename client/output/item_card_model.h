@@ -48,7 +48,14 @@ enum class ItemCardPictureKind { Player, FightingNpc, CampNpc, Item };
 // Everything the card shows that is computed from the card and its context. Recomputed whenever
 // either changes; holds no state of its own.
 struct ItemCardModel {
-    QString shownText;   // card text without "you examine " lines and trailing blank lines
+    // The card lays its text and title out whole; a real card is a few dozen lines under a short name.
+    // Past these they are cut and end in an ellipsis.
+    static constexpr qsizetype kMaxBodyChars = 8192;
+    static constexpr qsizetype kMaxTitleChars = 512;
+
+    QString shownText;   // card text without "you examine " lines and trailing blank lines, cut
+    QString title;       // the tagged name as the title shows it, cut
+    bool cut = false;    // the text or the title was cut
     QString displayName; // the name, or the tagged name when there is no name
     QString commandName; // the plain name that commands carry
     QString target;      // the uid when there is one, else the command name

@@ -1,7 +1,8 @@
 #include "output/item_card_view.h"
 
-#include "session/ansi_strip.h"
 #include "output/color_tags.h"
+#include "platform/debug_log.h"
+#include "session/ansi_strip.h"
 
 #include <QEnterEvent>
 #include <QFontMetricsF>
@@ -251,6 +252,11 @@ void ItemCardView::setCard(const ItemCard& card) {
         return;
     m_card = card;
     rebuild();
+    if (m_model.cut) {
+        debugLog(QStringLiteral("[OUTPUT] An item card of %1 characters under a name of %2 was cut")
+                     .arg(card.text.size())
+                     .arg(card.nameTagged.size()));
+    }
 }
 
 void ItemCardView::setPopupVisible(bool visible) {
@@ -499,7 +505,7 @@ void ItemCardView::paintEvent(QPaintEvent*) {
     const QFont titleFont = fontAtPixels({m_family}, m_fontSize * s(), true);
     const QFontMetricsF fm(titleFont);
     const double titleWidth = std::max(10.0, m_closeRect.left() - pad - 8 * s());
-    const QList<StyledSpan> spans = parseWithColorTags(m_card.nameTagged);
+    const QList<StyledSpan> spans = parseWithColorTags(m_model.title);
     QString plain;
     for (const StyledSpan& span : spans)
         plain += span.text;
@@ -596,7 +602,6 @@ void ItemCardView::paintEvent(QPaintEvent*) {
                    QColor(255, 255, 255, 61)); // white at 24 %
         p.restore();
     }
-
 }
 
 int ItemCardView::tabAt(const QPointF& pos) const {

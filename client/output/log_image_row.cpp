@@ -1,6 +1,7 @@
 #include "output/log_image_row.h"
 
 #include "output/output_line_maker.h"
+#include "output/text_cut.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -50,7 +51,8 @@ LogImageRow::LogImageRow(const OutputLine& line, const LogStyle& style, qreal wi
 
     if (line.imageTitle) {
         qreal h = 0;
-        m_title = colouredParagraph(*line.imageTitle, style.font(style.textPx(), true), kTitleColor, width,
+        m_titleText = cutWithMark(*line.imageTitle, kMaxTitleChars);
+        m_title = colouredParagraph(m_titleText, style.font(style.textPx(), true), kTitleColor, width,
                                     style.device, &h);
         m_titlePos = QPointF(0, y);
         y += h + 6 * scale;
@@ -79,7 +81,7 @@ LogImageRow::LogImageRow(const OutputLine& line, const LogStyle& style, qreal wi
             QPointF((box.width() - drawn.width()) / 2, y + (box.height() - drawn.height()) / 2), drawn);
         y += box.height();
     } else {
-        m_noticeText = picture.notice;
+        m_noticeText = cutWithMark(picture.notice, kMaxNoticeChars);
         qreal h = 0;
         m_notice = colouredParagraph(m_noticeText, style.font(style.textPx()), kNoticeColor, width,
                                      style.device, &h);

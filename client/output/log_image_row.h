@@ -17,6 +17,11 @@ namespace quenlor {
 // for it and draws only the title; the view lays the row out again once the picture is there.
 class LogImageRow {
   public:
+    // A picture's title and the notice in its place are a short line each; past these they are cut
+    // and end in an ellipsis, so a huge title costs no more to lay out than a long one.
+    static constexpr qsizetype kMaxTitleChars = 1024;
+    static constexpr qsizetype kMaxNoticeChars = 1024;
+
     LogImageRow(const OutputLine& line, const LogStyle& style, qreal width, LogPictureCache& pictures);
 
     qreal height() const { return m_height; }
@@ -24,6 +29,8 @@ class LogImageRow {
 
     // What the row shows in place of the picture; empty when the picture is shown.
     const QString& notice() const { return m_noticeText; }
+    // The title as laid out; empty without one.
+    const QString& title() const { return m_titleText; }
     const QRectF& pictureRect() const { return m_pictureRect; }
     bool isLoading() const { return m_loading; }
 
@@ -31,6 +38,7 @@ class LogImageRow {
     std::unique_ptr<QTextLayout> m_title;
     std::unique_ptr<QTextLayout> m_notice;
     QString m_noticeText;
+    QString m_titleText;
     QPointF m_titlePos;
     QPointF m_noticePos;
     QImage m_picture;

@@ -5,6 +5,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <optional>
 
 namespace quenlor {
 
@@ -107,12 +108,86 @@ std::shared_ptr<const InlineLink> makeLink(const QString& raw, const LinkMatch& 
 
 } // namespace
 
-QList<MessageSpan> buildMessageSpans(const QString& raw) {
-    const QStringView line(raw);
+namespace {
+
+Openings openingsOf(QStringView line) {
     Openings openings;
     for (qsizetype at = findChar(line.data(), 0, line.size(), u'<'); at >= 0;
          at = findChar(line.data(), at + 1, line.size(), u'<'))
         openings.append(at);
+    return openings;
+}
+
+// The spans of `pieces`, at most kMaxMessageSpans: the pieces from the last place on are joined into
+// one span. `runOf(k)` tells which link run piece k is in (-1: plain text), asked for k in rising
+// order; `linkOf(run)` makes that run's link. A joined span keeps a link only when every piece it
+// takes in is of that same run.
+template <class RunOf, class LinkOf>
+QList<MessageSpan> spansOf(const QString& raw, const SpanPieces& pieces, RunOf&& runOf, LinkOf&& linkOf) {
+    const qsizetype count = std::min(pieces.size(), kMaxMessageSpans);
+    const bool joined = pieces.size() > kMaxMessageSpans;
+    const qsizetype separate = joined ? count - 1 : count;
+    QList<MessageSpan> spans(count);
+    MessageSpan* out = spans.data();
+    for (qsizetype k = 0; k < separate; ++k) {
+        // The scanners never give an empty piece: one is the stand-in for an empty label.
+        if (pieces[k].to > pieces[k].from)
+            fillSpan(out[k], raw, pieces[k]);
+        if (const qsizetype run = runOf(k); run >= 0)
+            out[k].link = linkOf(run);
+    }
+    if (!joined)
+        return spans;
+    qsizetype length = 0;
+    for (qsizetype k = separate; k < pieces.size(); ++k)
+        length += pieces[k].to - pieces[k].from;
+    QString text;
+    text.reserve(length);
+    std::optional<qsizetype> styleFrom;
+    qsizetype run = runOf(separate);
+    for (qsizetype k = separate; k < pieces.size(); ++k) {
+        const SpanPiece& piece = pieces[k];
+        if (piece.to > piece.from) {
+            text.append(QStringView(raw).sliced(piece.from, piece.to - piece.from));
+            if (!styleFrom)
+                styleFrom = k;
+        }
+        if (run >= 0 && runOf(k) != run)
+            run = -1;
+    }
+    MessageSpan& rest = out[separate];
+    if (styleFrom) {
+        rest.color = colorFromArgb(pieces[*styleFrom].rgb);
+        rest.bold = pieces[*styleFrom].bold;
+    }
+    rest.text = std::move(text);
+    if (run >= 0)
+        rest.link = linkOf(run);
+    return spans;
+}
+
+// `raw` with the labels of `matches` (left to right, not overlapping) in place of their links.
+QString withLabels(const QString& raw, const Matches& matches) {
+    if (matches.isEmpty())
+        return raw;
+    QString out;
+    out.reserve(raw.size());
+    const QStringView line(raw);
+    qsizetype cursor = 0;
+    for (const LinkMatch& m : matches) {
+        out.append(line.sliced(cursor, m.start - cursor));
+        out.append(line.sliced(m.labelStart, m.labelEnd - m.labelStart));
+        cursor = m.end;
+    }
+    out.append(line.sliced(cursor));
+    return out;
+}
+
+} // namespace
+
+QList<MessageSpan> buildMessageSpans(const QString& raw) {
+    const QStringView line(raw);
+    const Openings openings = openingsOf(line);
     // The common line without markup or codes: one white span sharing the line's text.
     if (openings.isEmpty() && findChar(line.data(), 0, line.size(), 0x1B) < 0) {
         QList<MessageSpan> spans;
@@ -124,10 +199,12 @@ QList<MessageSpan> buildMessageSpans(const QString& raw) {
         return spans;
     }
     // The pieces are gathered first, so the line's list is allocated once at its final size. A link's
-    // label covers pieces [first, end) of `pieces`; an empty label stands as one empty piece.
+    // label covers pieces [first, end) of `pieces`; an empty label stands as one empty piece. Links are
+    // made only for the labels that get spans of their own.
     struct LinkRun {
         qsizetype first;
         qsizetype end;
+        const LinkMatch* match;
         std::shared_ptr<const InlineLink> link;
     };
     SpanPieces pieces;
@@ -152,24 +229,35 @@ QList<MessageSpan> buildMessageSpans(const QString& raw) {
         // behaviour of a line with links.
         if (pieces.size() == first)
             pieces.append(SpanPiece{});
-        runs.append({first, pieces.size(), makeLink(raw, m)});
+        runs.append({first, pieces.size(), &m, nullptr});
         cursor = m.end;
     }
     if (cursor < raw.size())
         appendColorTagPieces(pieces, raw, cursor, raw.size());
 
-    QList<MessageSpan> spans(pieces.size());
-    MessageSpan* out = spans.data();
-    for (qsizetype k = 0; k < pieces.size(); ++k) {
-        // The scanners never give an empty piece: one is the stand-in for an empty label.
-        if (pieces[k].to > pieces[k].from)
-            fillSpan(out[k], raw, pieces[k]);
-    }
-    for (const LinkRun& run : runs) {
-        for (qsizetype k = run.first; k < run.end; ++k)
-            out[k].link = run.link;
-    }
-    return spans;
+    // Runs are in piece order: the one a piece belongs to is found by walking along with it.
+    qsizetype at = 0;
+    const auto runOf = [&](qsizetype piece) -> qsizetype {
+        while (at < runs.size() && runs[at].end <= piece)
+            ++at;
+        return at < runs.size() && runs[at].first <= piece ? at : -1;
+    };
+    const auto linkOf = [&](qsizetype run) {
+        LinkRun& r = runs[run];
+        if (!r.link)
+            r.link = makeLink(raw, *r.match);
+        return r.link;
+    };
+    return spansOf(raw, pieces, runOf, linkOf);
+}
+
+QString replaceLinksWithLabels(const QString& raw) {
+    Matches items;
+    findItemLinks(raw, openingsOf(raw), items);
+    const QString withoutItems = withLabels(raw, items);
+    Matches commands;
+    findCommandLinks(withoutItems, openingsOf(withoutItems), commands);
+    return withLabels(withoutItems, commands);
 }
 
 } // namespace quenlor

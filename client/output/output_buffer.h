@@ -12,6 +12,10 @@ namespace quenlor {
 // One scrolling output: display-ready lines, oldest first, at most kMaxLines. Views follow it by its
 // revision and by how many lines have ever left its front, so they can key their state by absolute
 // line number (removedFromFront() + index).
+//
+// What it holds is bounded by kMaxLines times what one line may hold: every line is made by
+// makeOutputLine, which keeps at most kMaxOutputLineChars characters of text (and of combat outcome)
+// and at most kMaxMessageSpans spans, whose texts and link attributes are parts of that text.
 class OutputBuffer {
   public:
     static constexpr int kMaxLines = 1500;

@@ -1,6 +1,9 @@
 #include "output/output_line_maker.h"
 
+#include "output/log_image_row.h"
 #include "output/message_spans.h"
+#include "output/text_cut.h"
+#include "platform/debug_log.h"
 #include "platform/json_text.h"
 #include "session/map_text.h"
 
@@ -78,8 +81,14 @@ OutputLinePtr makeImageLine(const QString& text) {
     line->imagePath = path;
     if (const auto* title = json::field(o, "title")) {
         const QString t = json::toText(*title);
-        if (!t.trimmed().isEmpty())
-            line->imageTitle = t;
+        if (!t.trimmed().isEmpty()) {
+            if (t.size() > LogImageRow::kMaxTitleChars) {
+                debugLog(QStringLiteral("[OUTPUT] A picture title of %1 characters was cut to %2")
+                             .arg(t.size())
+                             .arg(LogImageRow::kMaxTitleChars));
+            }
+            line->imageTitle = cutWithMark(t, LogImageRow::kMaxTitleChars);
+        }
     }
     return line;
 }
@@ -166,7 +175,15 @@ bool isSafeImageAssetPath(const QString& path) {
     return true;
 }
 
-OutputLinePtr makeOutputLine(const QString& text, const std::optional<QString>& combatOutcome) {
+OutputLinePtr makeOutputLine(const QString& whole, const std::optional<QString>& combatOutcome) {
+    const qsizetype outcomeSize = combatOutcome ? combatOutcome->size() : 0;
+    if (whole.size() > kMaxOutputLineChars || outcomeSize > kMaxOutputLineChars) {
+        debugLog(QStringLiteral("[OUTPUT] A line of %1 characters (outcome %2) was cut to %3")
+                     .arg(whole.size())
+                     .arg(outcomeSize)
+                     .arg(kMaxOutputLineChars));
+    }
+    const QString text = cutWithMark(whole, kMaxOutputLineChars);
     if (text == QLatin1String(" "))
         return spacerLine();
 
@@ -186,7 +203,8 @@ OutputLinePtr makeOutputLine(const QString& text, const std::optional<QString>& 
     auto line = std::make_shared<OutputLine>();
     line->text = text;
     line->spans = buildMessageSpans(text);
-    line->combatOutcome = combatOutcome;
+    if (combatOutcome)
+        line->combatOutcome = cutWithMark(*combatOutcome, kMaxOutputLineChars);
     return line;
 }
 

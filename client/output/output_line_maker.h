@@ -11,7 +11,15 @@ namespace quenlor {
 // Turns one received (or client-made) line into its display record: the shared spacer for a single
 // space, an image line for an "__IMAGE__" payload, the shared map marker, a hidden line for rows of the
 // server's text map, and otherwise a text line whose spans are built here, once.
+//
+// A line longer than kMaxOutputLineChars is first cut there and ends in "…" (one debug-log line
+// says so); everything after, its kind and spans included, is made from the cut text. Its combat
+// outcome is held to the same cap. With the span cap of buildMessageSpans this bounds what one line
+// holds, and so what a buffer of them holds.
 OutputLinePtr makeOutputLine(const QString& text, const std::optional<QString>& combatOutcome = std::nullopt);
+
+// A real line is a few hundred characters, two thousand at most; this leaves a wide margin.
+inline constexpr qsizetype kMaxOutputLineChars = 16384;
 
 // The one spacer line (text U+00A0) shared by every buffer.
 const OutputLinePtr& spacerLine();

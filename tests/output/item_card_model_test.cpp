@@ -100,6 +100,46 @@ class ItemCardModelTest : public QObject {
                  QStringLiteral("<cmd cmd='x'>y</cmd> <item>open"));
     }
 
+    // Markup that never closes costs one pass: every "<" with no ">" after it, and item openings
+    // without a closing tag, stay as they are.
+    void hostileMarkupIsReadInOnePass() {
+        const QString opens(256 * 1024, u'<');
+        QCOMPARE(plainNameForCommand(QString(), opens), opens);
+        QCOMPARE(plainNameForCommand(QString(), opens + ">x"), QStringLiteral("x"));
+        const QString items = QStringLiteral("<item>").repeated(40000);
+        QCOMPARE(popupTextWithoutLinks(items), items);
+        QCOMPARE(popupTextWithoutLinks(items + "</item>"), items.mid(6));
+        const QString commands = QStringLiteral("<cmd cmd=\"x\">").repeated(20000);
+        QCOMPARE(popupTextWithoutLinks(commands), commands);
+    }
+
+    // A huge card is cut before anything reads its lines or lays it out: the text and the title end
+    // in an ellipsis at their caps, and what comes before the cut is as ever.
+    void hugeCardsAreCut() {
+        ItemCard card;
+        card.name = QStringLiteral("Blade");
+        card.nameTagged = QStringLiteral("<red>Blade</red>").repeated(2 * 1024 * 1024 / 16);
+        card.text =
+            "You examine it.\n" + QStringLiteral("A line of the card.\n").repeated(2 * 1024 * 1024 / 20);
+        const ItemCardModel m = deriveItemCardModel(card, {});
+        QVERIFY(m.cut);
+        // The examine line, then whole lines and the start of one more up to the cap.
+        const qsizetype kept = ItemCardModel::kMaxBodyChars - 16;
+        QCOMPARE(m.shownText, QStringLiteral("A line of the card.\n").repeated(int(kept / 20)) +
+                                  QStringLiteral("A line of the card.").left(kept % 20) + QChar(0x2026));
+        QCOMPARE(m.title.size(), ItemCardModel::kMaxTitleChars + 1);
+        QVERIFY(m.title.startsWith(QStringLiteral("<red>Blade</red><red>")));
+        QVERIFY(m.title.endsWith(QChar(0x2026)));
+        QCOMPARE(m.commandName, QStringLiteral("Blade"));
+
+        card.text = QStringLiteral("Short.");
+        card.nameTagged = QStringLiteral("<red>Blade</red>");
+        const ItemCardModel small = deriveItemCardModel(card, {});
+        QVERIFY(!small.cut);
+        QCOMPARE(small.shownText, QStringLiteral("Short."));
+        QCOMPARE(small.title, card.nameTagged);
+    }
+
     void derivedValues() {
         const ItemCard c = itemCard(QStringLiteral(
             R"({"name":"","name_tagged":"<yellow>Gold Ring</yellow>","text":"You examine it.\nShiny\n\n",

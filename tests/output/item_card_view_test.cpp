@@ -1,4 +1,5 @@
 #include "output/item_card_view.h"
+#include "support/debug_log_capture.h"
 #include "support/item_card_json.h"
 #include "support/test_env.h"
 
@@ -403,6 +404,40 @@ class ItemCardViewTest : public QObject {
         // A short card is only as tall as it needs.
         screen.showCard(R"({"name":"Rope","loc":"inventory","text":"Coiled."})");
         QVERIFY(view->height() < 250);
+    }
+
+    // A card of megabytes shows its cut text, scrolling within its share of the screen, under a title
+    // cut to one line with an ellipsis; one debug-log line tells of the cut.
+    void hugeCardIsCutBeforeItIsLaidOut() {
+        Screen screen(QSize(720, 500));
+        ItemCard card = itemCard(kSwordJson);
+        card.nameTagged =
+            "<light blue>" + QStringLiteral("Sword of the Endless Name ").repeated(80000) + "</light blue>";
+        const QString esc(QChar(0x1B));
+        card.text = QStringLiteral("<yellow>Damage</yellow>: 6-11 %1[1mslash%1[0m and more words\n")
+                        .arg(esc)
+                        .repeated(2 * 1024 * 1024 / 53);
+        test::DebugLogCapture log;
+        screen.view->setCard(card);
+        screen.view->setPopupVisible(true);
+        QCoreApplication::processEvents();
+        ItemCardView* view = screen.view;
+        QVERIFY(view->isVisible());
+        QCOMPARE(log.startingWith(QStringLiteral("[OUTPUT] ")).size(), 1);
+        const QString body = view->bodyPlainText();
+        QVERIFY2(body.size() <= ItemCardModel::kMaxBodyChars, qPrintable(QString::number(body.size())));
+        QVERIFY(body.startsWith(QStringLiteral("Damage: 6-11 slash and more words\nDamage")));
+        QVERIFY(body.endsWith(QChar(0x2026)));
+        QCOMPARE(view->model().title.size(), ItemCardModel::kMaxTitleChars + 1);
+        QVERIFY(view->height() <= 350);
+        auto* scroll = view->findChild<QScrollArea*>();
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QVERIFY(test::keepSnapshot(screen.backdrop.grab(), QStringLiteral("item_card_huge.png")));
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QVERIFY(test::keepSnapshot(screen.backdrop.grab(), QStringLiteral("item_card_huge_end.png")));
+        // The same card again is not cut, laid out or logged again.
+        screen.view->setCard(card);
+        QCOMPARE(log.startingWith(QStringLiteral("[OUTPUT] ")).size(), 1);
     }
 
     void scaleAndParentResize() {

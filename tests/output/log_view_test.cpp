@@ -2,6 +2,7 @@
 #include "output/log_image_row.h"
 #include "output/log_layout_cache.h"
 #include "output/log_view.h"
+#include "output/message_spans.h"
 #include "output/output_buffer.h"
 #include "output/output_line_maker.h"
 #include "session/command_sender.h"
@@ -463,7 +464,11 @@ class LogViewTest : public QObject {
         style.device = &device;
         cache.setStyle(style);
         cache.setWidth(400);
-        const auto line = makeOutputLine(text);
+        // Made without the line maker, whose own cap would cut these first: the cache holds to its cap
+        // whatever line it is given.
+        auto line = std::make_shared<OutputLine>();
+        line->text = text;
+        line->spans = buildMessageSpans(text);
         const LogRow* row = cache.row(1, *line);
         QCOMPARE(row->shownText.size(), qsizetype(shown));
         QCOMPARE(row->layout->text().size(), qsizetype(shown));
@@ -869,6 +874,50 @@ class LogViewTest : public QObject {
             QVERIFY(asked.isEmpty());
         // Room above and below the picture or notice.
         QVERIFY(row->height() >= 16 + (picture.isEmpty() ? 10 : picture.height()));
+    }
+
+    // A picture's title and the notice in its place are cut at their caps before they are laid out,
+    // and the row stays a few lines high.
+    void hugeTitlesAndNoticesAreCut() {
+        QWidget device;
+        LogStyle style;
+        style.family = kFamily;
+        style.device = &device;
+        OutputLine line;
+        line.isImage = true;
+        line.imagePath = "assets/images/" + QString(5000, u'p') + ".png";
+        line.imageTitle = QStringLiteral("The Hall of Echoes ").repeated(2 * 1024 * 1024 / 19);
+        LogPictureCache pictures;
+        pictures.setResolver([](const QString&) { return QString(); });
+        const LogImageRow row(line, style, 300, pictures);
+        QVERIFY(!row.isLoading());
+        QCOMPARE(row.title().size(), LogImageRow::kMaxTitleChars + 1);
+        QVERIFY(row.title().startsWith(QStringLiteral("The Hall of Echoes The Hall")));
+        QVERIFY(row.title().endsWith(QChar(0x2026)));
+        QCOMPARE(row.notice().size(), LogImageRow::kMaxNoticeChars + 1);
+        QVERIFY(row.notice().startsWith(QStringLiteral("[Missing image asset: assets/images/ppp")));
+        QVERIFY(row.notice().endsWith(QChar(0x2026)));
+        // Two cut paragraphs of a thousand characters wrap to some tens of lines at this width.
+        QVERIFY2(row.height() < 200 * QFontMetricsF(style.font(style.textPx())).height(),
+                 qPrintable(QString::number(row.height())));
+    }
+
+    // The same from the wire: a picture line with a huge title keeps its picture and a cut title.
+    void drawsAPictureUnderAHugeTitle() {
+        QTemporaryDir dir;
+        const QString good = writePng(dir, "good.png", QSize(64, 32), QColor(0, 200, 0));
+        const QString title = QStringLiteral("The Hall of Echoes ").repeated(600);
+        m_buffer.appendTexts(
+            {"before",
+             QStringLiteral("__IMAGE__ {\"file\":\"hall.png\",\"w\":128,\"title\":\"") + title + "\"}",
+             "after"});
+        QVERIFY(m_buffer.lines()[1]->isImage);
+        QCOMPARE(m_buffer.lines()[1]->imageTitle->size(), LogImageRow::kMaxTitleChars + 1);
+        showView(QSize(420, 700));
+        m_view->setImageFileResolver([&](const QString&) { return good; });
+        QTRY_VERIFY_WITH_TIMEOUT(showsColour(m_view->grab().toImage(), QColor(0, 200, 0), 20), 10000);
+        test::keepSnapshot(m_view->grab().toImage(), QStringLiteral("log_view_huge_title.png"));
+        QCOMPARE(lineTextAt(*m_view, m_buffer, QPoint(5, m_view->height() - 2)), QStringLiteral("after"));
     }
 
     void drawsPicturesAndTitles() {

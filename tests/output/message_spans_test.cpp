@@ -158,6 +158,102 @@ class MessageSpansTest : public QObject {
         QCOMPARE(describe(buildMessageSpans(line)), expected);
     }
 
+    // However many styles or links a line holds, it gives at most kMaxMessageSpans spans; those before
+    // the last are as ever, and the last holds the rest of the text (codes and tags out) in the style
+    // of its first piece, with a link only when the whole rest is one label. Hostile markup (openings
+    // that never close) stays one plain span holding the text.
+    void spansStopAtTheCap_data() {
+        const qsizetype cap = kMaxMessageSpans;
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("text"); // the span texts joined
+        QTest::addColumn<qsizetype>("spans");
+        QTest::addColumn<QString>("last"); // the last span as describe() gives it, links left out
+
+        const QString bold = ESC + "[1mx";
+        QTest::newRow("64 KB of bold pairs") << bold.repeated(65536 / 5) << QString(65536 / 5, u'x') << cap
+                                             << "[" + QString(65536 / 5 - cap + 1, u'x') + "|#ffffff|b]";
+        QTest::newRow("at the cap") << QString("<red>a</red>b").repeated(cap / 2)
+                                    << QString("ab").repeated(cap / 2) << cap << "[b|#ffffff]";
+        QTest::newRow("one past the cap") << QString("<red>a</red>b").repeated(cap / 2) + "<red>c</red>"
+                                          << QString("ab").repeated(cap / 2) + "c" << cap << "[bc|#ffffff]";
+        QTest::newRow("colours alternate past the cap")
+            << QString("<red>a</red><blue>b</blue>").repeated(cap) << QString("ab").repeated(cap) << cap
+            << "[b" + QString("ab").repeated(cap / 2) + "|#5fb4f3]";
+        QTest::newRow("links past the cap") << QString("<cmd cmd=\"go\">n</cmd>").repeated(cap + 10)
+                                            << QString(cap + 10, u'n') << cap << "[nnnnnnnnnnn|#ffffff]";
+        QTest::newRow("one label across the cap")
+            << "<cmd cmd=\"go\">" + QString("<red>r</red>b").repeated(cap) + "</cmd>"
+            << QString("rb").repeated(cap) << cap
+            << "{" + QString("rb").repeated(cap / 2 + 1).mid(1) + "|#ffffff@0}";
+        QTest::newRow("64 KB of <") << QString(65536, u'<') << QString(65536, u'<') << qsizetype(1)
+                                    << "[" + QString(65536, u'<') + "|#ffffff]";
+        const QString itemName = QString("<item name=").repeated(6000);
+        QTest::newRow("64 KB of <item name=")
+            << itemName << itemName << qsizetype(1) << "[" + itemName + "|#ffffff]";
+        const QString unclosedItems = QString("<item>").repeated(10000);
+        // Each unknown tag is a stretch of its own, so these meet the cap too.
+        QTest::newRow("items that never close")
+            << unclosedItems << unclosedItems << cap
+            << "[" + QString("<item>").repeated(10000 - cap + 1) + "|#ffffff]";
+        const QString cmdOpen = QString("<cmd cmd=\"").repeated(6000);
+        QTest::newRow("64 KB of <cmd cmd=\"")
+            << cmdOpen << cmdOpen << qsizetype(1) << "[" + cmdOpen + "|#ffffff]";
+        const QString code = ESC + "[" + QString(65536, u'1');
+        QTest::newRow("an endless code") << code << code << qsizetype(1) << "[" + code + "|#ffffff]";
+        QTest::newRow("colours opened and never closed") << QString("<red><blue>").repeated(5000) + "x"
+                                                         << "x" << qsizetype(1) << "[x|#5fb4f3]";
+    }
+    void spansStopAtTheCap() {
+        QFETCH(QString, line);
+        QFETCH(QString, text);
+        QFETCH(qsizetype, spans);
+        QFETCH(QString, last);
+        const QList<MessageSpan> built = buildMessageSpans(line);
+        QCOMPARE(built.size(), spans);
+        QString joined;
+        for (const MessageSpan& span : built)
+            joined += span.text;
+        QCOMPARE(joined, text);
+        const QString described = describe({built.last()});
+        QCOMPARE(described.left(described.indexOf(" <") < 0 ? described.size() : described.indexOf(" <")),
+                 last);
+    }
+
+    // Long random markup: the spans before the last are the reference's own, and all of them together
+    // hold the reference's text, whatever the cap joined.
+    void longLinesKeepTheirTextAtTheCap() {
+        QRandomGenerator rng(2718);
+        for (int i = 0; i < 10; ++i) {
+            QString line;
+            while (line.size() < 24000)
+                line += randomLine(rng);
+            const QList<MessageSpan> spans = buildMessageSpans(line);
+            const QList<MessageSpan> reference = reference::buildMessageSpans(line);
+            QVERIFY(spans.size() <= kMaxMessageSpans);
+            QCOMPARE(spans.size(), std::min(reference.size(), kMaxMessageSpans));
+            const qsizetype same =
+                reference.size() > kMaxMessageSpans ? kMaxMessageSpans - 1 : reference.size();
+            QCOMPARE(describe(spans.first(same)), describe(reference.first(same)));
+            QString text;
+            QString expected;
+            for (const MessageSpan& span : spans)
+                text += span.text;
+            for (const MessageSpan& span : reference)
+                expected += span.text;
+            QCOMPARE(text, expected);
+        }
+    }
+
+    // Below the cap the spans are those of a line built a piece at a time: the first spans of a capped
+    // line are the spans of its beginning.
+    void spansBeforeTheCapAreUntouched() {
+        const QString piece = "<cmd cmd=\"go\"><red>n</red></cmd>" + ESC + "[1ms<lblu>e</lblu>";
+        const QString line = piece.repeated(int(kMaxMessageSpans));
+        const QList<MessageSpan> capped = buildMessageSpans(line);
+        const QList<MessageSpan> head = buildMessageSpans(piece.repeated(int(kMaxMessageSpans / 3)));
+        QCOMPARE(describe(capped.first(head.size())), describe(head));
+    }
+
     void readsItemAttributes_data() {
         QTest::addColumn<QString>("attributes");
         QTest::addColumn<QString>("name");

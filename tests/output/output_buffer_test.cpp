@@ -1,3 +1,4 @@
+#include "output/message_spans.h"
 #include "output/output_buffers.h"
 #include "output/output_line_maker.h"
 
@@ -61,6 +62,37 @@ class OutputBufferTest : public QObject {
         QCOMPARE(buffer.lines().back()->text, QStringLiteral("Line %1").arg(count - 1));
         // Every line that left counts, also those of the batch that never made it in.
         QCOMPARE(buffer.removedFromFront(), quint64(before + count - kept));
+    }
+
+    // What a buffer holds is bounded by its line cap times what one line may hold, however long and
+    // however styled the lines that arrive; a plain line after them still comes through.
+    void hostileLinesKeepTheBufferBounded() {
+        const QString bold = QString(QChar(0x1B)) + "[1mx";
+        // More characters than a line keeps, and more styles: once cut, the line keeps some 64 of them.
+        const QString hostile =
+            QString(kMaxOutputLineChars - 5 * 64, u'a') + bold.repeated(int(kMaxMessageSpans) + 100);
+        Batch batch;
+        for (int i = 0; i < OutputBuffer::kMaxLines + 10; ++i)
+            batch.append(BatchEntry::plain(hostile));
+        OutputBuffer buffer;
+        buffer.appendBatch(batch);
+        buffer.appendLine("You are back in town.");
+
+        QCOMPARE(buffer.size(), qsizetype(OutputBuffer::kMaxLines));
+        qsizetype spans = 0;
+        qsizetype chars = 0;
+        qsizetype spanChars = 0;
+        for (const OutputLinePtr& line : buffer.lines()) {
+            spans += line->spans.size();
+            chars += line->text.size();
+            for (const MessageSpan& span : line->spans)
+                spanChars += span.text.size();
+        }
+        const qsizetype lines = OutputBuffer::kMaxLines;
+        QVERIFY2(spans <= lines * kMaxMessageSpans, qPrintable(QString::number(spans)));
+        QVERIFY2(chars <= lines * (kMaxOutputLineChars + 1), qPrintable(QString::number(chars)));
+        QVERIFY2(spanChars <= lines * (kMaxOutputLineChars + 1), qPrintable(QString::number(spanChars)));
+        QCOMPARE(buffer.lines().back()->text, QStringLiteral("You are back in town."));
     }
 
     void emptyBatchChangesNothing() {

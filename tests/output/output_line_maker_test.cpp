@@ -1,4 +1,6 @@
+#include "output/message_spans.h"
 #include "output/output_line_maker.h"
+#include "support/debug_log_capture.h"
 
 #include <QtTest>
 #include <boost/json/parse.hpp>
@@ -127,6 +129,58 @@ class OutputLineMakerTest : public QObject {
         }
         if (kind == "hidden" || kind == "image" || kind == "spacer")
             QVERIFY(line->spans.isEmpty());
+    }
+
+    // A line past kMaxOutputLineChars is kept up to there and ends in an ellipsis, with one debug-log
+    // line; its kind and spans are those of the cut text. A line at the cap is kept whole, unlogged.
+    void longLinesAreCut_data() {
+        const qsizetype cap = kMaxOutputLineChars;
+        const QString ellipsis(QChar(0x2026));
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");  // the line's text
+        QTest::addColumn<QString>("shown"); // its span texts joined
+        QTest::addColumn<bool>("logged");
+
+        QTest::newRow("at the cap") << QString(cap, u'a') << QString(cap, u'a') << QString(cap, u'a')
+                                    << false;
+        QTest::newRow("one past the cap") << QString(cap + 1, u'a') << QString(cap, u'a') + ellipsis
+                                          << QString(cap, u'a') + ellipsis << true;
+        // 16384 = 3276 pairs and one code: the ellipsis comes out bold.
+        const QString bold = ESC + "[1mx";
+        QTest::newRow("64 KB of bold pairs")
+            << bold.repeated(65536 / 5) << bold.repeated(3276) + ESC + "[1m" + ellipsis
+            << QString(3276, u'x') + ellipsis << true;
+        QTest::newRow("a surrogate pair is not split")
+            << QString(cap - 1, u'a') + QStringLiteral("\U0001F600b") << QString(cap - 1, u'a') + ellipsis
+            << QString(cap - 1, u'a') + ellipsis << true;
+        const QString payload = QStringLiteral("__IMAGE__ {\"file\":\"a.png\",\"title\":\"") +
+                                QString(cap, u't') + QStringLiteral("\"}");
+        QTest::newRow("an image payload past the cap is text")
+            << payload << payload.left(cap) + ellipsis << payload.left(cap) + ellipsis << true;
+    }
+    void longLinesAreCut() {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QFETCH(QString, shown);
+        QFETCH(bool, logged);
+        test::DebugLogCapture log;
+        const OutputLinePtr line = makeOutputLine(text);
+        QCOMPARE(line->text, kept);
+        QCOMPARE(::shown(*line), shown);
+        QVERIFY(!line->isImage);
+        QVERIFY(line->spans.size() <= kMaxMessageSpans);
+        QCOMPARE(log.startingWith(QStringLiteral("[OUTPUT] ")).size(), logged ? 1 : 0);
+    }
+
+    // The outcome a combat line carries is held to the same cap, and logged once with its line.
+    void aHugeOutcomeIsCut() {
+        test::DebugLogCapture log;
+        const QString outcome(kMaxOutputLineChars + 1, u'c');
+        const OutputLinePtr line = makeOutputLine(QStringLiteral("You hit the rat."), outcome);
+        QCOMPARE(line->combatOutcome,
+                 std::optional<QString>(outcome.left(kMaxOutputLineChars) + QChar(0x2026)));
+        QCOMPARE(line->text, QStringLiteral("You hit the rat."));
+        QCOMPARE(log.startingWith(QStringLiteral("[OUTPUT] ")).size(), 1);
     }
 
     void readsImagePayloads_data() {
