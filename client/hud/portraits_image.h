@@ -72,8 +72,8 @@ class AssetImageWithFallbacks {
     // The walk so far; mutable because painting moves it on.
     mutable QImage m_image;
     mutable int m_shownIndex = -1;
-    mutable int m_next = 0;         // the first candidate not yet ruled out
-    mutable QString m_pendingKey;   // that candidate's file while its decode runs
+    mutable int m_next = 0;       // the first candidate not yet ruled out
+    mutable QString m_pendingKey; // that candidate's file while its decode runs
     mutable QString m_pendingFile;
     mutable bool m_settled = true;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QHash>
-#include <QList>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>

@@ -32,7 +32,8 @@ QSize keptSize(QSize natural, QSize declared) {
     if (declared.width() <= 0 && declared.height() <= 0)
         return natural;
     const auto bound = [](int side) {
-        return side > 0 ? int(std::min<qint64>(qint64(side) * LogPictureCache::kMaxOversample, INT_MAX)) : INT_MAX;
+        return side > 0 ? int(std::min<qint64>(qint64(side) * LogPictureCache::kMaxOversample, INT_MAX))
+                        : INT_MAX;
     };
     const QSize limit(std::min(natural.width(), bound(declared.width())),
                       std::min(natural.height(), bound(declared.height())));

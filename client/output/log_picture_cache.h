@@ -78,8 +78,8 @@ class LogPictureCache : public QObject {
     // One piece of worker work: a file's decode (no key) or a picture's scaling from its decoded file.
     struct Work {
         QString path;
-        QString file;     // decode
-        Key key;          // scale
+        QString file; // decode
+        Key key;      // scale
         bool scale = false;
     };
 

@@ -50,9 +50,10 @@ PictureDecodeCache::Lookup PictureDecodeCache::get(const QString& key, const QSt
         // A flood of new pictures: the oldest request still waiting goes; it is asked for again if
         // its slot is still painted.
         if (!m_dropLogged)
-            debugLog(QStringLiteral("[IMAGE] %1 pictures already wait for decoding; the oldest waiting ones are "
-                                    "dropped")
-                         .arg(kMaxWaiting));
+            debugLog(
+                QStringLiteral("[IMAGE] %1 pictures already wait for decoding; the oldest waiting ones are "
+                               "dropped")
+                    .arg(kMaxWaiting));
         m_dropLogged = true;
         const QString dropped = m_waiting.takeFirst();
         const Entry gone = m_entries.take(dropped);

@@ -49,7 +49,8 @@ struct Rig {
         if (!warm)
             return;
         int left = 0;
-        for (const char* asset : {"sfx/combat/hit.ogg", "sfx/abilities/firebolt.ogg", "sfx/background/forest.wav"}) {
+        for (const char* asset :
+             {"sfx/combat/hit.ogg", "sfx/abilities/firebolt.ogg", "sfx/background/forest.wav"}) {
             ++left;
             director.soundFiles().read(*audioFileForAsset(QLatin1String(asset)),
                                        [&left](const std::optional<QByteArray>&) { --left; });
@@ -121,7 +122,8 @@ class AudioDirectorTest : public QObject {
         QTRY_COMPARE(r.director.soundFiles().readsInFlight(), 0);
         QCOMPARE(r.players.music().plays.size(), 1);
         QCOMPARE(r.players.music().plays.last().data, QByteArray("assets/sfx/abilities/firebolt.ogg"));
-        QCOMPARE(r.director.lastMusicTrack(), std::optional<QString>(QStringLiteral("sfx/abilities/firebolt.ogg")));
+        QCOMPARE(r.director.lastMusicTrack(),
+                 std::optional<QString>(QStringLiteral("sfx/abilities/firebolt.ogg")));
         // A stop while a track is read: it stays silent when the read lands.
         r.director.playOneOffMusic(QStringLiteral("sfx/background/forest.wav"));
         r.director.sessionEnded();

@@ -3,15 +3,15 @@
 #include "hud/target_rules.h"
 #include "hud/targets_strip.h"
 #include "platform/picture_decode_cache.h"
+#include "platform/preference_store.h"
 #include "support/debug_log_capture.h"
 #include "support/test_env.h"
-#include "platform/preference_store.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QBuffer>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -120,7 +120,7 @@ class PortraitsImageTest : public QObject {
         CountingStrip strip;
         strip.setAssetResolver([&](const QString& asset) -> std::optional<QString> {
             return asset == QLatin1String("assets/ui/monsters/wolf.png") ? std::optional<QString>(pipe)
-                                                                          : std::nullopt;
+                                                                         : std::nullopt;
         });
         TargetCardModel wolf;
         wolf.name = wolf.label = QStringLiteral("Wolf");
@@ -167,7 +167,8 @@ class PortraitsImageTest : public QObject {
         test::DebugLogCapture log;
         QList<AssetImageWithFallbacks> pictures;
         for (int i = 0; i < flood; ++i) {
-            pictures.append(AssetImageWithFallbacks({QStringLiteral("c%1.png").arg(i)}, FallbackIcon::Insect));
+            pictures.append(
+                AssetImageWithFallbacks({QStringLiteral("c%1.png").arg(i)}, FallbackIcon::Insect));
             pictures.last().load(folderResolver(dir.path()));
             QVERIFY(cache.waiting() <= PictureDecodeCache::kMaxWaiting);
             QVERIFY(cache.inFlight() <= PictureDecodeCache::kMaxInFlight);

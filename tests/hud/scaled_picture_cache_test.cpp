@@ -27,9 +27,11 @@ class ScaledPictureCacheTest : public QObject {
         }
         QCOMPARE(pictures.decodes(), 1);
         // A name with no picture: a null pixmap, remembered.
-        QVERIFY(pictures.get(QStringLiteral("assets/ui/no_such_icon.png"), QSize(20, 20), Qt::KeepAspectRatio).isNull());
+        QVERIFY(pictures.get(QStringLiteral("assets/ui/no_such_icon.png"), QSize(20, 20), Qt::KeepAspectRatio)
+                    .isNull());
         QCOMPARE(pictures.decodes(), 2);
-        QVERIFY(pictures.get(QStringLiteral("assets/ui/no_such_icon.png"), QSize(20, 20), Qt::KeepAspectRatio).isNull());
+        QVERIFY(pictures.get(QStringLiteral("assets/ui/no_such_icon.png"), QSize(20, 20), Qt::KeepAspectRatio)
+                    .isNull());
         QCOMPARE(pictures.decodes(), 2);
     }
 };

@@ -147,10 +147,12 @@ class LogPictureCacheTest : public QObject {
         const int flood = LogPictureCache::kMaxPictures * 5;
         for (int i = 0; i < flood; ++i) {
             pictures.picture(QStringLiteral("assets/images/p%1.png").arg(i), {});
-            QVERIFY2(pictures.size() <= LogPictureCache::kMaxPictures, qPrintable(QString::number(pictures.size())));
+            QVERIFY2(pictures.size() <= LogPictureCache::kMaxPictures,
+                     qPrintable(QString::number(pictures.size())));
         }
         QVERIFY(pictures.mostInFlight() <= LogPictureCache::kMaxDecodesInFlight);
-        QVERIFY2(pictures.decodesStarted() <= LogPictureCache::kMaxPictures + LogPictureCache::kMaxDecodesInFlight,
+        QVERIFY2(pictures.decodesStarted() <=
+                     LogPictureCache::kMaxPictures + LogPictureCache::kMaxDecodesInFlight,
                  qPrintable(QString::number(pictures.decodesStarted())));
         const QString last = QStringLiteral("assets/images/p%1.png").arg(flood - 3); // has a 7
         QVERIFY(last.contains(u'7'));
