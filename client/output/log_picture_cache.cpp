@@ -93,7 +93,7 @@ void LogPictureCache::request(const Key& key, const QString& file) {
         if (keptSize(decoded->size(), key.declared) == decoded->size())
             finish(key, *decoded);
         else
-            m_waiting.append({key.path, {}, key, true});
+            m_waiting.append({key.path, file, key, true});
     } else if (!m_decoding.contains(key.path)) {
         // One decode per file: the other sizes of it wait for this one.
         m_decoding.insert(key.path);
@@ -105,6 +105,14 @@ void LogPictureCache::request(const Key& key, const QString& file) {
 void LogPictureCache::pump() {
     while (m_inFlight < kMaxDecodesInFlight && !m_waiting.isEmpty()) {
         const Work work = m_waiting.takeFirst();
+        if (work.scale && !m_decodedFiles.contains(work.path)) {
+            // Its decoded file went meanwhile (other files came): decode it again first.
+            if (!m_decoding.contains(work.path)) {
+                m_decoding.insert(work.path);
+                m_waiting.prepend({work.path, work.file, {}, false});
+            }
+            continue;
+        }
         ++m_inFlight;
         m_mostInFlight = std::max(m_mostInFlight, m_inFlight);
         const quint64 generation = m_generation;
@@ -118,7 +126,7 @@ void LogPictureCache::pump() {
                 if (work.scale)
                     finish(work.key, image);
                 else
-                    decoded(work.path, image);
+                    decoded(work.path, work.file, image);
             }
             pump();
         });
@@ -136,7 +144,7 @@ void LogPictureCache::pump() {
     }
 }
 
-void LogPictureCache::decoded(const QString& path, const QImage& image) {
+void LogPictureCache::decoded(const QString& path, const QString& file, const QImage& image) {
     m_decoding.remove(path);
     QList<Key> waiting;
     for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
@@ -159,7 +167,7 @@ void LogPictureCache::decoded(const QString& path, const QImage& image) {
         if (keptSize(image.size(), key.declared) == image.size())
             finish(key, image);
         else
-            m_waiting.append({path, {}, key, true});
+            m_waiting.append({path, file, key, true});
     }
 }
 

@@ -78,14 +78,14 @@ class LogPictureCache : public QObject {
     // One piece of worker work: a file's decode (no key) or a picture's scaling from its decoded file.
     struct Work {
         QString path;
-        QString file; // decode
+        QString file; // both: a scaling whose decoded file went decodes it again
         Key key;      // scale
         bool scale = false;
     };
 
     void request(const Key& key, const QString& file);
     void pump();
-    void decoded(const QString& path, const QImage& image);
+    void decoded(const QString& path, const QString& file, const QImage& image);
     void finish(const Key& key, const QImage& image);
     void evictOld(int room = 1);
     void keepDecoded(const QString& path, const QImage& image);
