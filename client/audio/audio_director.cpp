@@ -112,7 +112,11 @@ void AudioDirector::teardown() {
         return;
     m_ready = false;
     ++m_generation;
+    ++m_musicTicket;
+    ++m_ambienceTicket;
     m_sfxQueue.clear();
+    m_waitingForSfxRead = false;
+    m_delayedSfx = 0;
     // Ambience, music, combat music: stopped, then released, in that order.
     for (auto* p : {&m_ambiencePlayer, &m_bgmPlayer, &m_combatPlayer})
         if (*p)
@@ -164,17 +168,22 @@ void AudioDirector::startBackgroundMusic() {
     guarded([&] { m_combatPlayer->stop(); });
     const QString track = pickNonRepeating(m_backgroundTracks, m_lastMusicTrack, m_random);
     m_lastMusicTrack = track;
-    // A muted track still plays, so switching music on makes it audible without a restart.
-    QString error;
-    try {
-        m_bgmPlayer->setVolume(m_settings.musicOn() ? volume(m_settings.musicVolume) : 0.0);
-        if (const auto source = audioSourceForAsset(track, &error))
-            m_bgmPlayer->playBytes(source->data, source->mimeType);
-    } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
-    }
-    if (!error.isEmpty())
-        m_hooks.notice(QStringLiteral("[Audio] Could not start background music: ") + error);
+    const quint64 ticket = ++m_musicTicket;
+    loadSound(track, [this, ticket](const PendingSound& sound) {
+        if (ticket != m_musicTicket || !m_ready || !m_bgmPlayer)
+            return; // a later request, or a stop, came first
+        // A muted track still plays, so switching music on makes it audible without a restart.
+        QString error = sound.error;
+        try {
+            m_bgmPlayer->setVolume(m_settings.musicOn() ? volume(m_settings.musicVolume) : 0.0);
+            if (sound.source)
+                m_bgmPlayer->playBytes(sound.source->data, sound.source->mimeType);
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+        if (!error.isEmpty())
+            m_hooks.notice(QStringLiteral("[Audio] Could not start background music: ") + error);
+    });
 }
 
 void AudioDirector::handleMusicEvent(const boost::json::object& event) {
@@ -189,20 +198,50 @@ void AudioDirector::playOneOffMusic(const QString& track) {
         return;
     guarded([&] { m_combatPlayer->stop(); });
     guarded([&] { m_bgmPlayer->stop(); });
-    QString error;
-    try {
-        m_bgmPlayer->setVolume(volume(m_settings.musicVolume));
-        m_lastMusicTrack = track;
-        if (const auto source = audioSourceForAsset(track, &error))
-            m_bgmPlayer->playBytes(source->data, source->mimeType);
-    } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
+    m_lastMusicTrack = track;
+    const quint64 ticket = ++m_musicTicket;
+    loadSound(track, [this, ticket, track](const PendingSound& sound) {
+        if (ticket != m_musicTicket || !m_ready || !m_bgmPlayer)
+            return; // a later request, or a stop, came first
+        QString error = sound.error;
+        try {
+            m_bgmPlayer->setVolume(volume(m_settings.musicVolume));
+            if (sound.source)
+                m_bgmPlayer->playBytes(sound.source->data, sound.source->mimeType);
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+        if (!error.isEmpty()) {
+            debugLog(QStringLiteral("[MUSIC] Failed to play one-off track ") + track + QStringLiteral(": ") +
+                     error);
+            debugLog(QStringLiteral("[MUSIC] Stack: (no stack trace)"));
+        }
+    });
+}
+
+void AudioDirector::loadSound(const QString& asset, std::function<void(const PendingSound&)> ready) {
+    PendingSound sound;
+    const auto file = audioFileForAsset(asset, &sound.error);
+    const QString mimeType = audioMimeType(withAssetsPrefix(asset));
+    if (file) {
+        if (const auto bytes = m_files.cached(*file)) {
+            sound.source = AudioSource{*bytes, mimeType};
+        } else {
+            const QString assetPath = withAssetsPrefix(asset);
+            m_files.read(*file, [ready = std::move(ready), mimeType, assetPath](const auto& bytes) {
+                PendingSound read;
+                read.done = true;
+                if (bytes)
+                    read.source = AudioSource{*bytes, mimeType};
+                else
+                    read.error = QStringLiteral("asset not readable: ") + assetPath;
+                ready(read);
+            });
+            return;
+        }
     }
-    if (!error.isEmpty()) {
-        debugLog(QStringLiteral("[MUSIC] Failed to play one-off track ") + track + QStringLiteral(": ") +
-                 error);
-        debugLog(QStringLiteral("[MUSIC] Stack: (no stack trace)"));
-    }
+    sound.done = true;
+    ready(sound);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -236,10 +275,23 @@ void AudioDirector::handleSfxEvent(const boost::json::object& payload) {
              QStringLiteral(" asset=") + request->asset + QStringLiteral(" delay=") +
              QString::number(delay, 'f', 3));
     if (delay > 0) {
+        if (m_delayedSfx >= kMaxDelayedSfx) {
+            if (!m_delayDropLogged)
+                debugLog(QStringLiteral("[SFX] %1 effects already wait for their delay; dropping the rest until "
+                                        "they have played")
+                             .arg(kMaxDelayedSfx));
+            m_delayDropLogged = true;
+            return;
+        }
+        ++m_delayedSfx;
         const QString asset = request->asset;
         const quint64 generation = m_generation;
         auto play = [this, asset, generation] {
-            if (m_ready && generation == m_generation)
+            if (generation != m_generation)
+                return; // a reconnect has forgotten it, and its count
+            if (--m_delayedSfx == 0)
+                m_delayDropLogged = false;
+            if (m_ready)
                 playFxAsset(asset);
         };
         const int delayMs = int(std::lround(delay * 1000));
@@ -259,9 +311,31 @@ void AudioDirector::playFxAsset(const QString& asset) {
 void AudioDirector::enqueueSfx(const QString& asset) {
     if (!m_settings.sfxOn() || m_fxPlayers.empty())
         return;
-    m_sfxQueue.append(sfxQueuePath(asset));
+    if (m_sfxQueue.size() >= kMaxQueuedSfx) {
+        if (!m_queueDropLogged)
+            debugLog(QStringLiteral("[SFX] %1 effects already wait for a player; dropping the rest until the "
+                                    "queue is empty")
+                         .arg(kMaxQueuedSfx));
+        m_queueDropLogged = true;
+        return;
+    }
+    const QString path = sfxQueuePath(asset);
+    auto sound = std::make_shared<PendingSound>();
+    m_sfxQueue.append({path, sound});
+    const quint64 generation = m_generation;
+    loadSound(path, [this, sound, generation](const PendingSound& loaded) {
+        const bool wasWaiting = !sound->done;
+        *sound = loaded;
+        sound->done = true;
+        // A read that lands while the drain waits for it lets the drain go on.
+        if (wasWaiting && generation == m_generation && m_waitingForSfxRead && !m_sfxDraining &&
+            !m_waitingForFreeFx) {
+            m_waitingForSfxRead = false;
+            drainSfxQueue(false);
+        }
+    });
     // One drain at a time; a running one reaches the new entry.
-    if (m_sfxDraining)
+    if (m_sfxDraining || m_waitingForFreeFx)
         return;
     m_sfxDraining = true;
     drainSfxQueue(false);
@@ -271,6 +345,11 @@ void AudioDirector::drainSfxQueue(bool afterWait) {
     m_sfxDraining = true;
     const int pool = int(m_fxPlayers.size());
     while (!m_sfxQueue.isEmpty() && m_ready && pool > 0) {
+        if (!m_sfxQueue.first().sound->done) {
+            // Effects play in the order they came: the rest wait for this one's read.
+            m_waitingForSfxRead = true;
+            break;
+        }
         int index = -1;
         for (int i = 0; i < pool; ++i) {
             if (!m_fxBusy[size_t(i)]) {
@@ -291,20 +370,20 @@ void AudioDirector::drainSfxQueue(bool afterWait) {
             m_fxRoundRobin = (m_fxRoundRobin + 1) % pool;
         }
         afterWait = false;
-        const QString path = m_sfxQueue.takeFirst();
+        const PendingPtr sound = m_sfxQueue.takeFirst().sound;
         platform::AudioPlayer& player = *m_fxPlayers[size_t(index)];
         try {
             player.setVolume(volume(m_settings.sfxVolume));
-            QString error;
-            const auto source = audioSourceForAsset(path, &error);
-            if (!source)
-                throw std::runtime_error(error.toStdString());
-            player.playBytes(source->data, source->mimeType);
+            if (!sound->source)
+                throw std::runtime_error(sound->error.toStdString());
+            player.playBytes(sound->source->data, sound->source->mimeType);
         } catch (const std::exception&) {
             // A sound that cannot start counts as finished: its player is free again.
             freeFx(index);
         }
     }
+    if (m_sfxQueue.isEmpty())
+        m_queueDropLogged = false;
     m_sfxDraining = false;
 }
 
@@ -349,11 +428,19 @@ void AudioDirector::playAmbientForTheme(const QString& theme) {
         return;
     m_currentAmbientFile = file;
     m_currentAmbientTheme = theme;
-    QString error;
+    const quint64 ticket = ++m_ambienceTicket;
+    loadSound(file, [this, ticket](const PendingSound& sound) {
+        if (ticket == m_ambienceTicket && m_ready && m_ambiencePlayer)
+            startAmbience(sound);
+    });
+}
+
+void AudioDirector::startAmbience(const PendingSound& sound) {
+    QString error = sound.error;
     try {
         m_ambiencePlayer->setVolume(volume(m_settings.ambientVolume));
-        if (const auto source = audioSourceForAsset(file, &error))
-            m_ambiencePlayer->playBytes(source->data, source->mimeType);
+        if (sound.source)
+            m_ambiencePlayer->playBytes(sound.source->data, sound.source->mimeType);
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     }
@@ -385,6 +472,9 @@ void AudioDirector::sessionStarted(const std::optional<QString>& theme) {
 }
 
 void AudioDirector::stopSingles() {
+    // Reads still running for music or ambience are not played when they land.
+    ++m_musicTicket;
+    ++m_ambienceTicket;
     for (auto* p : {&m_combatPlayer, &m_bgmPlayer, &m_ambiencePlayer})
         if (*p)
             guarded([&] { (*p)->stop(); });
@@ -402,7 +492,11 @@ void AudioDirector::stopAllQuietly() {
     ++m_generation;
     m_sfxQueue.clear();
     m_waitingForFreeFx = false;
+    m_waitingForSfxRead = false;
     m_sfxDraining = false;
+    m_delayedSfx = 0;
+    m_queueDropLogged = false;
+    m_delayDropLogged = false;
     for (size_t i = 0; i < m_fxPlayers.size(); ++i) {
         guarded([&] { m_fxPlayers[i]->stop(); });
         // A stopped player reports no end of its sound: it is free from now on.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "audio/music_rules.h"
 #include "platform/audio_settings.h"
+#include "platform/file_bytes_cache.h"
 #include "session/control_event.h"
 
 #include <QObject>
@@ -35,6 +37,10 @@ class AudioDirector : public QObject {
     // The longest delay a server may ask of an effect; later than this and it is no longer tied to
     // anything on screen.
     static constexpr double kMaxEffectDelaySeconds = 10.0;
+    // Effects waiting for a free player, and effects waiting for their delay; past either, a new
+    // effect is dropped (one log line per burst), so a flood of effects holds neither memory nor timers.
+    static constexpr int kMaxQueuedSfx = 64;
+    static constexpr int kMaxDelayedSfx = 64;
 
     struct Hooks {
         std::function<bool()> isConnected;          // one-off music and the next track need a session
@@ -78,6 +84,9 @@ class AudioDirector : public QObject {
     int fxPlayerCount() const { return int(m_fxPlayers.size()); }
     const std::vector<bool>& fxBusy() const { return m_fxBusy; }
     int queuedSfxCount() const { return int(m_sfxQueue.size()); }
+    int delayedSfxCount() const { return m_delayedSfx; }
+    // The sound files read so far, kept within its caps.
+    platform::FileBytesCache& soundFiles() { return m_files; }
 
     // Ambience: the loop of the area theme; the same loop is not restarted.
     void updateAmbience(const std::optional<QString>& theme);
@@ -97,10 +106,22 @@ class AudioDirector : public QObject {
     void stopAllQuietly();
 
   private:
+    // A sound on its way from the disk: the bytes once read, or the reason it cannot play.
+    struct PendingSound {
+        bool done = false;
+        std::optional<AudioSource> source;
+        QString error;
+    };
+    using PendingPtr = std::shared_ptr<PendingSound>;
+    // Looks the asset up at once and reads it on a worker (at once when the file is kept); `ready`
+    // runs when the result is known, possibly before this returns.
+    void loadSound(const QString& asset, std::function<void(const PendingSound&)> ready);
+
     std::unique_ptr<platform::AudioPlayer> makePlayer();
     void applyVolumes();
     void stopSingles();
     void playFxAsset(const QString& asset);
+    void startAmbience(const PendingSound& sound);
     void drainSfxQueue(bool afterWait);
     void signalFxFreed();
     void freeFx(int index);
@@ -125,9 +146,20 @@ class AudioDirector : public QObject {
     std::optional<QString> m_lastMusicTrack;
     QRandomGenerator m_random{QRandomGenerator::global()->generate()};
     bool m_inCombat = false;
+    // Bumped by every music request and stop: a read that lands after a newer request is dropped.
+    quint64 m_musicTicket = 0;
+    quint64 m_ambienceTicket = 0;
 
     // Effects
-    QStringList m_sfxQueue;
+    struct QueuedSfx {
+        QString path;
+        PendingPtr sound;
+    };
+    QList<QueuedSfx> m_sfxQueue;
+    bool m_waitingForSfxRead = false;
+    int m_delayedSfx = 0;
+    bool m_queueDropLogged = false;
+    bool m_delayDropLogged = false;
     bool m_sfxDraining = false;
     bool m_waitingForFreeFx = false;
     int m_fxRoundRobin = 0;
@@ -139,6 +171,9 @@ class AudioDirector : public QObject {
     std::optional<QString> m_currentAmbientFile;
     std::optional<QString> m_currentAmbientTheme;
     bool m_ambientDisabled = false;
+
+    // Last, so it goes first: no read reports to a half-destroyed director.
+    platform::FileBytesCache m_files;
 };
 
 } // namespace quenlor

@@ -5,6 +5,7 @@
 #include "platform/json_text.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace quenlor {
 
@@ -41,28 +42,32 @@ QString audioMimeType(const QString& path) {
     return QStringLiteral("audio/mpeg");
 }
 
-std::optional<AudioSource> audioSourceForAsset(const QString& path, QString* error) {
+std::optional<QString> audioFileForAsset(const QString& path, QString* error) {
     const QString assetPath = withAssetsPrefix(path);
-    AudioSource source;
-    source.mimeType = audioMimeType(assetPath);
-    if (const auto file = DownloadableAssetsService::instance().resolvePath(assetPath)) {
-        QFile f(*file);
-        if (f.open(QIODevice::ReadOnly)) {
-            source.data = f.readAll();
-            return source;
-        }
-    }
+    if (const auto file = DownloadableAssetsService::instance().resolvePath(assetPath))
+        return file;
     // The built-in assets under the same path. The name rules keep it inside the resources.
     if (AssetPaths::isContained(assetPath)) {
-        QFile builtIn(AssetPaths::resourcePath(assetPath));
-        if (builtIn.open(QIODevice::ReadOnly)) {
-            source.data = builtIn.readAll();
-            return source;
-        }
+        const QString builtIn = AssetPaths::resourcePath(assetPath);
+        if (QFileInfo(builtIn).isFile())
+            return builtIn;
     }
     if (error)
         *error = QStringLiteral("asset not found: ") + assetPath;
     return std::nullopt;
+}
+
+std::optional<AudioSource> audioSourceForAsset(const QString& path, QString* error) {
+    const auto file = audioFileForAsset(path, error);
+    if (!file)
+        return std::nullopt;
+    QFile f(*file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("asset not readable: ") + withAssetsPrefix(path);
+        return std::nullopt;
+    }
+    return AudioSource{f.readAll(), audioMimeType(withAssetsPrefix(path))};
 }
 
 std::optional<QString> oneOffTrackOf(const boost::json::object& event) {

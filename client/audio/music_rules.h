@@ -25,7 +25,10 @@ struct AudioSource {
     QByteArray data;
     QString mimeType;
 };
-// The installed pack first, then the built-in assets. nullopt with `error` set when neither holds it.
+// The file (or built-in resource) of an asset's sound: the installed pack first, then the built-in
+// assets. nullopt with `error` set when neither holds it. Only looks, reads nothing.
+std::optional<QString> audioFileForAsset(const QString& path, QString* error = nullptr);
+// The same, read whole; for callers off the interface thread and for tools.
 std::optional<AudioSource> audioSourceForAsset(const QString& path, QString* error = nullptr);
 
 // The track of a "__MUSIC__" payload when it asks for a one-off track: "track" a text that is not

@@ -1,10 +1,12 @@
 #include "hud/portraits_image.h"
 
 #include "downloadable_assets_service/downloadable_assets_service.h"
+#include "platform/picture_decode_cache.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QWidget>
 #include <algorithm>
 
 namespace quenlor {
@@ -150,24 +152,76 @@ AssetImageWithFallbacks::AssetImageWithFallbacks(QStringList candidates, Fallbac
     : m_candidates(std::move(candidates)), m_fallback(fallback), m_fit(fit) {}
 
 void AssetImageWithFallbacks::load(const AssetFileResolver& resolver) {
+    m_resolver = resolver;
     m_image = QImage();
     m_shownIndex = -1;
-    if (!resolver)
-        return;
-    for (int i = 0; i < m_candidates.size(); ++i) {
-        const std::optional<QString> file = resolver(m_candidates.at(i));
-        if (!file)
-            continue;
-        QImage image(*file);
-        if (image.isNull())
-            continue;
-        m_image = std::move(image);
-        m_shownIndex = i;
-        return;
+    m_next = 0;
+    m_pendingKey.clear();
+    m_pendingFile.clear();
+    m_settled = !resolver;
+    settle();
+}
+
+void AssetImageWithFallbacks::settle() const {
+    auto& pictures = platform::PictureDecodeCache::shared();
+    while (!m_settled) {
+        if (m_next >= m_candidates.size()) {
+            m_settled = true;
+            m_resolver = nullptr;
+            return;
+        }
+        if (m_pendingKey.isEmpty()) {
+            const std::optional<QString> file = m_resolver(m_candidates.at(m_next));
+            if (!file) {
+                ++m_next;
+                continue;
+            }
+            m_pendingFile = *file;
+            m_pendingKey = platform::PictureDecodeCache::keyFor(*file);
+        }
+        const auto found = pictures.get(m_pendingKey, m_pendingFile);
+        if (found.state == platform::PictureDecodeCache::State::Loading)
+            return;
+        if (found.state == platform::PictureDecodeCache::State::Ready) {
+            m_image = found.image;
+            m_shownIndex = m_next;
+            m_settled = true;
+            m_resolver = nullptr;
+            return;
+        }
+        ++m_next;
+        m_pendingKey.clear();
+        m_pendingFile.clear();
     }
 }
 
+const QImage& AssetImageWithFallbacks::image() const {
+    settle();
+    return m_image;
+}
+
+int AssetImageWithFallbacks::shownIndex() const {
+    settle();
+    return m_shownIndex;
+}
+
+QString AssetImageWithFallbacks::shownAsset() const {
+    const int shown = shownIndex();
+    return shown >= 0 ? m_candidates.at(shown) : QString();
+}
+
+bool AssetImageWithFallbacks::isLoading() const {
+    settle();
+    return !m_settled;
+}
+
 void AssetImageWithFallbacks::paint(QPainter& painter, const QRectF& box) const {
+    settle();
+    if (!m_settled) {
+        // The widget painting the placeholder is repainted when the picture lands.
+        if (auto* widget = dynamic_cast<QWidget*>(painter.device()))
+            platform::PictureDecodeCache::shared().repaintWhenReady(m_pendingKey, widget);
+    }
     if (m_image.isNull()) {
         paintFallbackIcon(painter, m_fallback, box);
         return;

@@ -36,8 +36,10 @@ void paintPortraitSlot(QPainter& painter, const AssetImageWithFallbacks* image, 
                        double radius, int shade);
 
 // A picture from an ordered list of asset paths: the first that loads is shown, else the fallback
-// icon. Each candidate is tried when load() runs; nothing is remembered between loads, so a picture
-// that appears later (a pack installed meanwhile) is found at the next rebuild.
+// icon. Each candidate is looked for again when load() runs; nothing is remembered between loads, so a
+// picture that appears later (a pack installed meanwhile) is found at the next rebuild. The files are
+// decoded on workers through the shared picture cache: until a candidate's decode has finished the
+// fallback icon stands in, and the widget that painted it is repainted once it lands.
 class AssetImageWithFallbacks {
   public:
     AssetImageWithFallbacks() = default;
@@ -48,21 +50,32 @@ class AssetImageWithFallbacks {
 
     const QStringList& candidates() const { return m_candidates; }
     FallbackIcon fallback() const { return m_fallback; }
-    bool hasImage() const { return !m_image.isNull(); }
-    const QImage& image() const { return m_image; }
+    bool hasImage() const { return !image().isNull(); }
+    const QImage& image() const;
     // Which candidate is shown; -1 while the fallback icon is.
-    int shownIndex() const { return m_shownIndex; }
-    QString shownAsset() const { return m_shownIndex >= 0 ? m_candidates.at(m_shownIndex) : QString(); }
+    int shownIndex() const;
+    QString shownAsset() const;
+    // A candidate's decode is still running: the fallback icon shows meanwhile.
+    bool isLoading() const;
 
     // The picture fitted into the square `box` (cropped to it when the fit expands), or the icon.
     void paint(QPainter& painter, const QRectF& box) const;
 
   private:
+    // Walks the candidates from the last one still open: looked up, then decoded through the cache.
+    void settle() const;
+
     QStringList m_candidates;
     FallbackIcon m_fallback = FallbackIcon::Box;
     Qt::AspectRatioMode m_fit = Qt::KeepAspectRatio;
-    QImage m_image;
-    int m_shownIndex = -1;
+    mutable AssetFileResolver m_resolver;
+    // The walk so far; mutable because painting moves it on.
+    mutable QImage m_image;
+    mutable int m_shownIndex = -1;
+    mutable int m_next = 0;       // the first candidate not yet ruled out
+    mutable QString m_pendingKey; // that candidate's file while its decode runs
+    mutable QString m_pendingFile;
+    mutable bool m_settled = true;
 };
 
 } // namespace quenlor

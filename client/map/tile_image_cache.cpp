@@ -14,7 +14,7 @@ TileImageCache& TileImageCache::shared() {
     return cache;
 }
 
-const QImage& TileImageCache::image(const QString& assetPath) {
+QImage TileImageCache::image(const QString& assetPath) {
     if (const auto it = m_images.constFind(assetPath); it != m_images.constEnd())
         return *it;
     std::optional<QString> file =
@@ -27,7 +27,7 @@ const QImage& TileImageCache::image(const QString& assetPath) {
     return load(assetPath, file);
 }
 
-const QImage& TileImageCache::builtin(const QString& assetPath) {
+QImage TileImageCache::builtin(const QString& assetPath) {
     const QString key = QStringLiteral("builtin:") + assetPath;
     if (const auto it = m_images.constFind(key); it != m_images.constEnd())
         return *it;
@@ -37,15 +37,22 @@ const QImage& TileImageCache::builtin(const QString& assetPath) {
 
 void TileImageCache::clear() {
     m_images.clear();
+    m_order.clear();
+    m_bytes = 0;
 }
 
-const QImage& TileImageCache::load(const QString& key, const std::optional<QString>& file) {
+QImage TileImageCache::load(const QString& key, const std::optional<QString>& file) {
     QImage image;
     if (file)
         image.load(*file);
     if (!image.isNull())
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    return *m_images.insert(key, image);
+    while (!m_order.isEmpty() && (m_images.size() >= kMaxImages || m_bytes + image.sizeInBytes() > kMaxBytes))
+        m_bytes -= m_images.take(m_order.takeFirst()).sizeInBytes();
+    m_images.insert(key, image);
+    m_order.append(key);
+    m_bytes += image.sizeInBytes();
+    return image;
 }
 
 } // namespace quenlor

@@ -2,6 +2,7 @@
 // manual clock, what a reconnect leaves behind, and the ambience loop. The players record what they
 // are asked (the sound card is the one part faked); the sounds come from an installed pack.
 #include "audio/audio_director.h"
+#include "audio/music_rules.h"
 #include "downloadable_assets_service/downloadable_assets_service.h"
 #include "platform/user_folders.h"
 #include "support/debug_log_capture.h"
@@ -38,12 +39,24 @@ struct Rig {
     AudioDirector director{
         &players, clock,
         AudioDirector::Hooks{[this] { return connected; }, [this](const QString& l) { notices << l; }}};
-    Rig() {
+    // A warm rig has the test sounds read already, so they play in the same turn as their event.
+    explicit Rig(bool warm = true) {
         // Delayed sounds wait on the rig's clock.
         director.setScheduler([this](int delayMs, std::function<void()> task) {
             delayed.append({clock.nowMs() + delayMs, std::move(task)});
         });
         director.createPlayers();
+        if (!warm)
+            return;
+        int left = 0;
+        for (const char* asset :
+             {"sfx/combat/hit.ogg", "sfx/abilities/firebolt.ogg", "sfx/background/forest.wav"}) {
+            ++left;
+            director.soundFiles().read(*audioFileForAsset(QLatin1String(asset)),
+                                       [&left](const std::optional<QByteArray>&) { --left; });
+        }
+        if (!QTest::qWaitFor([&] { return left == 0; }))
+            qFatal("the test sounds were never read");
     }
     // Moves the clock, running the delayed sounds that fall due on the way, in order.
     void advance(int ms) {
@@ -74,6 +87,103 @@ class AudioDirectorTest : public QObject {
         for (const char* f :
              {"sfx/combat/hit.ogg", "sfx/abilities/firebolt.ogg", "sfx/background/forest.wav"})
             QVERIFY(test::writeInstalledPackFile(QStringLiteral("assets/") + QLatin1String(f)));
+    }
+
+    // Each sound is read on a worker: the event returns at once and the sound plays when its bytes are
+    // in; the sounds after it wait their turn, whether theirs are read already or not.
+    void effectsPlayOnceReadInTheOrderTheyCame() {
+        Rig r(false);
+        r.director.handleSfxEvent(sfx(QStringLiteral(R"({"asset":"sfx/abilities/firebolt.ogg"})")));
+        QCOMPARE(r.players.effectsPlayed(), 0);
+        QCOMPARE(r.director.soundFiles().readsStarted(), 1);
+        QTRY_COMPARE(r.players.effectsPlayed(), 1);
+        // A kept sound behind one still being read.
+        r.director.handleSfxEvent(sfx(kHit));
+        r.director.handleSfxEvent(sfx(QStringLiteral(R"({"asset":"sfx/abilities/firebolt.ogg"})")));
+        QCOMPARE(r.players.effectsPlayed(), 1);
+        QTRY_COMPARE(r.players.effectsPlayed(), 3);
+        QCOMPARE(r.players.fx(1).plays.value(0).data, QByteArray("assets/sfx/combat/hit.ogg"));
+        QCOMPARE(r.players.fx(2).plays.value(0).data, QByteArray("assets/sfx/abilities/firebolt.ogg"));
+        // Read once, kept since.
+        QCOMPARE(r.director.soundFiles().readsStarted(), 2);
+        // A missing sound is known at once and takes no player.
+        r.director.handleSfxEvent(sfx(QStringLiteral(R"({"asset":"sfx/missing.ogg"})")));
+        r.director.handleSfxEvent(sfx(kHit));
+        QCOMPARE(r.players.effectsPlayed(), 4);
+        QCOMPARE(r.players.fx(3).plays.value(0).data, QByteArray("assets/sfx/combat/hit.ogg"));
+    }
+
+    // Two tracks asked for while neither is read: the later one plays, the earlier never does.
+    void aLaterTrackWinsOverOneStillBeingRead() {
+        Rig r(false);
+        r.director.playOneOffMusic(QStringLiteral("sfx/combat/hit.ogg"));
+        r.director.playOneOffMusic(QStringLiteral("sfx/abilities/firebolt.ogg"));
+        QCOMPARE(r.players.music().plays.size(), 0);
+        QTRY_COMPARE(r.director.soundFiles().readsInFlight(), 0);
+        QCOMPARE(r.players.music().plays.size(), 1);
+        QCOMPARE(r.players.music().plays.last().data, QByteArray("assets/sfx/abilities/firebolt.ogg"));
+        QCOMPARE(r.director.lastMusicTrack(),
+                 std::optional<QString>(QStringLiteral("sfx/abilities/firebolt.ogg")));
+        // A stop while a track is read: it stays silent when the read lands.
+        r.director.playOneOffMusic(QStringLiteral("sfx/background/forest.wav"));
+        r.director.sessionEnded();
+        QTRY_COMPARE(r.director.soundFiles().readsInFlight(), 0);
+        QCOMPARE(r.players.music().plays.size(), 1);
+    }
+
+    // A burst of effects while every player is busy: the queue keeps the first ones up to its cap,
+    // the rest are dropped with one log line, and the effects after the burst play again.
+    void aBurstOfEffectsIsCappedInTheQueue() {
+        Rig r;
+        test::DebugLogCapture log;
+        const int burst = AudioDirector::kFxPoolSize + AudioDirector::kMaxQueuedSfx + 100;
+        for (int i = 0; i < burst; ++i)
+            r.director.handleSfxEvent(sfx(kHit));
+        QCOMPARE(r.players.effectsPlayed(), AudioDirector::kFxPoolSize);
+        QCOMPARE(r.director.queuedSfxCount(), AudioDirector::kMaxQueuedSfx);
+        QCOMPARE(log.startingWith(QStringLiteral("[SFX] %1 effects already wait for a player")
+                                      .arg(AudioDirector::kMaxQueuedSfx))
+                     .size(),
+                 1);
+        // Every player finishes again and again until the queue has played out.
+        for (int round = 0; r.director.queuedSfxCount() > 0 && round < 10; ++round) {
+            const int played = r.players.effectsPlayed();
+            for (int i = 0; i < AudioDirector::kFxPoolSize; ++i)
+                r.players.fx(i).onCompleted();
+            QTRY_VERIFY(r.players.effectsPlayed() > played);
+        }
+        QCOMPARE(r.director.queuedSfxCount(), 0);
+        QCOMPARE(r.players.effectsPlayed(), AudioDirector::kFxPoolSize + AudioDirector::kMaxQueuedSfx);
+        for (int i = 0; i < AudioDirector::kFxPoolSize; ++i)
+            r.players.fx(i).onCompleted();
+        QTRY_COMPARE(int(std::count(r.director.fxBusy().begin(), r.director.fxBusy().end(), true)), 0);
+        r.director.handleSfxEvent(sfx(kHit));
+        QCOMPARE(r.players.effectsPlayed(), AudioDirector::kFxPoolSize + AudioDirector::kMaxQueuedSfx + 1);
+    }
+
+    // A burst of delayed effects sets at most the cap of timers; once they have played, new ones wait
+    // again.
+    void aBurstOfDelayedEffectsIsCapped() {
+        Rig r;
+        test::DebugLogCapture log;
+        const QString later = QStringLiteral(R"({"asset":"sfx/combat/hit.ogg","delay":2})");
+        for (int i = 0; i < AudioDirector::kMaxDelayedSfx + 1000; ++i)
+            r.director.handleSfxEvent(sfx(later));
+        QCOMPARE(int(r.delayed.size()), AudioDirector::kMaxDelayedSfx);
+        QCOMPARE(r.director.delayedSfxCount(), AudioDirector::kMaxDelayedSfx);
+        QCOMPARE(log.startingWith(QStringLiteral("[SFX] %1 effects already wait for their delay")
+                                      .arg(AudioDirector::kMaxDelayedSfx))
+                     .size(),
+                 1);
+        r.advance(2000);
+        QCOMPARE(r.players.effectsPlayed(), AudioDirector::kFxPoolSize);
+        QCOMPARE(r.director.queuedSfxCount(), AudioDirector::kMaxDelayedSfx - AudioDirector::kFxPoolSize);
+        QCOMPARE(r.director.delayedSfxCount(), 0);
+        r.director.handleSfxEvent(sfx(later));
+        QCOMPARE(int(r.delayed.size()), 1);
+        // A reconnect forgets the delayed ones and their count.
+        r.director.stopAllQuietly();
+        QCOMPARE(r.director.delayedSfxCount(), 0);
     }
 
     void seventeenAtOnceSixteenPlayTheLastWaits() {

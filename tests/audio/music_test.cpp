@@ -161,7 +161,7 @@ class MusicTest : public QObject {
         // When it ends, the background goes on with a fresh pick.
         QVERIFY(audio.music().onCompleted);
         audio.music().onCompleted();
-        QCOMPARE(audio.music().plays.size(), 3);
+        QTRY_COMPARE(audio.music().plays.size(), 3);
         QVERIFY(QString::fromUtf8(audio.music().plays.last().data).startsWith(QLatin1String("assets/music/background")));
 
         // A missing one-off track changes nothing and is only logged.
@@ -192,7 +192,11 @@ class MusicTest : public QObject {
         server.sendToLast(QStringLiteral("Welcome.\n__MUSIC__ {\"track\":\"music/boss_theme.ogg\"}\n"));
         QTRY_VERIFY(state.session().connected());
         QTRY_COMPARE(state.audio().lastMusicTrack(), std::optional<QString>(QStringLiteral("music/boss_theme.ogg")));
-        QCOMPARE(audio.music().plays.last().data, QByteArray("assets/music/boss_theme.ogg"));
+        // Played once read; the background track asked for just before it never starts.
+        QTRY_VERIFY(!audio.music().plays.isEmpty() &&
+                    audio.music().plays.last().data == QByteArray("assets/music/boss_theme.ogg"));
+        QTRY_COMPARE(state.audio().soundFiles().readsInFlight(), 0);
+        QCOMPARE(audio.music().plays.size(), 1);
         state.end();
     }
 

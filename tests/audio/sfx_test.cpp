@@ -126,16 +126,19 @@ class SfxTest : public QObject {
             return QStringLiteral("__STATS__ {\"hp\":1,\"theme\":\"%1\"}").arg(QLatin1String(theme));
         };
         s.send({stats(" Dark Woods ")});
-        QCOMPARE(s.audio.ambience().plays.size(), 1);
+        // The loop plays once its file has been read.
+        QTRY_COMPARE(s.audio.ambience().plays.size(), 1);
         QCOMPARE(s.audio.ambience().plays.last().data, QByteArray("assets/sfx/background/forest.wav"));
         s.send({stats("dark woods")});
         QCOMPARE(s.audio.ambience().plays.size(), 1);
         s.send({stats("enchanted forest")});
+        QTRY_COMPARE(s.audio.ambience().plays.size(), 2);
         QCOMPARE(s.audio.ambience().plays.last().data, QByteArray("assets/sfx/background/swamp.wav"));
         // Same loop, no restart.
         s.send({stats("corrupted swamp")});
         QCOMPARE(s.audio.ambience().plays.size(), 2);
         s.send({stats("crystal caves")});
+        QTRY_COMPARE(s.audio.ambience().plays.size(), 3);
         QCOMPARE(s.audio.ambience().plays.last().data, QByteArray("assets/sfx/background/tower.mp3"));
         QCOMPARE(s.state->audio().currentAmbientFile(), std::optional<QString>(QStringLiteral("sfx/background/tower.mp3")));
 

@@ -193,6 +193,11 @@ class QtAudioPlayerTest : public QObject {
 
         if (noSoundServer())
             QSKIP("no sound server here");
+        // Read beforehand, so the effect starts in the same turn as its event.
+        bool read = false;
+        director.soundFiles().read(*audioFileForAsset(QStringLiteral("sfx/tone.wav")),
+                                   [&](const std::optional<QByteArray>& bytes) { read = bool(bytes); });
+        QTRY_VERIFY(read);
         director.handleSfxEvent(sfx(QStringLiteral("sfx/tone.wav")));
         QCOMPARE(director.queuedSfxCount(), 0);
         QVERIFY(!allFree());
@@ -209,7 +214,8 @@ class QtAudioPlayerTest : public QObject {
         WatchedPlayer* music = factory.players.value(0);
         QVERIFY(music);
         director.startBackgroundMusic();
-        QCOMPARE(music->plays, 1);
+        // Played once its file has been read.
+        QTRY_COMPARE(music->plays, 1);
         // The director hears of the end in the same turn as this watcher, after it.
         QTRY_COMPARE_WITH_TIMEOUT(music->ends, 1, 10000);
         QCOMPARE(music->plays, 1);

@@ -51,6 +51,26 @@ class TileImageCacheTest : public QObject {
         QVERIFY(!cache.image("assets/map_tiles/shop.png").isNull());
         QCOMPARE(asked.count("assets/map_tiles/shop.png"), 2);
     }
+
+    // A stream of names the tile set does not have: the cache keeps at most its cap, and a real
+    // picture asked for after it still loads.
+    void unknownNamesStayWithinTheCap() {
+        QTemporaryDir pack;
+        QVERIFY(writePicture(pack.filePath("assets/map_tiles/shop.png"), Qt::green));
+        TileImageCache cache([&](const QString& path) -> std::optional<QString> {
+            const QString file = pack.filePath(path);
+            return QFileInfo(file).isFile() ? std::optional<QString>(file) : std::nullopt;
+        });
+        const QImage shop = cache.image("assets/map_tiles/shop.png");
+        for (int i = 0; i < TileImageCache::kMaxImages + 50; ++i) {
+            QVERIFY(cache.image(QStringLiteral("assets/map_tiles/x%1.png").arg(i)).isNull());
+            QVERIFY(cache.size() <= TileImageCache::kMaxImages);
+        }
+        // A picture taken before the flood stays whole after its entry went.
+        QCOMPARE(QColor(shop.pixel(2, 2)), QColor(Qt::green));
+        QCOMPARE(QColor(cache.image("assets/map_tiles/shop.png").pixel(2, 2)), QColor(Qt::green));
+        QVERIFY(cache.bytes() <= TileImageCache::kMaxBytes);
+    }
 };
 
 QTEST_MAIN(TileImageCacheTest)

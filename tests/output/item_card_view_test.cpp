@@ -167,6 +167,8 @@ class ItemCardViewTest : public QObject {
         ItemCardView* view = screen.view;
         QVERIFY(view->isVisible());
         QCOMPARE(view->width(), 525);
+        // The picture is decoded on a worker; until then the card shows its placeholder.
+        QTRY_VERIFY(!view->picture().isLoading());
         QCOMPARE(view->picture().hasImage(), hasPicture);
         QStringList labels;
         for (const auto& t : view->model().tabs)
@@ -468,7 +470,7 @@ class ItemCardViewTest : public QObject {
         QVERIFY(!view->picture().hasImage());
         view->setPopupVisible(false);
         view->setPopupVisible(true);
-        QVERIFY(view->picture().hasImage());
+        QTRY_VERIFY(view->picture().hasImage());
         QCOMPARE(view->picture().shownIndex(), 0);
     }
 

@@ -121,10 +121,10 @@ class LogPictureCacheTest : public QObject {
         pictures.picture(a, {});
         pictures.picture(a, {});
         pictures.picture(a, QSize(8, 8));
-        QCOMPARE(pictures.decodesStarted(), 2);
+        QCOMPARE(pictures.decodesStarted(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 2, 10000);
         pictures.picture(a, {});
-        QCOMPARE(pictures.decodesStarted(), 2);
+        QCOMPARE(pictures.decodesStarted(), 1);
 
         const Picture& gone = pictures.picture(QStringLiteral("assets/images/gone.png"), {});
         QCOMPARE(gone.state, Picture::State::Missing);
@@ -132,28 +132,56 @@ class LogPictureCacheTest : public QObject {
         const Picture& climbing = pictures.picture(QStringLiteral("assets/../../a.png"), {});
         QCOMPARE(climbing.state, Picture::State::Missing);
         QVERIFY(!asked.contains(QStringLiteral("assets/../../a.png")));
-        QCOMPARE(pictures.decodesStarted(), 2);
+        QCOMPARE(pictures.decodesStarted(), 1);
         QCOMPARE(asked.count(a), 2); // looked for once per entry
     }
 
-    void keepsAtMostItsCap() {
+    // A flood of new paths, each a real file: the cache holds at most its cap, loading pictures
+    // included; at most a few decodes run at once and a picture evicted before its turn is never
+    // decoded; the last one asked for still arrives.
+    void aFloodOfNewPicturesStaysWithinItsCaps() {
         QTemporaryDir dir;
         const QString file = writePng(dir, QStringLiteral("a.png"), QSize(4, 4), Qt::red);
         LogPictureCache pictures;
         pictures.setResolver([&](const QString& path) { return path.contains(u'7') ? file : QString(); });
-        QSignalSpy ready(&pictures, &LogPictureCache::pictureReady);
-        int decodes = 0;
-        for (int i = 0; i < 1000; ++i) {
-            const QString path = QStringLiteral("assets/images/p%1.png").arg(i);
-            pictures.picture(path, {});
-            decodes += path.contains(u'7') ? 1 : 0;
-            // Only pictures still being decoded may stand above the cap.
-            QVERIFY(pictures.size() <= LogPictureCache::kMaxPictures + decodes);
+        const int flood = LogPictureCache::kMaxPictures * 5;
+        for (int i = 0; i < flood; ++i) {
+            pictures.picture(QStringLiteral("assets/images/p%1.png").arg(i), {});
+            QVERIFY2(pictures.size() <= LogPictureCache::kMaxPictures,
+                     qPrintable(QString::number(pictures.size())));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(ready.size(), decodes, 30000);
-        pictures.picture(QStringLiteral("assets/images/last.png"), {});
-        QVERIFY2(pictures.size() <= LogPictureCache::kMaxPictures,
-                 qPrintable(QString::number(pictures.size())));
+        QVERIFY(pictures.mostInFlight() <= LogPictureCache::kMaxDecodesInFlight);
+        QVERIFY2(pictures.decodesStarted() <=
+                     LogPictureCache::kMaxPictures + LogPictureCache::kMaxDecodesInFlight,
+                 qPrintable(QString::number(pictures.decodesStarted())));
+        const QString last = QStringLiteral("assets/images/p%1.png").arg(flood - 3); // has a 7
+        QVERIFY(last.contains(u'7'));
+        QTRY_COMPARE_WITH_TIMEOUT(pictures.picture(last, {}).state, Picture::State::Ready, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pictures.inFlight(), 0, 10000);
+        QVERIFY(pictures.mostInFlight() <= LogPictureCache::kMaxDecodesInFlight);
+        QVERIFY(pictures.size() <= LogPictureCache::kMaxPictures);
+    }
+
+    // The same file at another size while its decode runs, or once it is kept: scaled from the one
+    // decode, on a worker.
+    void anotherSizeOfTheSameFileIsScaledNotDecodedAgain() {
+        QTemporaryDir dir;
+        const QString file = writePng(dir, QStringLiteral("wide.png"), QSize(2000, 1000), Qt::blue);
+        LogPictureCache pictures;
+        pictures.setResolver([&](const QString&) { return file; });
+        const QString path = QStringLiteral("assets/images/wide.png");
+        pictures.picture(path, {});
+        pictures.picture(path, QSize(10, 10));
+        QCOMPARE(pictures.decodesStarted(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(pictures.picture(path, QSize(10, 10)).state, Picture::State::Ready, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pictures.picture(path, {}).state, Picture::State::Ready, 10000);
+        QCOMPARE(pictures.picture(path, QSize(10, 10)).image.size(), QSize(40, 20));
+        QCOMPARE(pictures.picture(path, {}).image.size(), QSize(2000, 1000));
+        pictures.picture(path, QSize(50, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(pictures.picture(path, QSize(50, 0)).state, Picture::State::Ready, 10000);
+        QCOMPARE(pictures.picture(path, QSize(50, 0)).image.size(), QSize(200, 100));
+        QCOMPARE(pictures.picture(path, QSize(50, 0)).image.pixelColor(100, 50), QColor(Qt::blue));
+        QCOMPARE(pictures.decodesStarted(), 1);
     }
 
     // Another file lookup forgets the pictures, and a decode started before it cannot come back.
