@@ -18,6 +18,14 @@ bool GameConnection::isOpen() const {
     return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
+void GameConnection::limitReceiveWindow(QWebSocket& socket) {
+    // A flood is read from the kernel in one piece per turn of the event loop; left to grow, the
+    // receive buffer lets that piece reach megabytes, and handling it holds the interface thread that
+    // long. A fixed window makes the server wait instead.
+    if (auto* tcp = socket.findChild<QAbstractSocket*>())
+        tcp->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveWindowBytes);
+}
+
 void GameConnection::open(const QUrl& url) {
     close();
     m_endReported = false;
@@ -31,6 +39,7 @@ void GameConnection::open(const QUrl& url) {
     connect(socket, &QWebSocket::connected, this, [this, socket, generation] {
         if (generation != m_generation)
             return;
+        limitReceiveWindow(*socket);
         const QStringList pending = std::exchange(m_pending, {});
         for (const QString& text : pending)
             socket->sendTextMessage(text);

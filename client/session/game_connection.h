@@ -26,6 +26,9 @@ class GameConnection : public QObject {
     // The largest message taken from the server, far above anything the game sends in one message.
     static constexpr quint64 kMaxMessageBytes = 16 * 1024 * 1024;
     static constexpr quint64 kMaxFrameBytes = kMaxMessageBytes;
+    // The socket's receive buffer: what one read of a flood can take, well above what the game sends
+    // between two turns of the event loop.
+    static constexpr int kReceiveWindowBytes = 256 * 1024;
 
     explicit GameConnection(QObject* parent = nullptr);
     ~GameConnection() override;
@@ -54,6 +57,7 @@ class GameConnection : public QObject {
     void streamEnded();
 
   private:
+    static void limitReceiveWindow(QWebSocket& socket);
     void reportEnd();
     void failUnanswered(quint64 generation);
 

@@ -35,9 +35,10 @@ void IncomingQueue::push(IncomingItem item) {
     }
     m_heldChars += item.text.size();
     m_queue.push_back(std::move(item));
-    // Inside a handler (a nested event loop) the skim waits for the next drain.
-    if (m_heldChars > m_backlogCeiling && !m_handling)
-        skim();
+    // Normally the next turn skims; inside a handler (a nested event loop) the skim waits for the
+    // drain after it.
+    if (m_heldChars > backlogHardLimit() && !m_handling)
+        skimExcess();
 }
 
 IncomingItem IncomingQueue::takeFront() {
@@ -47,7 +48,7 @@ IncomingItem IncomingQueue::takeFront() {
     return item;
 }
 
-void IncomingQueue::skim() {
+void IncomingQueue::skimExcess() {
     struct Handling {
         bool& flag;
         explicit Handling(bool& f) : flag(f) { flag = true; }
@@ -55,7 +56,7 @@ void IncomingQueue::skim() {
     } handling(m_handling);
     if (m_skimBegin)
         m_skimBegin();
-    while (!m_queue.empty())
+    while (!m_queue.empty() && m_heldChars > m_backlogCeiling)
         m_handler(takeFront());
     if (m_skimEnd)
         m_skimEnd();
@@ -89,10 +90,10 @@ void IncomingQueue::customEvent(QEvent* event) {
 void IncomingQueue::drain() {
     if (m_queue.empty())
         return;
-    if (m_heldChars > m_backlogCeiling) {
-        skim();
+    if (m_heldChars > m_backlogCeiling)
+        skimExcess();
+    if (m_queue.empty())
         return;
-    }
     startTurn();
     // At least one item per turn, however long one takes, so the backlog always moves.
     do {

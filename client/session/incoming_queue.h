@@ -31,14 +31,20 @@ struct IncomingItem {
 // that arrives while nothing waits and the turn's budget is not spent is handled at once.
 //
 // The text waiting has a ceiling. A server that sends faster than the lines can be laid out would
-// otherwise fill memory; once the waiting text passes the ceiling, everything waiting is handled at
-// once as a skim, between the skim hooks, which tell the handler that nobody sees these lines go by.
+// otherwise fill memory; a turn that finds the waiting text past the ceiling first handles the oldest
+// items at once as a skim, between the skim hooks (which tell the handler that nobody sees these lines
+// go by), until the text is back under the ceiling, then runs its slice as usual. A skim so takes
+// about what arrived since the turn before, never the whole backlog, and key presses and paints keep
+// their turns under any flood. Arrivals between two turns that pass twice the ceiling (one huge read)
+// are skimmed at once the same way.
 class IncomingQueue : public QObject {
     Q_OBJECT
   public:
     static constexpr std::int64_t kDefaultBudgetNs = 4'000'000;
     // Characters waiting, far above what the game sends in a burst (16 M characters, 32 MB).
     static constexpr qsizetype kBacklogCeilingChars = 16 * 1024 * 1024;
+    // Past this many times the ceiling, an arrival skims without waiting for the next turn.
+    static constexpr qsizetype kBacklogHardLimitFactor = 2;
     using Handler = std::function<void(const IncomingItem&)>;
 
     explicit IncomingQueue(Handler handler, QObject* parent = nullptr);
@@ -61,6 +67,8 @@ class IncomingQueue : public QObject {
     }
     void setBacklogCeiling(qsizetype chars) { m_backlogCeiling = chars; }
     qsizetype backlogCeiling() const { return m_backlogCeiling; }
+    // The most text ever waiting outside a handler, give or take the last arrival.
+    qsizetype backlogHardLimit() const { return kBacklogHardLimitFactor * m_backlogCeiling; }
 
     // The time the budget is measured on; null returns to the steady clock. Not owned.
     void setClock(const platform::ElapsedClock* clock);
@@ -77,7 +85,8 @@ class IncomingQueue : public QObject {
     void drain();
     void handle(const IncomingItem& item);
     IncomingItem takeFront();
-    void skim();
+    // Handles the oldest items until the text waiting is back under the ceiling.
+    void skimExcess();
 
     Handler m_handler;
     std::deque<IncomingItem> m_queue;

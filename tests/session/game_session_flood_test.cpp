@@ -240,15 +240,15 @@ class GameSessionFloodTest : public QObject {
 
         IncomingQueue& queue = session.incomingQueue();
         queue.setBudgetNs(0);
-        queue.setBacklogCeiling(total - 1);
         const qsizetype limit = session.dispatcher().outputLineLimit();
         QCOMPARE(limit, qsizetype(1500));
-        for (IncomingItem& item : items) {
+        const qsizetype lastSize = items.constLast().text.size();
+        for (IncomingItem& item : items)
             queue.push(std::move(item));
-            QVERIFY(queue.heldChars() <= total);
-        }
-        QCOMPARE(queue.pending(), 0);
-        QCOMPARE(queue.heldChars(), 0);
+        QCOMPARE(queue.heldChars(), total);
+        // A ceiling that only the last message fits under: the next turn skims all before it.
+        queue.setBacklogCeiling(lastSize);
+        QTRY_COMPARE(queue.pending(), 0);
         QCOMPARE(controls, expectedControls);
         QCOMPARE(log.startingWith(QStringLiteral("[LINE] ")), loggedLines);
         // What came before the end of the stream, then what came after it.

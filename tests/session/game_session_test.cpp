@@ -248,6 +248,30 @@ class GameSessionTest : public QObject {
         QVERIFY(session.connected());
     }
 
+    // The socket's receive window is far smaller than the largest message: a message many windows
+    // long still arrives whole, over many reads.
+    void aMessageLongerThanTheReceiveWindowArrivesWhole() {
+        test::LoopbackServer server;
+        dial(server.url());
+        RecordingListener listener;
+        RecordedSession session(listener, m_clock);
+        session.setupChannel();
+        QTRY_COMPARE(server.connectionCount(), 1);
+        QWebSocket* peer = server.lastClient();
+        QTRY_COMPARE(peer->state(), QAbstractSocket::ConnectedState);
+        server.sendToLast(QStringLiteral("Welcome\n"));
+        QTRY_COMPARE(listener.linesSinceReset(), QStringList{QStringLiteral("Welcome")});
+
+        const qsizetype length = 3 * GameConnection::kReceiveWindowBytes;
+        QVERIFY(length < IncomingDispatcher::kMaxLineChars);
+        const QString longLine = QString(length, u'w');
+        server.sendToLast(longLine + QStringLiteral("\nafter\n"));
+        QTRY_COMPARE(listener.linesSinceReset().size(), 3);
+        QCOMPARE(listener.linesSinceReset()[1], longLine);
+        QCOMPARE(listener.linesSinceReset()[2], QStringLiteral("after"));
+        QVERIFY(session.connected());
+    }
+
     // Binary frames carry nothing of the game: they neither start the session nor break a line.
     void binaryFramesAreIgnored() {
         test::LoopbackServer server;

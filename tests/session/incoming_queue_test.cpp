@@ -178,25 +178,51 @@ class IncomingQueueTest : public QObject {
         QCOMPARE(rig.handled.constLast(), QStringLiteral("fresh"));
     }
 
-    void aBacklogPastTheCeilingIsHandledAtOnce() {
+    void aBacklogPastTheCeilingIsSkimmedBackUnderIt() {
         Rig rig;
         rig.queue.setBacklogCeiling(20);
         rig.queue.setSkimHooks([&rig] { rig.handled << QStringLiteral("begin"); },
                                [&rig] { rig.handled << QStringLiteral("end"); });
-        const QStringList names = Rig::names(0, 40);
+        const QStringList names = Rig::names(0, 60);
         for (const QString& name : names) {
             rig.queue.push(IncomingItem::message(name));
+            // Between turns only a single read past twice the ceiling could hold more.
+            QVERIFY(rig.queue.heldChars() <= rig.queue.backlogHardLimit());
+        }
+        QCOMPARE(rig.queue.backlogHardLimit(), 40);
+        while (rig.queue.pending() > 0) {
+            rig.oneTurn();
             QVERIFY(rig.queue.heldChars() <= 20);
         }
-        QTRY_COMPARE(rig.queue.pending(), 0);
         QStringList items = rig.handled;
         items.removeAll(QStringLiteral("begin"));
         items.removeAll(QStringLiteral("end"));
         QCOMPARE(items, names);
-        // Each skim takes everything that waited, between its hooks.
         QVERIFY(rig.handled.count(QStringLiteral("begin")) >= 2);
         QCOMPARE(rig.handled.count(QStringLiteral("begin")), rig.handled.count(QStringLiteral("end")));
         QCOMPARE(rig.handled.indexOf(QStringLiteral("begin")), 4); // the first slice's budget
+    }
+
+    // A turn that finds the backlog past the ceiling skims only the oldest items that put it there,
+    // then runs its budgeted slice; the rest waits for later turns.
+    void aTurnPastTheCeilingSkimsOnlyTheExcess() {
+        Rig rig;
+        rig.queue.setBacklogCeiling(20);
+        rig.queue.setSkimHooks([&rig] { rig.handled << QStringLiteral("begin"); },
+                               [&rig] { rig.handled << QStringLiteral("end"); });
+        rig.pushAll(Rig::names(0, 4)); // handled at once, until the budget is spent
+        rig.pushAll(Rig::names(4, 14)); // m4..m9 and m10..m13: 24 characters wait
+        QCOMPARE(rig.queue.pending(), 10);
+        QCOMPARE(rig.queue.heldChars(), 24);
+        rig.oneTurn();
+        QCOMPARE(rig.handled, Rig::names(0, 4) + QStringList{QStringLiteral("begin")} + Rig::names(4, 6) +
+                                  QStringList{QStringLiteral("end")} + Rig::names(6, 10));
+        QCOMPARE(rig.queue.pending(), 4);
+        // Under the ceiling, the next turn is a plain slice.
+        rig.oneTurn();
+        QCOMPARE(rig.handled.mid(rig.handled.size() - 4), Rig::names(10, 14));
+        QCOMPARE(rig.handled.count(QStringLiteral("begin")), 1);
+        QCOMPARE(rig.queue.pending(), 0);
     }
 
     void aBacklogThatPassesTheCeilingInsideAHandlerIsSkimmedNextTurn() {
@@ -211,11 +237,14 @@ class IncomingQueueTest : public QObject {
         rig.queue.push(IncomingItem::message(QStringLiteral("m0")));
         QCOMPARE(rig.handled, QStringList{QStringLiteral("m0")});
         QCOMPARE(rig.queue.pending(), 30);
+        QCOMPARE(rig.queue.heldChars(), 120); // past even twice the ceiling
         rig.oneTurn();
+        // 25 items of 4 characters bring it back to the ceiling; then a slice of the budget.
         const QStringList expected = QStringList{QStringLiteral("m0"), QStringLiteral("begin")} +
-                                     Rig::names(100, 130) + QStringList{QStringLiteral("end")};
+                                     Rig::names(100, 125) + QStringList{QStringLiteral("end")} +
+                                     Rig::names(125, 129);
         QCOMPARE(rig.handled, expected);
-        QCOMPARE(rig.queue.heldChars(), 0);
+        QCOMPARE(rig.queue.heldChars(), 4);
     }
 
     void theEndOfTheStreamKeepsItsPlace() {
