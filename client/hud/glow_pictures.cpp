@@ -86,8 +86,14 @@ void GlowPictures::paint(QPainter& p, const QRectF& box, double radius, double o
     if (!picture) {
         const QRectF at(margin + double(key.leftFraction) / kQuarters, margin + double(key.topFraction) / kQuarters,
                         double(key.width) / kQuarters, double(key.height) / kQuarters);
-        auto* image = new QImage(int(std::ceil(at.right())) + margin, int(std::ceil(at.bottom())) + margin,
-                                 QImage::Format_ARGB32_Premultiplied);
+        const QSize size(int(std::ceil(at.right())) + margin, int(std::ceil(at.bottom())) + margin);
+        // A breath visits its pictures in a cycle: evicting the oldest for a new one would make every
+        // frame a miss. When full, the ones kept still serve and the rest are drawn as rings.
+        if (m_pictures.totalCost() + qsizetype(size.width()) * size.height() * 4 > m_pictures.maxCost()) {
+            paintHudGlowRings(p, box, radius, blur, alphas);
+            return;
+        }
+        auto* image = new QImage(size, QImage::Format_ARGB32_Premultiplied);
         image->fill(Qt::transparent);
         {
             QPainter q(image);

@@ -25,8 +25,9 @@ void paintHudGlowRings(QPainter& painter, const QRectF& box, double radius, doub
 // Painters with a rotation or shear, or an unequal scale, get the rings drawn as before.
 class GlowPictures {
   public:
-    // At most this many bytes of pictures; the least recently used go first.
-    static constexpr qsizetype kMaxBytes = 8 * 1024 * 1024;
+    // At most this many bytes of pictures (a breath of a 66-pixel button takes about 4 MB); past
+    // that the glow is drawn as rings.
+    static constexpr qsizetype kMaxBytes = 16 * 1024 * 1024;
 
     GlowPictures();
 
@@ -34,6 +35,7 @@ class GlowPictures {
     void paint(QPainter& painter, const QRectF& box, double radius, double opacity, double blur);
     void clear();
     qsizetype count() const { return m_pictures.count(); }
+    qsizetype bytes() const { return m_pictures.totalCost(); }
     // Pictures made since the start or the last clear().
     int made() const { return m_made; }
 

@@ -257,6 +257,29 @@ class HudControlsTest : public QObject {
         QCOMPARE(pulse.glowPicturesMade(), 0);
     }
 
+    // Pictures too big to keep a whole breath: the first ones stay and serve, the rest are drawn as
+    // rings, so a cycle of frames never turns every frame into a new picture.
+    void fullGlowPicturesKeepTheFirstOnes() {
+        GlowPictures pictures;
+        QImage image(900, 900, QImage::Format_ARGB32_Premultiplied);
+        const QRectF box(100, 100, 600, 600);
+        const auto paint = [&](int step) {
+            image.fill(Qt::black);
+            QPainter p(&image);
+            pictures.paint(p, box, 6.0, 0.3, 14.0 + step * 0.5);
+        };
+        for (int step = 0; step < 40; ++step)
+            paint(step);
+        QVERIFY2(pictures.made() > 2 && pictures.made() < 40, qPrintable(QString::number(pictures.made())));
+        QVERIFY(pictures.bytes() <= GlowPictures::kMaxBytes);
+        const int made = pictures.made();
+        for (int step = 0; step < 40; ++step)
+            paint(step);
+        QCOMPARE(pictures.made(), made);
+        // Drawn as rings past the cap: the glow is still there.
+        QVERIFY(qRed(image.pixel(95, 400)) > 8);
+    }
+
     void commandButtonActsOnReleaseOnly() {
         int taps = 0;
         CommandIconButton button(QStringLiteral("assets/ui/look.png"), QStringLiteral("Look"),
