@@ -43,7 +43,9 @@ constexpr int kDrainLimitMs = 30000;
 constexpr qint64 kPeerRaceMaxLines = 500000;
 // From the charging status report to the start of the idle measurement: at least this, then until a
 // second in which the client used less than kQuietShare of a core, at most kIdleSettleLimitMs more.
-constexpr int kIdleSettleMs = 2000;
+// At rest means no key for a while: the command line's caret stops blinking 10 s after the focus came
+// to it, which is about when the report arrives.
+constexpr int kIdleSettleMs = 11000;
 constexpr double kQuietShare = 0.05;
 constexpr int kIdleSettleLimitMs = 30000;
 

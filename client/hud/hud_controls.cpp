@@ -1,5 +1,7 @@
 #include "hud/hud_controls.h"
 
+#include "hud/glow_pictures.h"
+
 #include <QEvent>
 #include <QHelpEvent>
 #include <QPainter>
@@ -14,9 +16,6 @@
 namespace quenlor {
 
 namespace {
-
-// The widest glow the controls draw, so a repaint of their reach covers it.
-constexpr double kGlowRings = 5;
 
 void scaledAbout(QPainter& p, const QPointF& centre, double scale) {
     p.translate(centre);
@@ -48,18 +47,10 @@ QEasingCurve hudEaseInOut() {
 void paintHudGlow(QPainter& p, const QRectF& box, double radius, double opacity, double blur) {
     if (opacity <= 0 || blur <= 0)
         return;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
-    for (int k = int(kGlowRings); k >= 1; --k) {
-        const double grow = blur * k / kGlowRings;
-        QPainterPath ring;
-        ring.addRoundedRect(box.adjusted(-grow, -grow, grow, grow), radius + grow, radius + grow);
-        const double share = opacity / kGlowRings * (1.0 - double(k - 1) / kGlowRings);
-        p.setBrush(QColor(255, 255, 255, std::clamp(int(std::lround(255 * share)), 0, 255)));
-        p.drawPath(ring);
-    }
-    p.restore();
+    int alphas[kHudGlowRings];
+    for (int k = 1; k <= kHudGlowRings; ++k)
+        alphas[k - 1] = hudGlowRingAlpha(opacity, k);
+    paintHudGlowRings(p, box, radius, blur, alphas);
 }
 
 // ---- EasedAmount
@@ -174,6 +165,7 @@ void PulseGlow::setRunning(bool running) {
         scheduleNext();
     } else {
         m_timer->stop();
+        m_glowPictures.clear();
     }
     emit changed();
 }
@@ -227,7 +219,7 @@ void PulseGlow::paint(QPainter& p, const QRectF& box, double radius,
     p.save();
     scaledAbout(p, box.center(), scale());
     if (isRunning())
-        paintHudGlow(p, box, radius, m_glowOpacity, m_glowBlur);
+        m_glowPictures.paint(p, box, radius, m_glowOpacity, m_glowBlur);
     if (child)
         child(p);
     p.restore();

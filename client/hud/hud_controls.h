@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hud/glow_pictures.h"
 #include "platform/clock.h"
 #include "platform/one_shot_timer.h"
 
@@ -106,6 +107,7 @@ class HoverScaleLight : public QObject {
 //
 // A breath is slow: over its 950 ms the button grows by about two pixels and the glow's faint edge
 // moves by ten, so it asks for a repaint every kFrameMs (12.5 a second), not at the screen's rate.
+// Its glow comes from ready pictures (GlowPictures), so a frame blits rather than fills rings.
 // The smoothing is worked out in kSmoothingStepMs steps of the clock whatever that pace, so the look
 // at a given time is the same however often it was painted.
 class PulseGlow : public QObject {
@@ -138,6 +140,8 @@ class PulseGlow : public QObject {
                const std::function<void(QPainter&)>& child) const;
     // The largest area paint() touches for `box` (grown by 4 % and the widest glow).
     static QRectF reach(const QRectF& box);
+    // The glow pictures made since it started; a steady breath stops adding to them.
+    int glowPicturesMade() const { return m_glowPictures.made(); }
 
   signals:
     void changed();
@@ -156,6 +160,7 @@ class PulseGlow : public QObject {
     qint64 m_lastTick = 0;
     double m_glowOpacity = 0.16;
     double m_glowBlur = 14.0;
+    mutable GlowPictures m_glowPictures;
 };
 
 // A square icon button that sends a fixed command: its picture contained in a box with 6-pixel corners,

@@ -3,12 +3,15 @@
 #include "input/reverse_history_search.h"
 #include "input/reverse_search_look.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionFrame>
 #include <QtMath>
 #include <algorithm>
+#include <utility>
 
 namespace quenlor {
 
@@ -45,7 +48,8 @@ bool isTyping(const QKeyEvent* event) {
 
 } // namespace
 
-CommandLine::CommandLine(QWidget* parent) : QLineEdit(parent) {
+CommandLine::CommandLine(QWidget* parent)
+    : QLineEdit(parent), m_caretRest(std::make_unique<QtOneShotTimer>()) {
     setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette hint = palette();
     hint.setColor(QPalette::PlaceholderText, QColor(0xAA, 0xAA, 0xAA));
@@ -59,7 +63,36 @@ CommandLine::CommandLine(QWidget* parent) : QLineEdit(parent) {
     });
 }
 
-CommandLine::~CommandLine() = default;
+CommandLine::~CommandLine() {
+    m_caretRest->stop();
+    if (m_flashTimeBeforeRest)
+        QGuiApplication::styleHints()->setCursorFlashTime(*m_flashTimeBeforeRest);
+}
+
+void CommandLine::setCaretRestTimer(std::unique_ptr<OneShotTimer> timer) {
+    m_caretRest->stop();
+    m_caretRest = timer ? std::move(timer) : std::make_unique<QtOneShotTimer>();
+    if (hasFocus())
+        wakeCaret();
+}
+
+void CommandLine::wakeCaret() {
+    if (m_flashTimeBeforeRest)
+        QGuiApplication::styleHints()->setCursorFlashTime(*std::exchange(m_flashTimeBeforeRest, std::nullopt));
+    if (hasFocus())
+        m_caretRest->start(kCaretRestMs, [this] { restCaret(); });
+    else
+        m_caretRest->stop();
+}
+
+void CommandLine::restCaret() {
+    if (!hasFocus() || m_flashTimeBeforeRest)
+        return;
+    QStyleHints* hints = QGuiApplication::styleHints();
+    m_flashTimeBeforeRest = hints->cursorFlashTime();
+    // Qt stops the blinking with the caret drawn.
+    hints->setCursorFlashTime(0);
+}
 
 void CommandLine::setUiScale(double uiScale) {
     uiScale = uiScale > 0 ? uiScale : 1.0;
@@ -118,6 +151,7 @@ void CommandLine::setPasswordMode(bool on) {
 }
 
 void CommandLine::keyPressEvent(QKeyEvent* event) {
+    wakeCaret();
     if (refuses(event->text())) {
         event->accept();
         return;
@@ -250,6 +284,21 @@ void CommandLine::paintEvent(QPaintEvent* event) {
     reverse_search_look::paint(p, *m_search, textArea(), m_uiScale);
 }
 
+void CommandLine::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    wakeCaret();
+}
+
+void CommandLine::mousePressEvent(QMouseEvent* event) {
+    wakeCaret();
+    QLineEdit::mousePressEvent(event);
+}
+
+void CommandLine::inputMethodEvent(QInputMethodEvent* event) {
+    wakeCaret();
+    QLineEdit::inputMethodEvent(event);
+}
+
 void CommandLine::focusOutEvent(QFocusEvent* event) {
     // Leaving the line keeps what the search found, as any other key would.
     if (m_search) {
@@ -257,6 +306,8 @@ void CommandLine::focusOutEvent(QFocusEvent* event) {
         endReverseSearch(keep, static_cast<int>(keep.size()));
     }
     QLineEdit::focusOutEvent(event);
+    // Whatever takes the focus blinks at the usual pace.
+    wakeCaret();
 }
 
 } // namespace quenlor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/one_shot_timer.h"
+
 #include <QChar>
 #include <QLineEdit>
 #include <QStringList>
@@ -13,11 +15,23 @@ class ReverseHistorySearch;
 
 // The line the player types commands into. It reports what happens and leaves the decisions (sending,
 // clearing, history) to its owner.
+//
+// Its caret stops blinking after kCaretRestMs without a key press and stays lit, so a player at rest
+// costs no repaints; the next key, click or focus starts the blinking again. Qt keeps the blinking
+// in the line's private parts and reads the pace from the application's style hints only, so while
+// the focused line rests the flash time there is 0, and it is given back as it was when the line
+// wakes or loses the focus.
 class CommandLine : public QLineEdit {
     Q_OBJECT
   public:
+    static constexpr int kCaretRestMs = 10'000;
+
     explicit CommandLine(QWidget* parent = nullptr);
     ~CommandLine() override;
+
+    // The timer that ends the blinking after a rest; null returns to the event loop's.
+    void setCaretRestTimer(std::unique_ptr<OneShotTimer> timer);
+    bool caretResting() const { return m_flashTimeBeforeRest.has_value(); }
 
     // Masks the text while a secret is being typed (after a password prompt).
     void setPasswordMode(bool on);
@@ -52,9 +66,15 @@ class CommandLine : public QLineEdit {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
   private:
+    // Blinking again, and the rest counted from now while the line has the focus.
+    void wakeCaret();
+    void restCaret();
     void applyStyle();
     bool refuses(const QString& typed) const;
     // True when the key belonged to the search.
@@ -77,6 +97,9 @@ class CommandLine : public QLineEdit {
     QString m_beforeSearch;
     int m_cursorBeforeSearch = 0;
     QString m_placeholder;
+
+    std::unique_ptr<OneShotTimer> m_caretRest;
+    std::optional<int> m_flashTimeBeforeRest;
 };
 
 } // namespace quenlor

@@ -5,7 +5,9 @@
 #include "platform/clock.h"
 #include "support/manual_animation_driver.h"
 #include "support/manual_timers.h"
+#include "support/test_env.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QWidget>
 #include <QtTest>
@@ -18,6 +20,38 @@ struct ManualElapsedClock final : platform::ElapsedClock {
     std::int64_t now = 5'000'000'000;
     std::int64_t nowNs() const override { return now; }
 };
+
+// The pulse's glow over the band's dark blue, around a box at a fractional place, at a device pixel
+// ratio: as the pulse paints it, or with the rings filled outright at the pulse's scale.
+QImage renderPulseGlow(const PulseGlow& pulse, double ratio, bool rings) {
+    const QRectF box(30.3, 30.6, 52.5, 52.5);
+    QImage image((QSizeF(150, 150) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(0x0B, 0x0F, 0x16));
+    QPainter p(&image);
+    if (rings) {
+        p.translate(box.center());
+        p.scale(pulse.scale(), pulse.scale());
+        p.translate(-box.center());
+        paintHudGlow(p, box, 6.0, pulse.glowOpacity(), pulse.glowBlur());
+    } else {
+        pulse.paint(p, box, 6.0, {});
+    }
+    return image;
+}
+
+// The largest difference in any channel of any pixel.
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
 
 } // namespace
 
@@ -180,6 +214,70 @@ class HudControlsTest : public QObject {
         QVERIFY2(qAbs(pulse.glowOpacity() - opacity) < 1e-9, qPrintable(QString::number(pulse.glowOpacity())));
         QVERIFY2(qAbs(pulse.glowBlur() - blur) < 1e-9, qPrintable(QString::number(pulse.glowBlur())));
         QVERIFY2(qAbs(pulse.scale() - scale) < 1e-9, qPrintable(QString::number(pulse.scale())));
+
+        // What a frame shows is the rings' look: the glow comes from a ready picture, placed to a
+        // quarter of a pixel, which differs from filling the rings by a level or two where an edge
+        // falls between pixels.
+        for (const double ratio : {1.0, 1.5}) {
+            const QImage shown = renderPulseGlow(pulse, ratio, false);
+            const QImage rings = renderPulseGlow(pulse, ratio, true);
+            const QString name = QStringLiteral("pulse_glow_%1_%2").arg(ms).arg(ratio * 10);
+            QVERIFY(test::keepSnapshot(shown, name + QStringLiteral("_shown.png")));
+            QVERIFY(test::keepSnapshot(rings, name + QStringLiteral("_rings.png")));
+            // The glow is there: well outside the box the background is lit.
+            QVERIFY(qRed(shown.pixel(QPoint(20, 56) * ratio)) > 0x0B + 8);
+            const int difference = largestDifference(shown, rings);
+            QVERIFY2(difference <= 3, qPrintable(QStringLiteral("%1 at ratio %2").arg(difference).arg(ratio)));
+        }
+    }
+
+    // A breath comes back to the glow it has already shown: after the first breaths a frame makes no
+    // new picture, and the ones it keeps are few.
+    void pulseGlowReusesItsPictures() {
+        test::ManualTimers timers;
+        test::ManualTimersClock clock(timers);
+        PulseGlow pulse;
+        pulse.setClock(&clock);
+        pulse.setTimer(timers.factory()());
+        pulse.setRunning(true);
+        const auto breathe = [&](int ms) {
+            for (int t = 0; t < ms; t += PulseGlow::kFrameMs) {
+                timers.advance(PulseGlow::kFrameMs);
+                renderPulseGlow(pulse, 1.0, false);
+            }
+        };
+        // Frames fall on every phase of the breath within 7.6 s (1.9 s against 80 ms).
+        breathe(10'000);
+        const int made = pulse.glowPicturesMade();
+        QVERIFY2(made > 0 && made <= 100, qPrintable(QString::number(made)));
+        breathe(16'000);
+        QCOMPARE(pulse.glowPicturesMade(), made);
+        // Stopped, it lets them go.
+        pulse.setRunning(false);
+        QCOMPARE(pulse.glowPicturesMade(), 0);
+    }
+
+    // Pictures too big to keep a whole breath: the first ones stay and serve, the rest are drawn as
+    // rings, so a cycle of frames never turns every frame into a new picture.
+    void fullGlowPicturesKeepTheFirstOnes() {
+        GlowPictures pictures;
+        QImage image(900, 900, QImage::Format_ARGB32_Premultiplied);
+        const QRectF box(100, 100, 600, 600);
+        const auto paint = [&](int step) {
+            image.fill(Qt::black);
+            QPainter p(&image);
+            pictures.paint(p, box, 6.0, 0.3, 14.0 + step * 0.5);
+        };
+        for (int step = 0; step < 40; ++step)
+            paint(step);
+        QVERIFY2(pictures.made() > 2 && pictures.made() < 40, qPrintable(QString::number(pictures.made())));
+        QVERIFY(pictures.bytes() <= GlowPictures::kMaxBytes);
+        const int made = pictures.made();
+        for (int step = 0; step < 40; ++step)
+            paint(step);
+        QCOMPARE(pictures.made(), made);
+        // Drawn as rings past the cap: the glow is still there.
+        QVERIFY(qRed(image.pixel(95, 400)) > 8);
     }
 
     void commandButtonActsOnReleaseOnly() {

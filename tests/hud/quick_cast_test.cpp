@@ -421,6 +421,8 @@ class QuickCastTest : public QObject {
             QCoreApplication::processEvents();
         }
         row.removeEventFilter(&recorder);
+        // The breath near its top, as the row shows it.
+        QVERIFY(test::keepSnapshot(render(row), QStringLiteral("quick_cast_row_pulse.png")));
         // Far fewer than the screen's 60 a second.
         QVERIFY2(recorder.paints.size() >= 10 && recorder.paints.size() <= 20,
                  qPrintable(QString::number(recorder.paints.size())));

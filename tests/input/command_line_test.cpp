@@ -1,7 +1,10 @@
 #include "input/command_line.h"
 #include "input/reverse_history_search.h"
+#include "support/manual_timers.h"
 
+#include <QAbstractEventDispatcher>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QtTest>
 
 using quenlor::CommandLine;
@@ -21,6 +24,17 @@ void prepare(CommandLine& line) {
     line.setHistorySource([] { return kHistory; });
     QTest::keyClicks(&line, "half typed");
     line.setCursorPosition(4);
+}
+
+// Whether something in the line ticks at the caret's pace (Qt's blinking runs on a timer inside it).
+bool blinking(const QLineEdit& line) {
+    const int half = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+    for (QObject* part : line.findChildren<QObject*>())
+        for (const QAbstractEventDispatcher::TimerInfo& timer :
+             QAbstractEventDispatcher::instance()->registeredTimers(part))
+            if (half > 0 && timer.interval == half)
+                return true;
+    return false;
 }
 
 } // namespace
@@ -248,6 +262,59 @@ class CommandLineTest : public QObject {
         QVERIFY(!line.reverseSearchActive());
         QVERIFY(line.isReadOnly());
         QVERIFY(line.text().isEmpty());
+    }
+
+    // Ten quiet seconds and the caret stays lit; a key, a click or the focus coming back starts the
+    // blinking again, and a line that lets the focus go gives the blinking pace back to the others.
+    void caretRestsLitAfterQuietSeconds() {
+        const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+        QVERIFY(flashTime >= 2);
+        quenlor::test::ManualTimers timers;
+        QWidget window;
+        auto* line = new CommandLine(&window);
+        line->setCaretRestTimer(timers.factory()());
+        auto* other = new QLineEdit(&window);
+        other->move(0, 40);
+        window.resize(300, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        line->setFocus();
+        QTRY_VERIFY(line->hasFocus());
+        QVERIFY(blinking(*line));
+
+        timers.advance(CommandLine::kCaretRestMs - 1);
+        QVERIFY(blinking(*line));
+        timers.advance(1);
+        QVERIFY(!blinking(*line));
+        QVERIFY(line->caretResting());
+
+        QTest::keyClick(line, Qt::Key_A);
+        QVERIFY(!line->caretResting());
+        QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
+        QVERIFY(blinking(*line));
+        timers.advance(CommandLine::kCaretRestMs - 1);
+        QVERIFY(blinking(*line));
+        QTest::mouseClick(line, Qt::LeftButton);
+        timers.advance(CommandLine::kCaretRestMs - 1);
+        QVERIFY(blinking(*line));
+        timers.advance(1);
+        QVERIFY(!blinking(*line));
+        // Lit: the resting line shows its caret, which it does not draw without the focus.
+        const QImage lit = line->grab().toImage();
+
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QVERIFY(!line->caretResting());
+        QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
+        QCOMPARE(timers.activeCount(), 0);
+        QVERIFY(blinking(*other));
+        QVERIFY(line->grab().toImage() != lit);
+
+        // Back in the line, it blinks and counts its rest again.
+        line->setFocus();
+        QTRY_VERIFY(line->hasFocus());
+        QVERIFY(blinking(*line));
+        QCOMPARE(timers.activeCount(), 1);
     }
 
     void refusedCharacter_data() {
