@@ -72,6 +72,7 @@ void sleepMs(int ms) {
 // The client after its start, before it is measured.
 struct LaunchedClient {
     QString home;
+    QString dataFolder; // the client's per-user data folder (its session logs)
     QString logPath;
     QString framesPath;
     QString window; // xdotool's id of its window; empty when not found
@@ -96,7 +97,7 @@ class Bench {
     bool startXvfb();
     // Starts the client on its own settings folder, waits for its connection, greets it and gives its
     // window the whole screen and the keyboard.
-    bool launchClient(int id, QProcess& client, LaunchedClient& out, QString* error);
+    bool launchClient(int id, QProcess& client, LaunchedClient& out, QString* error, bool sessionLog = false);
     bool startKeys();
     bool keys(const QString& command, int timeoutMs = 5000);
     bool typeProbe(int probe, std::int64_t* returnNs, double* toolMs);
@@ -254,17 +255,18 @@ void Bench::stopClient(QProcess& client) {
     unregisterChild(pid);
 }
 
-bool Bench::launchClient(int id, QProcess& client, LaunchedClient& out, QString* error) {
+bool Bench::launchClient(int id, QProcess& client, LaunchedClient& out, QString* error, bool sessionLog) {
     out.home = m_dir.filePath(QStringLiteral("client-%1").arg(id));
     const QString config = out.home + QStringLiteral("/config/Quenlor/Quenlor Zerode");
-    const QString data = out.home + QStringLiteral("/data/Quenlor/Quenlor Zerode");
+    out.dataFolder = out.home + QStringLiteral("/data/Quenlor/Quenlor Zerode");
+    const QString& data = out.dataFolder;
     // As after a finished download of the asset pack: the marker and the install folder.
     QDir().mkpath(data + QStringLiteral("/quenlor_assets"));
     QDir().mkpath(config);
     QFile prefs(config + QStringLiteral("/preferences.json"));
     if (prefs.open(QIODevice::WriteOnly))
-        prefs.write(rate.sessionLog ? "{\"quenlor_assets_installed_version\":\"1.0\",\"logSessions\":true}"
-                                    : "{\"quenlor_assets_installed_version\":\"1.0\"}");
+        prefs.write(sessionLog ? "{\"quenlor_assets_installed_version\":\"1.0\",\"logSessions\":true}"
+                               : "{\"quenlor_assets_installed_version\":\"1.0\"}");
     prefs.close();
     out.logPath = out.home + QStringLiteral("/debug.log");
     out.framesPath = out.home + QStringLiteral("/frames.txt");
@@ -383,7 +385,7 @@ ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
         QProcess& client;
         ~Stop() { bench->stopClient(client); }
     } stop{this, client};
-    if (!launchClient(id, client, launched, &fig.error))
+    if (!launchClient(id, client, launched, &fig.error, rate.sessionLog))
         return fig;
     const QString& home = launched.home;
     const QString& logPath = launched.logPath;
@@ -489,7 +491,7 @@ ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
         // The log writes what is left when the program ends.
         stopClient(client);
         qint64 bytes = 0;
-        for (const QFileInfo& file : QDir(data + QStringLiteral("/logs")).entryInfoList(QDir::Files))
+        for (const QFileInfo& file : QDir(launched.dataFolder + QStringLiteral("/logs")).entryInfoList(QDir::Files))
             bytes += file.size();
         fig.logBytes = bytes;
     }

@@ -15,6 +15,8 @@ namespace {
 
 constexpr double kCardRadius = 12;
 constexpr QRgb kCardFill = 0xFF1E1E1E;
+// Wrapped at words, and inside a word too long for the card, so no caption runs past its edges.
+constexpr int kCaptionFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere;
 
 } // namespace
 
@@ -116,7 +118,7 @@ double MapOverlayView::captionHeight(double width) const {
     if (m_caption.isEmpty())
         return 0;
     const QFontMetricsF fm(captionFont());
-    return fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignHCenter | Qt::TextWordWrap, m_caption).height();
+    return fm.boundingRect(QRectF(0, 0, width, 1e6), kCaptionFlags, m_caption).height();
 }
 
 void MapOverlayView::layoutCard() {
@@ -173,7 +175,7 @@ void MapOverlayView::paintEvent(QPaintEvent*) {
     if (!m_caption.isEmpty()) {
         p.setFont(captionFont());
         p.setPen(QColor(255, 255, 255, qRound(0.7 * 255)));
-        p.drawText(m_captionRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_caption);
+        p.drawText(m_captionRect, kCaptionFlags, m_caption);
     }
 }
 

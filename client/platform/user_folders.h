@@ -8,7 +8,7 @@ namespace quenlor::platform {
 struct UserFolders {
     static QString configFolder();     // preferences
     static QString appSupportFolder(); // the installed asset pack
-    static QString dataFolder();       // what the player's sessions leave behind: the session logs
+    static QString dataFolder();       // what the player leaves behind: command history, session logs
 };
 
 } // namespace quenlor::platform

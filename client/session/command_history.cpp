@@ -13,7 +13,7 @@ CommandHistory::~CommandHistory() {
 }
 
 QString CommandHistory::defaultFolder() {
-    return QDir(platform::UserFolders::appSupportFolder()).filePath(QStringLiteral("history"));
+    return QDir(platform::UserFolders::dataFolder()).filePath(QStringLiteral("history"));
 }
 
 void CommandHistory::setStorage(const QString& folder, OneShotTimerFactory timers) {
