@@ -49,22 +49,6 @@ constexpr int kIdleSettleMs = 11000;
 constexpr double kQuietShare = 0.05;
 constexpr int kIdleSettleLimitMs = 30000;
 
-double msSince(std::int64_t startNs) {
-    return double(steadyNs() - startNs) / 1e6;
-}
-
-// Waits, keeping the calling thread's events flowing, until the test holds or the time is up.
-bool waitFor(const std::function<bool()>& done, int timeoutMs, int stepMs = 20) {
-    const std::int64_t start = steadyNs();
-    while (!done()) {
-        if (msSince(start) > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, stepMs);
-        QThread::msleep(stepMs);
-    }
-    return true;
-}
-
 void sleepMs(int ms) {
     waitFor([] { return false; }, ms, std::min(ms, 20));
 }

@@ -48,52 +48,6 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
-double msSince(std::int64_t startNs) {
-    return double(nowNs() - startNs) / 1e6;
-}
-
-// Waits, keeping the calling thread's events flowing, until the test holds or the time is up.
-bool waitFor(const std::function<bool()>& done, int timeoutMs, int stepMs = 20) {
-    const std::int64_t start = nowNs();
-    while (!done()) {
-        if (msSince(start) > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, stepMs);
-        QThread::msleep(stepMs);
-    }
-    return true;
-}
-
-QString loadAverage() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() >= 3 ? QString::fromLatin1(parts[0] + ' ' + parts[1] + ' ' + parts[2])
-                             : QStringLiteral("unknown");
-}
-
-// The time the process's main thread (its interface thread) has spent waiting for a processor, in
-// ns; negative when unknown.
-std::int64_t runQueueWaitNs(pid_t pid) {
-    QFile f(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = f.readAll().trimmed().split(' ');
-    return fields.size() >= 2 ? fields.at(1).toLongLong() : -1;
-}
-
-long long statusKb(pid_t pid, const char* key) {
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
 // A WAV file of silence, for the sound events to find.
 void writeSilence(const QString& path, int seconds) {
     QFile f(path);

@@ -1,10 +1,13 @@
 #include "proc_probe.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
@@ -88,15 +91,58 @@ long long contextSwitches(pid_t pid) {
     return total;
 }
 
-long long peakMemoryKb(pid_t pid) {
+long long statusKb(pid_t pid, const char* key) {
     QFile f(QStringLiteral("/proc/%1/status").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+long long peakMemoryKb(pid_t pid) {
+    return statusKb(pid, "VmHWM:");
+}
+
+std::int64_t runQueueWaitNs(pid_t pid) {
+    QFile f(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = f.readAll().trimmed().split(' ');
+    return fields.size() >= 2 ? fields.at(1).toLongLong() : -1;
+}
+
+QString loadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return QStringLiteral("%1 %2 %3")
+        .arg(QString::fromLatin1(parts.value(0)), QString::fromLatin1(parts.value(1)),
+             QString::fromLatin1(parts.value(2)));
+}
+
+std::int64_t steadyClockNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double msSince(std::int64_t startNs) {
+    return double(steadyClockNs() - startNs) / 1e6;
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs, int stepMs) {
+    const std::int64_t start = steadyClockNs();
+    while (!done()) {
+        if (msSince(start) > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, stepMs);
+        QThread::msleep(stepMs);
+    }
+    return true;
 }
 
 void registerChild(pid_t pid) {

@@ -36,15 +36,6 @@ QString number(double value, int decimals) {
     return QLocale(QLocale::English).toString(value, 'f', decimals);
 }
 
-QString loadAverage() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return QStringLiteral("%1 %2 %3")
-        .arg(QString::fromLatin1(parts.value(0)), QString::fromLatin1(parts.value(1)),
-             QString::fromLatin1(parts.value(2)));
-}
 
 namespace {
 

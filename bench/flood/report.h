@@ -11,7 +11,6 @@ namespace quenlor::bench {
 void say(const QString& line);
 // A figure with the given decimals and thousands separators; "n/a" for NaN.
 QString number(double value, int decimals = 1);
-QString loadAverage();
 
 // Every figure per rate, each beside its target (met or missed) and the figure measured before.
 void report(const QList<Rate>& rates, const QList<ClientFigures>& clients, const QList<PeerFigures>& peers,

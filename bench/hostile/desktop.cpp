@@ -7,12 +7,6 @@
 
 namespace quenlor::bench {
 
-namespace {
-double msSince(std::int64_t startNs) {
-    return double(nowNs() - startNs) / 1e6;
-}
-} // namespace
-
 Desktop::~Desktop() {
     stop();
 }
