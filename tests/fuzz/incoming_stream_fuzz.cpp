@@ -16,6 +16,7 @@
 #include "support/null_session_listener.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace quenlor;
 
@@ -101,14 +102,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      });
     QObject::connect(&session, &GameSession::statusUpdated, &map, &MapState::handleStatusUpdate);
     QObject::connect(&session, &GameSession::mapToggleRequested, &map, &MapState::toggleOverlay);
+    // The map is read again only after a status update: parsing it after every message would make an
+    // input of many short messages and one large map cost its size times their number, here alone.
+    bool statusChanged = false;
+    QObject::connect(&session, &GameSession::statusUpdated, [&statusChanged] { statusChanged = true; });
+    GlyphGrid grid;
     for (const QByteArray& message : fuzz::parts(data, size)) {
         const Seen before{seen(buffers.main), seen(buffers.combat), seen(buffers.comm)};
         session.handleIncomingData(QString::fromUtf8(message));
         checkNewLines(buffers.main, before.main);
         checkNewLines(buffers.combat, before.combat);
         checkNewLines(buffers.comm, before.comm);
-        extractAsciiMapForOverlay(session.snapshot().stats());
-        const GlyphGrid grid = parseAnsiMapToGlyphGrid(dropBlankMapRows(map.lastMapLines()));
+        if (std::exchange(statusChanged, false)) {
+            extractAsciiMapForOverlay(session.snapshot().stats());
+            grid = parseAnsiMapToGlyphGrid(dropBlankMapRows(map.lastMapLines()));
+        }
         checkCaps(buffers, before, session, grid);
     }
     return 0;
