@@ -10,7 +10,11 @@ using namespace quenlor;
 namespace {
 
 // The glyph grid's rows and columns, checked here against the grid's own bound.
-void checkGridCap(const GlyphGrid&) {}
+void checkGridCap(const GlyphGrid& grid) {
+    fuzz::require(grid.size() <= kMaxGlyphGridRows, "the glyph grid has at most its row cap");
+    for (const GlyphRow& row : grid)
+        fuzz::require(row.size() <= kMaxGlyphGridColumns, "a glyph grid row has at most its column cap");
+}
 
 } // namespace
 
