@@ -11,6 +11,7 @@
 //
 //   flood_bench [--app <quenlor_app>] [--seconds <per rate>] [--no-peer] [--idle-seconds <s>] [--idle-only]
 #include "flood/client_records.h"
+#include "flood/desktop.h"
 #include "flood/figures.h"
 #include "flood/flood_server.h"
 #include "flood/proc_probe.h"
@@ -22,7 +23,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -78,26 +78,20 @@ class Bench {
     template <typename F> void onServer(F&& f) {
         QMetaObject::invokeMethod(m_server, std::forward<F>(f), Qt::BlockingQueuedConnection);
     }
-    bool startXvfb();
     // Starts the client on its own settings folder, waits for its connection, greets it and gives its
     // window the whole screen and the keyboard.
     bool launchClient(int id, QProcess& client, LaunchedClient& out, QString* error, bool sessionLog = false);
-    bool startKeys();
-    bool keys(const QString& command, int timeoutMs = 5000);
     bool typeProbe(int probe, std::int64_t* returnNs, double* toolMs);
     std::optional<std::int64_t> arrivalOf(int probe) const;
     void stopClient(QProcess& client);
 
     QTemporaryDir m_dir;
     QString m_app;
-    QString m_xdotool;
     QString m_tmux;
     QString m_ttpp;
     QThread m_serverThread;
     FloodServer* m_server = nullptr;
-    QProcess m_xvfb;
-    QProcess m_keys;
-    QString m_display;
+    Desktop m_desktop;
     QString m_tmuxSocket;
     pid_t m_tmuxPid = 0;
     pid_t m_ttppPid = 0;
@@ -107,13 +101,6 @@ bool Bench::setUp(const QString& appPath, bool withPeer) {
     m_app = appPath;
     if (!QFileInfo(m_app).isExecutable()) {
         say(QStringLiteral("ERROR: no client program at %1 (build the release preset first)").arg(m_app));
-        return false;
-    }
-    m_xdotool = findProgram(QStringLiteral("xdotool"));
-    const QString xvfb = findProgram(QStringLiteral("Xvfb"));
-    if (m_xdotool.isEmpty() || xvfb.isEmpty()) {
-        say(QStringLiteral("ERROR: missing %1: install xvfb and xdotool (./quenlor bench installs them)")
-                .arg(xvfb.isEmpty() ? QStringLiteral("Xvfb") : QStringLiteral("xdotool")));
         return false;
     }
     if (withPeer) {
@@ -140,36 +127,10 @@ bool Bench::setUp(const QString& appPath, bool withPeer) {
         say(QStringLiteral("ERROR: the bench server cannot listen on loopback"));
         return false;
     }
-    return startXvfb() && startKeys();
-}
-
-bool Bench::startXvfb() {
-    // Xvfb picks a free display and writes its number to the descriptor given.
-    m_xvfb.setProgram(findProgram(QStringLiteral("Xvfb")));
-    m_xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    m_xvfb.setStandardErrorFile(m_dir.filePath(QStringLiteral("xvfb.log")));
-    m_xvfb.start();
-    if (!m_xvfb.waitForStarted(10000)) {
-        say(QStringLiteral("ERROR: Xvfb does not start"));
+    if (const QString error = m_desktop.start(m_dir.path()); !error.isEmpty()) {
+        say(QStringLiteral("ERROR: ") + error);
         return false;
     }
-    registerChild(pid_t(m_xvfb.processId()));
-    QByteArray out;
-    const std::int64_t start = steadyNs();
-    while (!out.contains('\n') && msSince(start) < 15000 && m_xvfb.state() == QProcess::Running) {
-        m_xvfb.waitForReadyRead(200);
-        out += m_xvfb.readAllStandardOutput();
-    }
-    if (!out.contains('\n')) {
-        say(QStringLiteral("ERROR: Xvfb gave no display (see %1)")
-                .arg(m_dir.filePath(QStringLiteral("xvfb.log"))));
-        return false;
-    }
-    m_display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
-    // The key tool talks to the same display.
-    qputenv("DISPLAY", m_display.toLatin1());
     return true;
 }
 
@@ -182,44 +143,11 @@ std::optional<std::int64_t> Bench::arrivalOf(int probe) const {
     return std::nullopt;
 }
 
-bool Bench::startKeys() {
-    // One key tool for the whole run, reading its commands line by line: no program start between
-    // the moment taken and the key press.
-    m_keys.setProgram(m_xdotool);
-    m_keys.setArguments({QStringLiteral("-")});
-    m_keys.setStandardErrorFile(QProcess::nullDevice());
-    m_keys.start();
-    if (!m_keys.waitForStarted(5000)) {
-        say(QStringLiteral("ERROR: xdotool does not start"));
-        return false;
-    }
-    registerChild(pid_t(m_keys.processId()));
-    return keys(QStringLiteral("sleep 0"));
-}
-
-// Hands the key tool one command and waits until it is done: the tool answers the mouse position
-// query that follows only after the command.
-bool Bench::keys(const QString& command, int timeoutMs) {
-    if (m_keys.state() != QProcess::Running)
-        return false;
-    m_keys.readAllStandardOutput();
-    m_keys.write((command + QStringLiteral("\ngetmouselocation\n")).toUtf8());
-    QByteArray answer;
-    const std::int64_t start = steadyNs();
-    while (!answer.contains('\n') && msSince(start) < timeoutMs && m_keys.state() == QProcess::Running) {
-        m_keys.waitForReadyRead(20);
-        answer += m_keys.readAllStandardOutput();
-    }
-    return answer.contains('\n');
-}
-
 // Types the probe command into whatever has the keyboard, then presses Return: the moment just before
 // the key tool is told to press it is the press.
 bool Bench::typeProbe(int probe, std::int64_t* returnNs, double* toolMs) {
-    if (!keys(QStringLiteral("type --delay 2 floodprobe%1").arg(probe)))
-        return false;
-    const std::int64_t at = steadyNs();
-    const bool pressed = keys(QStringLiteral("key Return"));
+    std::int64_t at = 0;
+    const bool pressed = m_desktop.typeCommand(QStringLiteral("floodprobe%1").arg(probe), &at);
     if (returnNs)
         *returnNs = at;
     if (toolMs)
@@ -256,7 +184,7 @@ bool Bench::launchClient(int id, QProcess& client, LaunchedClient& out, QString*
     out.framesPath = out.home + QStringLiteral("/frames.txt");
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("DISPLAY"), m_desktop.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), out.home + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), out.home + QStringLiteral("/data"));
@@ -286,27 +214,12 @@ bool Bench::launchClient(int id, QProcess& client, LaunchedClient& out, QString*
     }
     onServer([&] { m_server->sendWelcome(); });
 
-    // The keyboard goes to the client's window.
-    QString windows;
-    runTool(m_xdotool,
-            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-             QStringLiteral("--pid"), QString::number(out.pid)},
-            20000, &windows);
-    out.window = windows.split(u'\n', Qt::SkipEmptyParts).value(0);
-    if (!out.window.isEmpty()) {
-        // The whole screen, as the client's own full-screen mode gives it under a window manager.
-        runTool(m_xdotool,
-                {QStringLiteral("windowsize"), out.window, QStringLiteral("1920"), QStringLiteral("1080"),
-                 QStringLiteral("windowmove"), out.window, QStringLiteral("0"), QStringLiteral("0")},
-                5000);
-        runTool(m_xdotool, {QStringLiteral("windowfocus"), out.window}, 5000);
-        QString geometry;
-        runTool(m_xdotool, {QStringLiteral("getwindowgeometry"), out.window}, 5000, &geometry);
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("Geometry: (\\d+x\\d+)")).match(geometry);
-        if (m.hasMatch())
-            windowSize = m.captured(1);
-    }
+    // The keyboard goes to the client's window, which fills the screen as the client's own full-screen
+    // mode does under a window manager.
+    out.window = m_desktop.focusWindowOf(out.pid, 20000);
+    if (!out.window.isEmpty())
+        if (const QString size = m_desktop.windowSize(out.window); !size.isEmpty())
+            windowSize = size;
     return true;
 }
 
@@ -326,7 +239,7 @@ IdleFigures Bench::runIdle(int id, int seconds) {
     // The game screen settles: the window is mapped and painted, the status report shown. On a
     // loaded machine the start takes many seconds, so the measurement waits for a quiet second.
     sleepMs(kIdleSettleMs);
-    const std::int64_t settleStart = steadyNs();
+    const std::int64_t settleStart = steadyClockNs();
     for (double last = runSeconds(pid); msSince(settleStart) < kIdleSettleLimitMs;) {
         sleepMs(1000);
         const double now = runSeconds(pid);
@@ -338,9 +251,9 @@ IdleFigures Bench::runIdle(int id, int seconds) {
     const double cpuBefore = quenlor::bench::cpuSeconds(pid);
     const double runBefore = runSeconds(pid);
     const long long wakeUpsBefore = contextSwitches(pid);
-    const std::int64_t start = steadyNs();
+    const std::int64_t start = steadyClockNs();
     sleepMs(seconds * 1000);
-    const std::int64_t end = steadyNs();
+    const std::int64_t end = steadyClockNs();
     fig.cpuSeconds = quenlor::bench::cpuSeconds(pid) - cpuBefore;
     const double runAfter = runSeconds(pid);
     if (runBefore >= 0 && runAfter >= 0)
@@ -384,10 +297,7 @@ ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
         typeProbe(warmUp, nullptr, nullptr) && waitFor([&] { return arrivalOf(warmUp).has_value(); }, 10000);
     if (!reached && !window.isEmpty()) {
         // A click on the window gives it the keyboard; the client then puts it in the command line.
-        runTool(m_xdotool,
-                {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("400"),
-                 QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")},
-                5000);
+        m_desktop.clickInto(window);
         sleepMs(3500);
         reached = typeProbe(warmUp + 1, nullptr, nullptr) &&
                   waitFor([&] { return arrivalOf(warmUp + 1).has_value(); }, 10000);
@@ -399,7 +309,7 @@ ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
     LogFollower log(logPath);
     log.skipToEnd();
     const double cpuBefore = quenlor::bench::cpuSeconds(pid);
-    const std::int64_t start = steadyNs();
+    const std::int64_t start = steadyClockNs();
     const int durationMs = seconds * 1000;
     QMetaObject::invokeMethod(m_server, [this, rate, durationMs, id] {
         m_server->startPour(int(FloodServer::Target::Client), rate.linesPerSecond, durationMs, id);
@@ -409,7 +319,7 @@ ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
     QList<std::pair<int, std::int64_t>> pressed;
     for (int k = 1; k <= kProbesPerRate && reached; ++k) {
         const std::int64_t due = start + std::int64_t(durationMs) * k / (kProbesPerRate + 1) * 1'000'000;
-        waitFor([&] { return steadyNs() >= due; }, durationMs + 1000, 5);
+        waitFor([&] { return steadyClockNs() >= due; }, durationMs + 1000, 5);
         std::int64_t at = 0;
         double toolMs = 0;
         const int probe = warmUp + 10 + k;
@@ -431,7 +341,7 @@ ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
             log.read();
             if (log.marker() == marker || client.state() != QProcess::Running)
                 return true;
-            if (reached && fig.probesInBacklog < kBacklogProbes && steadyNs() >= nextProbe) {
+            if (reached && fig.probesInBacklog < kBacklogProbes && steadyClockNs() >= nextProbe) {
                 std::int64_t at = 0;
                 double toolMs = 0;
                 const int probe = warmUp + 50 + fig.probesInBacklog;
@@ -440,13 +350,13 @@ ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
                     fig.keyToolMs << toolMs;
                 }
                 ++fig.probesInBacklog;
-                nextProbe = steadyNs() + probeGapNs;
+                nextProbe = steadyClockNs() + probeGapNs;
             }
             return false;
         },
         drainLimitMs, 10);
     fig.drained = fig.drained && log.marker() == marker;
-    const std::int64_t end = steadyNs();
+    const std::int64_t end = steadyClockNs();
     fig.cpuSeconds = quenlor::bench::cpuSeconds(pid) - cpuBefore;
     fig.peakKb = peakMemoryKb(pid);
     fig.handled = log.lines();
@@ -530,7 +440,7 @@ PeerFigures Bench::runPeer(const Rate& rate, int id, int seconds, qint64 maxLine
         return quenlor::bench::cpuSeconds(m_ttppPid) + quenlor::bench::cpuSeconds(m_tmuxPid);
     };
     const double before = cpu();
-    const std::int64_t start = steadyNs();
+    const std::int64_t start = steadyClockNs();
     const int durationMs = seconds * 1000;
     QMetaObject::invokeMethod(m_server, [this, rate, durationMs, id, maxLines] {
         m_server->startPour(int(FloodServer::Target::Peer), rate.linesPerSecond, durationMs, id, maxLines);
@@ -570,18 +480,7 @@ void Bench::tearDown() {
         m_serverThread.wait(5000);
         m_server = nullptr;
     }
-    if (m_keys.state() != QProcess::NotRunning) {
-        m_keys.closeWriteChannel();
-        if (!m_keys.waitForFinished(3000))
-            m_keys.kill();
-        m_keys.waitForFinished(2000);
-    }
-    if (m_xvfb.state() != QProcess::NotRunning) {
-        m_xvfb.terminate();
-        if (!m_xvfb.waitForFinished(5000))
-            m_xvfb.kill();
-        m_xvfb.waitForFinished(2000);
-    }
+    m_desktop.stop();
     killChildren();
 }
 
@@ -590,7 +489,7 @@ void Bench::tearDown() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     installCleanupHandlers();
-    const std::int64_t benchStart = steadyNs();
+    const std::int64_t benchStart = steadyClockNs();
     QString appPath =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/quenlor_app"));
     int seconds = 5;

@@ -8,7 +8,7 @@
 //
 //   hostile_bench [--app <quenlor_app>] [--only <text in an input's name>] [--timeout <seconds>]
 #include "flood/proc_probe.h"
-#include "hostile/desktop.h"
+#include "flood/desktop.h"
 #include "hostile/heartbeat.h"
 #include "hostile/hostile_inputs.h"
 #include "hostile/hostile_server.h"
@@ -240,7 +240,7 @@ Row Bench::run(const HostileInput& input, int id, int timeoutSeconds) {
     }
 
     Heartbeat heartbeat(framesPath, kHeartbeatMs);
-    const std::int64_t start = nowNs();
+    const std::int64_t start = steadyClockNs();
     heartbeat.startAt(start / 1'000'000);
     const QString sentinel = QStringLiteral("hostileprobe%1").arg(id);
     const int timeoutMs = timeoutSeconds * 1000;
@@ -250,7 +250,7 @@ Row Bench::run(const HostileInput& input, int id, int timeoutSeconds) {
     const auto watch = [&] {
         heartbeat.read();
         if (const std::int64_t w = runQueueWaitNs(pid); w >= 0)
-            waits.append({nowNs() / 1'000'000, w});
+            waits.append({steadyClockNs() / 1'000'000, w});
         row.peakKb = std::max(row.peakKb, statusKb(pid, "VmHWM:"));
         rssKb = statusKb(pid, "VmRSS:");
         if (rssKb > kMemoryGuardKb) {
@@ -275,8 +275,8 @@ Row Bench::run(const HostileInput& input, int id, int timeoutSeconds) {
             const SendProgress p = m_server->progress();
             if (p.done)
                 return true;
-            const std::int64_t nowMs = nowNs() / 1'000'000;
-            if (nowNs() - p.lastProgressNs > std::int64_t(timeoutMs) * 1'000'000 ||
+            const std::int64_t nowMs = steadyClockNs() / 1'000'000;
+            if (steadyClockNs() - p.lastProgressNs > std::int64_t(timeoutMs) * 1'000'000 ||
                 (heartbeat.lastRecordMs() >= 0 && nowMs - heartbeat.lastRecordMs() > timeoutMs)) {
                 row.stalled = true;
                 return true;
@@ -304,12 +304,12 @@ Row Bench::run(const HostileInput& input, int id, int timeoutSeconds) {
     // The command can overtake the input's last lines, which the client may lay out and paint only
     // after it: the input is over once the interface thread has kept its beat for a quiet stretch.
     if (!row.stalled && !row.ended && !row.memoryGuard) {
-        const std::int64_t quietFrom = nowNs();
+        const std::int64_t quietFrom = steadyClockNs();
         const bool settled = waitFor(
             [&] {
                 if (watch())
                     return true;
-                const std::int64_t nowMs = nowNs() / 1'000'000;
+                const std::int64_t nowMs = steadyClockNs() / 1'000'000;
                 return msSince(quietFrom) >= kQuietMs && nowMs - heartbeat.lastRecordMs() <= 3 * kHeartbeatMs;
             },
             timeoutMs, 10);
@@ -317,7 +317,7 @@ Row Bench::run(const HostileInput& input, int id, int timeoutSeconds) {
             row.stalled = true;
     }
     heartbeat.read();
-    row.busyMs = heartbeat.longestBusyMs(nowNs() / 1'000'000);
+    row.busyMs = heartbeat.longestBusyMs(steadyClockNs() / 1'000'000);
     if (heartbeat.longestFromMs() >= 0 && !waits.isEmpty()) {
         // The samples around the period that held the longest stretch.
         std::pair<std::int64_t, std::int64_t> before = waits.first();
@@ -381,7 +381,7 @@ void printRow(const Row& r, int timeoutSeconds) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     installCleanupHandlers();
-    const std::int64_t benchStart = nowNs();
+    const std::int64_t benchStart = steadyClockNs();
     QString appPath =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/quenlor_app"));
     QString only;

@@ -1,5 +1,7 @@
 #include "flood_server.h"
 
+#include "proc_probe.h"
+
 #include "demo_lines.h"
 #include "demo_world.h"
 #include "platform/clock.h"
@@ -11,15 +13,8 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
-#include <chrono>
 
 namespace quenlor::bench {
-
-std::int64_t steadyNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 namespace {
 
@@ -121,7 +116,7 @@ void FloodServer::onClientConnection() {
         m_client = socket;
         socket->setParent(this);
         connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
-            const std::int64_t at = steadyNs();
+            const std::int64_t at = steadyClockNs();
             const QMutexLocker lock(&m_mutex);
             m_clientArrivals.append({at, text});
         });
@@ -151,7 +146,7 @@ void FloodServer::onPeerConnection() {
         m_peer = socket;
         m_peerPartial.clear();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-            const std::int64_t at = steadyNs();
+            const std::int64_t at = steadyClockNs();
             m_peerPartial += socket->readAll();
             qsizetype nl;
             while ((nl = m_peerPartial.indexOf('\n')) >= 0) {
@@ -244,7 +239,7 @@ void FloodServer::startPour(int target, int linesPerSecond, int durationMs, int 
     m_id = id;
     m_messagesSent = 0;
     m_running = PourResult{};
-    m_startNs = steadyNs();
+    m_startNs = steadyClockNs();
     m_running.startNs = m_startNs;
     m_lastStatusNs = m_startNs - kStatusPeriodNs;
     {
@@ -275,7 +270,7 @@ bool FloodServer::sendOne(bool withStatus) {
 void FloodServer::tick() {
     if (!m_pouring)
         return;
-    const std::int64_t now = steadyNs();
+    const std::int64_t now = steadyClockNs();
     const std::int64_t elapsedNs = now - m_startNs;
     if (elapsedNs >= std::int64_t(m_durationMs) * 1'000'000 ||
         (m_maxLines > 0 && m_running.lines >= m_maxLines)) {
@@ -311,7 +306,7 @@ void FloodServer::finishPour() {
     m_pouring = false;
     m_pump->stop();
     m_running.ended = true;
-    m_running.endNs = steadyNs();
+    m_running.endNs = steadyClockNs();
     {
         // Ready before the marker goes out, so whoever sees the marker finds the figures.
         const QMutexLocker lock(&m_mutex);

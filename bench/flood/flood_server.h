@@ -24,9 +24,6 @@ class SystemClock;
 
 namespace quenlor::bench {
 
-// Monotonic nanoseconds, the clock every process on the machine shares.
-std::int64_t steadyNs();
-
 // What one flood poured, read once it has ended.
 struct PourResult {
     bool ended = false;

@@ -1,12 +1,13 @@
 #include "hostile/hostile_server.h"
 
+#include "flood/proc_probe.h"
+
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <algorithm>
-#include <chrono>
 
 namespace quenlor::bench {
 
@@ -14,12 +15,6 @@ namespace {
 // The most that waits unsent before the next message is made.
 constexpr qint64 kInFlightBytes = 4 * 1024 * 1024;
 } // namespace
-
-std::int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 HostileServer::HostileServer() = default;
 HostileServer::~HostileServer() = default;
@@ -60,14 +55,14 @@ void HostileServer::onConnection() {
             m_progress = SendProgress{};
         }
         connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
-            const std::int64_t at = nowNs();
+            const std::int64_t at = steadyClockNs();
             const QMutexLocker lock(&m_mutex);
             m_received.append({at, text});
         });
         connect(socket, &QWebSocket::bytesWritten, this, [this] {
             {
                 const QMutexLocker lock(&m_mutex);
-                m_progress.lastProgressNs = nowNs();
+                m_progress.lastProgressNs = steadyClockNs();
             }
             pump();
         });
@@ -103,7 +98,7 @@ void HostileServer::startInput(const HostileInput& input) {
     m_input = input;
     m_next = 0;
     m_queuedBytes = 0;
-    m_startNs = nowNs();
+    m_startNs = steadyClockNs();
     {
         const QMutexLocker lock(&m_mutex);
         m_progress = SendProgress{};
@@ -124,7 +119,7 @@ void HostileServer::pump() {
     }
     const auto allMade = [this] {
         if (m_input.pourMs > 0)
-            return nowNs() - m_startNs >= std::int64_t(m_input.pourMs) * 1'000'000;
+            return steadyClockNs() - m_startNs >= std::int64_t(m_input.pourMs) * 1'000'000;
         return m_next >= m_input.messages;
     };
     while (!allMade() && m_client->bytesToWrite() < kInFlightBytes) {

@@ -14,9 +14,6 @@ class QWebSocketServer;
 
 namespace quenlor::bench {
 
-// Monotonic nanoseconds, the clock every process on the machine shares.
-std::int64_t nowNs();
-
 // A text message from the client with the time it arrived.
 struct ClientMessage {
     std::int64_t atNs = 0;

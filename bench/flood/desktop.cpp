@@ -1,8 +1,8 @@
-#include "hostile/desktop.h"
+#include "flood/desktop.h"
 
 #include "flood/proc_probe.h"
-#include "hostile/hostile_server.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace quenlor::bench {
@@ -29,7 +29,7 @@ QString Desktop::start(const QString& logFolder) {
         return QStringLiteral("Xvfb does not start");
     registerChild(pid_t(m_xvfb.processId()));
     QByteArray out;
-    const std::int64_t started = nowNs();
+    const std::int64_t started = steadyClockNs();
     while (!out.contains('\n') && msSince(started) < 15000 && m_xvfb.state() == QProcess::Running) {
         m_xvfb.waitForReadyRead(200);
         out += m_xvfb.readAllStandardOutput();
@@ -76,7 +76,7 @@ bool Desktop::keys(const QString& command, int timeoutMs) {
     m_keys.readAllStandardOutput();
     m_keys.write((command + QStringLiteral("\ngetmouselocation\n")).toUtf8());
     QByteArray answer;
-    const std::int64_t started = nowNs();
+    const std::int64_t started = steadyClockNs();
     while (!answer.contains('\n') && msSince(started) < timeoutMs && m_keys.state() == QProcess::Running) {
         m_keys.waitForReadyRead(20);
         answer += m_keys.readAllStandardOutput();
@@ -101,6 +101,12 @@ QString Desktop::focusWindowOf(qint64 pid, int timeoutMs) {
     return window;
 }
 
+QString Desktop::windowSize(const QString& window) {
+    QString geometry;
+    runTool(m_xdotool, {QStringLiteral("getwindowgeometry"), window}, 5000, &geometry);
+    return QRegularExpression(QStringLiteral("Geometry: (\\d+x\\d+)")).match(geometry).captured(1);
+}
+
 void Desktop::clickInto(const QString& window) {
     runTool(m_xdotool,
             {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("400"),
@@ -112,7 +118,7 @@ bool Desktop::typeCommand(const QString& command, std::int64_t* returnNs) {
     if (!keys(QStringLiteral("type --delay 2 ") + command))
         return false;
     if (returnNs)
-        *returnNs = nowNs();
+        *returnNs = steadyClockNs();
     return keys(QStringLiteral("key Return"));
 }
 

@@ -20,6 +20,8 @@ class Desktop {
     // Finds the visible window of `pid`, makes it fill the screen and gives it the keyboard; the
     // window's id, or empty when none shows within the time.
     QString focusWindowOf(qint64 pid, int timeoutMs);
+    // The window's size as the screen shows it ("1920x1080"); empty when unknown.
+    QString windowSize(const QString& window);
     // Clicks into the window: the client then puts the keyboard in its command line.
     void clickInto(const QString& window);
     // Types `command` and presses Return; false when the key tool failed. *returnNs is the moment just
