@@ -1,6 +1,7 @@
 #include "hud/hud_bounds.h"
 
 #include "platform/debug_log.h"
+#include "platform/text_cut.h"
 
 #include <QHash>
 #include <QMutex>
@@ -8,13 +9,8 @@
 namespace quenlor::HudBounds {
 
 QString capped(const QString& text) {
-    if (text.size() <= kMaxTextChars)
-        return text;
-    QString cut = text.left(kMaxTextChars - 1);
-    // Never leave half of a surrogate pair before the ellipsis.
-    if (cut.back().isHighSurrogate())
-        cut.chop(1);
-    return cut + QChar(0x2026);
+    // The mark is the last of the kMaxTextChars characters.
+    return text.size() <= kMaxTextChars ? text : cutWithMark(text, kMaxTextChars - 1);
 }
 
 void logListCut(QStringView list, qsizetype received, qsizetype kept) {

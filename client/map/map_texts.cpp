@@ -1,6 +1,7 @@
 #include "map/map_texts.h"
 
 #include "platform/json_text.h"
+#include "platform/text_cut.h"
 #include "session/objective_text.h"
 
 #include <QRegularExpression>
@@ -58,13 +59,8 @@ QString themeText(const boost::json::object& stats) {
 } // namespace
 
 QString capped(const QString& text) {
-    if (text.size() <= kMaxTextChars)
-        return text;
-    QString cut = text.left(kMaxTextChars - 1);
-    // Never leave half of a surrogate pair before the ellipsis.
-    if (cut.back().isHighSurrogate())
-        cut.chop(1);
-    return cut + QChar(0x2026);
+    // The mark is the last of the kMaxTextChars characters.
+    return text.size() <= kMaxTextChars ? text : cutWithMark(text, kMaxTextChars - 1);
 }
 
 QString cleanObjectiveText(const QString& text) {

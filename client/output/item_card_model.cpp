@@ -3,7 +3,7 @@
 #include "hud/portraits.h"
 #include "output/item_card_icons.h"
 #include "output/message_spans.h"
-#include "output/text_cut.h"
+#include "platform/text_cut.h"
 #include "platform/json_text.h"
 #include "session/ansi_strip.h"
 

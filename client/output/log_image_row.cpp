@@ -1,7 +1,7 @@
 #include "output/log_image_row.h"
 
 #include "output/output_line_maker.h"
-#include "output/text_cut.h"
+#include "platform/text_cut.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "output/log_image_row.h"
 #include "output/message_spans.h"
-#include "output/text_cut.h"
+#include "platform/text_cut.h"
 #include "platform/debug_log.h"
 #include "platform/json_text.h"
 #include "session/map_text.h"

@@ -1,5 +1,7 @@
 #include "platform/debug_log.h"
 
+#include "platform/text_cut.h"
+
 #include <QByteArray>
 #include <QMutex>
 #include <QStringEncoder>
@@ -21,9 +23,7 @@ class DebugLogFile {
         const QMutexLocker lock(&m_mutex);
         QString cutNote;
         if (tag.size() + text.size() > kDebugLogMaxEntryChars) {
-            qsizetype kept = std::max<qsizetype>(0, kDebugLogMaxEntryChars - tag.size());
-            if (kept > 0 && text[kept - 1].isHighSurrogate())
-                --kept;
+            const qsizetype kept = keptByCut(text, std::max<qsizetype>(0, kDebugLogMaxEntryChars - tag.size()));
             cutNote = QStringLiteral(" [... %1 more characters]").arg(text.size() - kept);
             text = text.first(kept);
         }

@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "platform/json_text.h"
+#include "platform/text_cut.h"
 #include "session/map_text.h"
 #include "session/routed_payload.h"
 #include "session/text_scan.h"
@@ -181,7 +182,7 @@ void IncomingDispatcher::handleIncomingData(const QString& message) {
     // Taken out while in use, so a message handled from inside a host call gets lists of its own.
     Batches batches = std::exchange(m_spare, Batches());
     handleLines(data, lastBreak, batches);
-    if (!batches.main.isEmpty() || !batches.comm.isEmpty() || !batches.combat.isEmpty())
+    if (!batches.isEmpty())
         m_host.appendBatches(batches.main, batches.comm, batches.combat);
     keepForReuse(batches);
 }
@@ -201,10 +202,7 @@ void IncomingDispatcher::appendPartial(QStringView text) {
         m_partialLine += text;
         return;
     }
-    qsizetype kept = std::max<qsizetype>(0, room);
-    // A character is never split in two.
-    if (kept > 0 && text[kept - 1].isHighSurrogate())
-        --kept;
+    const qsizetype kept = keptByCut(text, std::max<qsizetype>(0, room));
     m_partialLine += text.first(kept);
     m_droppingLine = true;
     debugLog(QStringLiteral("[CTRL] A line passed %1 characters: its start is kept, the rest up to its end dropped")
@@ -234,7 +232,7 @@ void IncomingDispatcher::handOverSkimmed() {
     if (const qint64 dropped = std::exchange(m_skimDropped, 0); dropped > 0)
         debugLog(QStringLiteral("[CTRL] A backlog was handled at once: %1 lines dropped unseen").arg(dropped));
     Batches gathered = std::exchange(m_skimmed, Batches());
-    if (!gathered.main.isEmpty() || !gathered.comm.isEmpty() || !gathered.combat.isEmpty())
+    if (!gathered.isEmpty())
         m_host.appendBatches(gathered.main, gathered.comm, gathered.combat);
 }
 

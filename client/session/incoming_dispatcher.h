@@ -80,6 +80,8 @@ class IncomingDispatcher {
         Batch combat;
         // The main lines before this were examined by an earlier "__MAPCMD__" and are not map text.
         qsizetype mapChecked = 0;
+
+        bool isEmpty() const { return main.isEmpty() && comm.isEmpty() && combat.isEmpty(); }
     };
 
     bool handleVoiceConfig(const QString& message);

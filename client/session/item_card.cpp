@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "platform/json_text.h"
+#include "platform/text_cut.h"
 
 namespace quenlor {
 
@@ -64,9 +65,7 @@ std::optional<ItemCard> parseItemCard(QStringView jsonText) {
     card.nameTagged = nameTagged.value_or(card.name);
     card.text = text.value_or(QString());
     if (card.text.size() > ItemCard::kMaxTextChars) {
-        qsizetype kept = ItemCard::kMaxTextChars;
-        if (card.text[kept - 1].isHighSurrogate())
-            --kept;
+        const qsizetype kept = keptByCut(card.text, ItemCard::kMaxTextChars);
         debugLog(QStringLiteral("[ITEMCARD] A card body of %1 characters was cut to %2")
                      .arg(card.text.size())
                      .arg(kept));
