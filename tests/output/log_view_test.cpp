@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -223,6 +224,45 @@ class LogViewTest : public QObject {
         m_view->scrollByPixels(1e6);
         QCOMPARE(m_view->lineIndexAt(QPoint(5, 1)), 0);
         QVERIFY(!m_view->isPinnedToBottom());
+    }
+
+    // The bar moves the view and follows it: dragged up it leaves the newest line, its top shows the
+    // oldest line; while old lines leave, its value keeps pointing at the lines in view; at its end
+    // the view follows new lines again.
+    void scrollBarFollowsTheLines() {
+        QStringList texts = numbered(0, OutputBuffer::kMaxLines);
+        for (int i = 0; i < OutputBuffer::kMaxLines; i += 7)
+            texts[i] += QStringLiteral(" and a tail long enough to wrap over a narrow panel").repeated(3);
+        m_buffer.appendTexts(texts);
+        showView();
+        auto* bar = m_view->findChild<QScrollBar*>();
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->value(), bar->maximum());
+
+        bar->setValue(0);
+        QVERIFY(!m_view->isPinnedToBottom());
+        QCOMPARE(m_view->lineIndexAt(QPoint(5, 1)), 0);
+
+        bar->setValue(bar->maximum() / 2);
+        const QPoint top(5, 3);
+        const QString topText = lineTextAt(*m_view, m_buffer, top);
+        QVERIFY(!topText.isEmpty());
+        const int before = bar->value();
+        m_buffer.appendTexts(numbered(5000, 30));
+        m_view->refresh();
+        QCOMPARE(lineTextAt(*m_view, m_buffer, top), topText);
+        QVERIFY(bar->value() < before);
+        // Moving the bar away and back to where it stands shows the same lines.
+        const int now = bar->value();
+        bar->setValue(now - 40);
+        bar->setValue(now);
+        QCOMPARE(lineTextAt(*m_view, m_buffer, top), topText);
+
+        bar->setValue(bar->maximum());
+        QVERIFY(m_view->isPinnedToBottom());
+        m_buffer.appendLine("fresh");
+        m_view->refresh();
+        QCOMPARE(lineTextAt(*m_view, m_buffer, QPoint(5, m_view->height() - 2)), QStringLiteral("fresh"));
     }
 
     void shortContentCannotScroll() {
