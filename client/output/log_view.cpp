@@ -398,6 +398,14 @@ void LogView::scrollByPixels(qreal dy) {
         m_anchor = first;
         m_anchorOffset = std::max<qreal>(0, m_anchorOffset);
     }
+    if (std::abs(dy) > listRect().height()) {
+        // A jump of more than a screen goes by the kept heights, as the bar does, so the lines it
+        // passes are not laid out; within a screen the rows passed are measured exactly.
+        m_cache.follow(first, m_buffer->lines());
+        const qreal target = m_cache.heightBefore(m_anchor) + m_anchorOffset;
+        m_anchor = target > 0 ? std::min(m_cache.lineAtHeight(target), lastLine()) : first;
+        m_anchorOffset = std::max<qreal>(0, target - m_cache.heightBefore(m_anchor));
+    }
     while (m_anchorOffset < 0 && m_anchor > first) {
         --m_anchor;
         m_anchorOffset += rowHeight(m_anchor);

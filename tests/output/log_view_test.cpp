@@ -386,6 +386,16 @@ class LogViewTest : public QObject {
         const int beforeScroll = m_view->layoutsBuiltForTest();
         m_view->scrollByPixels(m_view->height());
         QVERIFY(m_view->layoutsBuiltForTest() - beforeScroll <= onScreen + 2);
+        // Jumping to the oldest line and back to the newest lays out the screens there, not the lines
+        // passed on the way.
+        const int beforeJump = m_view->layoutsBuiltForTest();
+        m_view->scrollByPixels(1e7);
+        QCOMPARE(m_view->lineIndexAt(QPoint(5, 1)), 0);
+        m_view->scrollByPixels(-1e7);
+        QVERIFY(m_view->isPinnedToBottom());
+        QCOMPARE(bottomIndex(), static_cast<int>(m_buffer.size()) - 1);
+        QVERIFY2(m_view->layoutsBuiltForTest() - beforeJump <= 2 * (onScreen + 2),
+                 qPrintable(QString::number(m_view->layoutsBuiltForTest() - beforeJump)));
 
         // A new width relays out what is on screen only.
         const int beforeResize = m_view->layoutsBuiltForTest();
