@@ -257,6 +257,7 @@ class LogViewTest : public QObject {
         bar->setValue(now - 40);
         bar->setValue(now);
         QCOMPARE(lineTextAt(*m_view, m_buffer, top), topText);
+        test::keepSnapshot(m_host->grab(), QStringLiteral("log_view_scrolled_up.png"));
 
         bar->setValue(bar->maximum());
         QVERIFY(m_view->isPinnedToBottom());
