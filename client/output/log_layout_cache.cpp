@@ -9,7 +9,10 @@ namespace quenlor {
 
 namespace {
 constexpr quint64 kKeepMargin = 200;
-constexpr size_t kEvictAbove = 600;
+constexpr qsizetype kEvictAbove = 600;
+// Rows are kept for a stretch of consecutive lines; a row asked for farther away than this from them
+// starts the stretch over rather than filling the gap.
+constexpr quint64 kMaxRowStretch = 4096;
 const QColor kBaseTextColor = QColor(0xFF, 0xFF, 0xFF);
 } // namespace
 
@@ -17,7 +20,7 @@ void LogLayoutCache::setStyle(const LogStyle& style) {
     if (style == m_style)
         return;
     m_style = style;
-    m_rows.clear();
+    dropAll();
     const QFontMetricsF metrics(m_style.font(m_style.textPx()));
     m_lineHeight = metrics.height();
     m_averageCharWidth = metrics.averageCharWidth();
@@ -27,16 +30,46 @@ void LogLayoutCache::setWidth(qreal width) {
     if (width == m_width)
         return;
     m_width = width;
-    m_rows.clear();
+    dropAll();
 }
 
 void LogLayoutCache::setImageFileResolver(ImageFileResolver resolver) {
     m_pictures->setResolver(std::move(resolver));
-    m_rows.clear();
+    dropAll();
 }
 
 void LogLayoutCache::dropImageRows() {
-    std::erase_if(m_rows, [](const auto& entry) { return entry.second.image != nullptr; });
+    // Their kept heights stay until they are built again: the line a row was built from may already
+    // have left the buffer, so it is not read here.
+    for (std::optional<LogRow>& slot : m_rows) {
+        if (slot && slot->image) {
+            slot.reset();
+            --m_rowCount;
+        }
+    }
+}
+
+void LogLayoutCache::clear() {
+    dropAll();
+}
+
+void LogLayoutCache::dropAll() {
+    m_rows.clear();
+    m_rowCount = 0;
+    m_heights.restartAt(m_heights.begin());
+}
+
+void LogLayoutCache::popFront() {
+    if (m_rows.front())
+        --m_rowCount;
+    m_rows.pop_front();
+    ++m_rowsBegin;
+}
+
+void LogLayoutCache::popBack() {
+    if (m_rows.back())
+        --m_rowCount;
+    m_rows.pop_back();
 }
 
 QString LogLayoutCache::shownText(const OutputLine& line) {
@@ -160,22 +193,33 @@ void LogRow::paintText(QPainter& painter, const QPointF& topLeft) const {
 }
 
 const LogRow* LogLayoutCache::find(quint64 abs) const {
-    const auto it = m_rows.find(abs);
-    return it == m_rows.end() ? nullptr : &it->second;
+    if (abs < m_rowsBegin || abs - m_rowsBegin >= m_rows.size())
+        return nullptr;
+    const std::optional<LogRow>& slot = m_rows[static_cast<size_t>(abs - m_rowsBegin)];
+    return slot ? &*slot : nullptr;
 }
 
 const LogRow* LogLayoutCache::row(quint64 abs, const OutputLine& line) {
     if (line.isSpacer || line.isHidden)
         return nullptr;
-    auto it = m_rows.find(abs);
-    if (it != m_rows.end() && it->second.line == &line)
-        return &it->second;
-    LogRow built = buildRow(line);
-    if (it != m_rows.end())
-        it->second = std::move(built);
-    else
-        it = m_rows.emplace(abs, std::move(built)).first;
-    return &it->second;
+    if (const LogRow* kept = find(abs); kept && kept->line == &line)
+        return kept;
+    const quint64 end = m_rowsBegin + m_rows.size();
+    if (m_rows.empty() || std::max(end, abs + 1) - std::min(m_rowsBegin, abs) > kMaxRowStretch) {
+        m_rows.clear();
+        m_rowCount = 0;
+        m_rowsBegin = abs;
+    }
+    for (; abs < m_rowsBegin; --m_rowsBegin)
+        m_rows.emplace_front();
+    if (abs - m_rowsBegin >= m_rows.size())
+        m_rows.resize(static_cast<size_t>(abs - m_rowsBegin + 1));
+    std::optional<LogRow>& slot = m_rows[static_cast<size_t>(abs - m_rowsBegin)];
+    if (!slot)
+        ++m_rowCount;
+    slot.emplace(buildRow(line));
+    m_heights.set(abs, slot->height);
+    return &*slot;
 }
 
 qreal LogLayoutCache::height(quint64 abs, const OutputLine& line) {
@@ -193,6 +237,8 @@ qreal LogLayoutCache::estimatedHeight(quint64 abs, const OutputLine& line) const
         return m_style.spacerHeight();
     if (const LogRow* built = find(abs); built && built->line == &line)
         return built->height;
+    if (m_heights.contains(abs))
+        return m_heights.at(abs);
     // Estimates only size the scroll bar; the rows on screen are always measured exactly.
     const qreal lineHeight = m_lineHeight;
     if (line.isImage) {
@@ -210,16 +256,30 @@ qreal LogLayoutCache::estimatedHeight(quint64 abs, const OutputLine& line) const
     return lines * lineHeight;
 }
 
+void LogLayoutCache::follow(quint64 first, const std::deque<OutputLinePtr>& lines) {
+    const quint64 end = first + lines.size();
+    // Lines only join at the end and leave at the front; anything else starts over.
+    if (m_heights.begin() > first || m_heights.end() > end)
+        m_heights.restartAt(first);
+    dropBefore(first);
+    for (quint64 abs = m_heights.end(); abs < end; ++abs)
+        m_heights.append(estimatedHeight(abs, *lines[static_cast<size_t>(abs - first)]));
+}
+
 void LogLayoutCache::dropBefore(quint64 abs) {
-    m_rows.erase(m_rows.begin(), m_rows.lower_bound(abs));
+    m_heights.dropBefore(abs);
+    while (!m_rows.empty() && m_rowsBegin < abs)
+        popFront();
 }
 
 void LogLayoutCache::evictOutside(quint64 first, quint64 last) {
-    if (m_rows.size() <= kEvictAbove)
+    if (m_rowCount <= kEvictAbove)
         return;
     const quint64 lo = first > kKeepMargin ? first - kKeepMargin : 0;
-    m_rows.erase(m_rows.begin(), m_rows.lower_bound(lo));
-    m_rows.erase(m_rows.upper_bound(last + kKeepMargin), m_rows.end());
+    while (!m_rows.empty() && m_rowsBegin < lo)
+        popFront();
+    while (!m_rows.empty() && m_rowsBegin + m_rows.size() - 1 > last + kKeepMargin)
+        popBack();
 }
 
 } // namespace quenlor

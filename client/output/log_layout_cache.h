@@ -3,10 +3,11 @@
 #include "output/log_image_row.h"
 #include "output/log_style.h"
 #include "output/output_line.h"
+#include "output/row_heights.h"
 
 #include <QGlyphRun>
 #include <QTextLayout>
-#include <map>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,8 @@ struct LogRow {
 
 // Laid-out rows of one log panel, keyed by absolute line number. Rows are built on demand for the
 // lines on screen and dropped when width, style or image lookup change, or when their lines leave.
+// Beside them it keeps the height of every line of the buffer it follows (estimated until the row is
+// built, exact from then on) with running sums, so sizing the scroll bar never walks the buffer.
 class LogLayoutCache {
   public:
     // A line longer than this is drawn up to here and ends in an ellipsis: laying out megabytes of
@@ -81,12 +84,22 @@ class LogLayoutCache {
     const LogRow* row(quint64 abs, const OutputLine& line);
     const LogRow* find(quint64 abs) const;
 
+    // Brings the kept heights in step with a buffer holding `lines` from line `first` on: lines that
+    // left are dropped with their rows, lines that arrived are estimated. Costs only what changed,
+    // and one estimate per line after the width, style or image lookup changed.
+    void follow(quint64 first, const std::deque<OutputLinePtr>& lines);
+    // The kept heights of the lines followed: all of them, those above line `abs`, and the line drawn
+    // at `y` below the top of the first (one past the last when `y` is past them all).
+    qreal totalHeight() const { return m_heights.total(); }
+    qreal heightBefore(quint64 abs) const { return m_heights.heightBefore(abs); }
+    quint64 lineAtHeight(qreal y) const { return m_heights.lineAt(y); }
+
     void dropBefore(quint64 abs);
     // Keeps only rows within a margin around [first, last] once the cache has grown large.
     void evictOutside(quint64 first, quint64 last);
-    void clear() { m_rows.clear(); }
+    void clear();
 
-    qsizetype size() const { return static_cast<qsizetype>(m_rows.size()); }
+    qsizetype size() const { return m_rowCount; }
     // Rows built since construction; tests use it to see that off-screen lines are not laid out.
     int rowsBuilt() const { return m_rowsBuilt; }
 
@@ -96,13 +109,23 @@ class LogLayoutCache {
   private:
     LogRow buildRow(const OutputLine& line);
     static void placeLink(const QTextLayout& layout, LogLinkArea& area);
+    // The height of a line from its text alone, before it is laid out.
+    qreal estimate(const OutputLine& line) const;
+    // Drops every row and forgets every kept height; the next follow() estimates them all anew.
+    void dropAll();
+    void popFront();
+    void popBack();
 
     LogStyle m_style;
     qreal m_width = 0;
     std::unique_ptr<LogPictureCache> m_pictures = std::make_unique<LogPictureCache>();
     qreal m_lineHeight = 16;
     qreal m_averageCharWidth = 8;
-    std::map<quint64, LogRow> m_rows;
+    // The rows of the lines [m_rowsBegin, m_rowsBegin + m_rows.size()), empty where not built.
+    std::deque<std::optional<LogRow>> m_rows;
+    quint64 m_rowsBegin = 0;
+    qsizetype m_rowCount = 0;
+    RowHeights m_heights;
     int m_rowsBuilt = 0;
 };
 

@@ -274,6 +274,7 @@ void LogView::updateRows() {
     const quint64 first = firstLine();
     const quint64 last = lastLine();
     const qreal viewHeight = listRect().height();
+    m_cache.follow(first, m_buffer->lines());
 
     if (!m_pinned) {
         if (m_anchor < first) {
@@ -332,17 +333,9 @@ void LogView::syncScrollBar() {
         return;
     }
     // Heights of lines never laid out are estimates, so the bar is approximate; the rows on screen are not.
-    const quint64 first = firstLine();
-    qreal total = 0;
-    qreal before = 0;
-    const auto& lines = m_buffer->lines();
-    for (size_t k = 0; k < lines.size(); ++k) {
-        const quint64 abs = first + k;
-        const qreal h = m_cache.estimatedHeight(abs, *lines[k]);
-        if (!m_pinned && abs < m_anchor)
-            before += h;
-        total += h;
-    }
+    // The cache keeps their sums as lines come and go, so this costs the same for any number of lines.
+    const qreal total = m_cache.totalHeight();
+    const qreal before = m_pinned ? 0 : m_cache.heightBefore(m_anchor);
     const int maximum = std::max(0, static_cast<int>(std::ceil(total - viewHeight)));
     m_scrollBar->setRange(0, maximum);
     m_scrollBar->setPageStep(std::max(1, static_cast<int>(viewHeight)));
@@ -363,23 +356,15 @@ void LogView::onScrollBarMoved(int value) {
     if (value >= m_scrollBar->maximum()) {
         m_pinned = true;
     } else {
-        // Jump by the same estimates the bar was sized with.
-        const quint64 first = firstLine();
-        const auto& lines = m_buffer->lines();
-        qreal acc = 0;
-        size_t k = 0;
-        for (; k < lines.size(); ++k) {
-            const qreal h = m_cache.estimatedHeight(first + k, *lines[k]);
-            if (acc + h > value)
-                break;
-            acc += h;
-        }
-        if (k >= lines.size()) {
+        // Jump by the same heights the bar was sized with.
+        m_cache.follow(firstLine(), m_buffer->lines());
+        const quint64 line = m_cache.lineAtHeight(value);
+        if (line > lastLine()) {
             m_pinned = true;
         } else {
             m_pinned = false;
-            m_anchor = first + k;
-            m_anchorOffset = value - acc;
+            m_anchor = line;
+            m_anchorOffset = value - m_cache.heightBefore(line);
         }
     }
     updateRows();
@@ -412,6 +397,14 @@ void LogView::scrollByPixels(qreal dy) {
     if (m_anchor < first) {
         m_anchor = first;
         m_anchorOffset = std::max<qreal>(0, m_anchorOffset);
+    }
+    if (std::abs(dy) > listRect().height()) {
+        // A jump of more than a screen goes by the kept heights, as the bar does, so the lines it
+        // passes are not laid out; within a screen the rows passed are measured exactly.
+        m_cache.follow(first, m_buffer->lines());
+        const qreal target = m_cache.heightBefore(m_anchor) + m_anchorOffset;
+        m_anchor = target > 0 ? std::min(m_cache.lineAtHeight(target), lastLine()) : first;
+        m_anchorOffset = std::max<qreal>(0, target - m_cache.heightBefore(m_anchor));
     }
     while (m_anchorOffset < 0 && m_anchor > first) {
         --m_anchor;

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -225,6 +226,46 @@ class LogViewTest : public QObject {
         QVERIFY(!m_view->isPinnedToBottom());
     }
 
+    // The bar moves the view and follows it: dragged up it leaves the newest line, its top shows the
+    // oldest line; while old lines leave, its value keeps pointing at the lines in view; at its end
+    // the view follows new lines again.
+    void scrollBarFollowsTheLines() {
+        QStringList texts = numbered(0, OutputBuffer::kMaxLines);
+        for (int i = 0; i < OutputBuffer::kMaxLines; i += 7)
+            texts[i] += QStringLiteral(" and a tail long enough to wrap over a narrow panel").repeated(3);
+        m_buffer.appendTexts(texts);
+        showView();
+        auto* bar = m_view->findChild<QScrollBar*>();
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->value(), bar->maximum());
+
+        bar->setValue(0);
+        QVERIFY(!m_view->isPinnedToBottom());
+        QCOMPARE(m_view->lineIndexAt(QPoint(5, 1)), 0);
+
+        bar->setValue(bar->maximum() / 2);
+        const QPoint top(5, 3);
+        const QString topText = lineTextAt(*m_view, m_buffer, top);
+        QVERIFY(!topText.isEmpty());
+        const int before = bar->value();
+        m_buffer.appendTexts(numbered(5000, 30));
+        m_view->refresh();
+        QCOMPARE(lineTextAt(*m_view, m_buffer, top), topText);
+        QVERIFY(bar->value() < before);
+        // Moving the bar away and back to where it stands shows the same lines.
+        const int now = bar->value();
+        bar->setValue(now - 40);
+        bar->setValue(now);
+        QCOMPARE(lineTextAt(*m_view, m_buffer, top), topText);
+        test::keepSnapshot(m_host->grab(), QStringLiteral("log_view_scrolled_up.png"));
+
+        bar->setValue(bar->maximum());
+        QVERIFY(m_view->isPinnedToBottom());
+        m_buffer.appendLine("fresh");
+        m_view->refresh();
+        QCOMPARE(lineTextAt(*m_view, m_buffer, QPoint(5, m_view->height() - 2)), QStringLiteral("fresh"));
+    }
+
     void shortContentCannotScroll() {
         m_buffer.appendTexts(numbered(0, 3));
         showView();
@@ -346,6 +387,16 @@ class LogViewTest : public QObject {
         const int beforeScroll = m_view->layoutsBuiltForTest();
         m_view->scrollByPixels(m_view->height());
         QVERIFY(m_view->layoutsBuiltForTest() - beforeScroll <= onScreen + 2);
+        // Jumping to the oldest line and back to the newest lays out the screens there, not the lines
+        // passed on the way.
+        const int beforeJump = m_view->layoutsBuiltForTest();
+        m_view->scrollByPixels(1e7);
+        QCOMPARE(m_view->lineIndexAt(QPoint(5, 1)), 0);
+        m_view->scrollByPixels(-1e7);
+        QVERIFY(m_view->isPinnedToBottom());
+        QCOMPARE(bottomIndex(), static_cast<int>(m_buffer.size()) - 1);
+        QVERIFY2(m_view->layoutsBuiltForTest() - beforeJump <= 2 * (onScreen + 2),
+                 qPrintable(QString::number(m_view->layoutsBuiltForTest() - beforeJump)));
 
         // A new width relays out what is on screen only.
         const int beforeResize = m_view->layoutsBuiltForTest();
