@@ -90,9 +90,8 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::Platf
                          QWidget* parent)
     : QWidget(parent), m_services(services),
       m_state(new MudHomePageState(store, services.audio, services.video, m_clock, nullptr, this)),
-      m_panelLayout(new PanelLayoutController(store, this)), m_layers(LayerStack::of(this)),
-      m_throttle(new FrameThrottle(
-          m_clock, [this] { rebuild(); }, qtOneShotTimers(), this)) {
+      m_panelLayout(new PanelLayoutController(store, this)), m_layers(LayerStack::of(this)) {
+    createFrameTimers(m_clock, qtOneShotTimers());
     setAttribute(Qt::WA_TranslucentBackground);
     // The screen focus: it holds the keyboard when the command line does not. It is given by the
     // focus guard, never by a click: a click on the HUD or a panel's surface would otherwise take
@@ -124,6 +123,7 @@ MudHomePage::MudHomePage(platform::PreferenceStore& store, const platform::Platf
             [this](bool older) { m_state->session().cycleHistory(older); });
     m_commandLine->setHistorySource([this] { return m_state->session().commands().history(); });
     connect(m_state, &MudHomePageState::rebuildRequested, this, &MudHomePage::requestRebuild);
+    connect(m_state, &MudHomePageState::outputsChanged, this, &MudHomePage::requestOutputFrame);
     connect(m_panelLayout, &PanelLayoutController::rebuildRequested, this, &MudHomePage::requestRebuild);
 
     createMenus();
@@ -493,13 +493,49 @@ void MudHomePage::requestRebuild() {
     m_throttle->request();
 }
 
+void MudHomePage::createFrameTimers(const platform::Clock& clock, OneShotTimerFactory timers) {
+    delete m_throttle;
+    delete m_outputPacer;
+    m_throttle = new FrameThrottle(
+        clock, [this] { rebuild(); }, timers, this);
+    // The outputs have their own pace: a flood of lines repaints them, not the rest of the screen.
+    m_outputPacer = new FrameThrottle(
+        clock, [this] { refreshOutputs(); }, timers, this);
+    m_outputPacer->paceStreams(FrameThrottle::kStreamFrameMs);
+}
+
+void MudHomePage::setFrameTiming(const platform::Clock& clock, OneShotTimerFactory timers) {
+    const bool pending = rebuildPending();
+    createFrameTimers(clock, std::move(timers));
+    if (pending)
+        rebuildNow();
+}
+
+void MudHomePage::requestOutputFrame() {
+    m_outputPacer->request();
+}
+
+int MudHomePage::outputFrameCount() const {
+    return m_outputPacer->runCount();
+}
+
 bool MudHomePage::rebuildPending() const {
     // The panel layout asks for one after the frame that settles its rectangles.
-    return m_throttle->isPending() || m_panelLayout->hasPendingWrites();
+    return m_throttle->isPending() || m_outputPacer->isPending() || m_panelLayout->hasPendingWrites();
 }
 
 void MudHomePage::rebuildNow() {
     m_throttle->runNow();
+    if (m_outputPacer->isPending())
+        m_outputPacer->runNow();
+}
+
+void MudHomePage::refreshOutputs() {
+    // The search follows new lines before the views paint them.
+    if (m_findView)
+        m_find->refresh();
+    for (LogView* v : {m_mainView, m_commView, m_combatView})
+        v->refresh();
 }
 
 void MudHomePage::rebuild() {
@@ -553,13 +589,12 @@ void MudHomePage::rebuild() {
     m_combatView->setTitle(layout.isLocked(PanelId::Combat) ? QString() : QStringLiteral("Combat"));
     m_commView->setTitle(layout.isLocked(PanelId::Communication) ? QString()
                                                                  : QStringLiteral("Communication"));
-    // The search follows new lines before the views paint them.
-    if (m_findView)
-        m_find->refresh();
-    for (LogView* v : {m_mainView, m_commView, m_combatView}) {
+    for (LogView* v : {m_mainView, m_commView, m_combatView})
         v->setTextStyle(settings.selectedFont, settings.fontSize, s);
-        v->refresh();
-    }
+    // Lines waiting for the outputs' next frame keep waiting for it, so a flood that also changes the
+    // HUD lays the outputs out at their own pace.
+    if (!m_outputPacer->isPending())
+        refreshOutputs();
     placeFindBar();
     refreshItemCard(s);
     m_bossOverlay->setUiScale(s);

@@ -117,10 +117,18 @@ class MudHomePage : public QWidget, private GameScreenView {
 
     // Asks for a rebuild at the next display frame; any number of asks give one.
     void requestRebuild();
-    // Rebuilds at once.
+    // Asks for the outputs' next frame: new lines are laid out and painted at the output pace, without
+    // a rebuild of the rest of the screen.
+    void requestOutputFrame();
+    // Rebuilds at once, the outputs' waiting lines included.
     void rebuildNow();
     int rebuildCount() const { return m_rebuildCount; }
-    // A change is still waiting for its rebuild; without one, no rebuild comes until the next change.
+    // How many frames brought the outputs up to date with their lines on their own.
+    int outputFrameCount() const;
+    // The clock and timers the frames are paced by: the system's, hand-moved ones in tests.
+    void setFrameTiming(const platform::Clock& clock, OneShotTimerFactory timers);
+    // A change is still waiting for its rebuild or its output frame; without one, nothing is redrawn
+    // until the next change.
     bool rebuildPending() const;
     // The stored panel layout has been applied (after the settings it depends on came in).
     bool panelLayoutLoaded() const { return m_layoutLoaded; }
@@ -141,6 +149,9 @@ class MudHomePage : public QWidget, private GameScreenView {
     void setCommandLineLocked(bool locked) override;
 
     void rebuild();
+    void createFrameTimers(const platform::Clock& clock, OneShotTimerFactory timers);
+    // The search over the searched output, then each output, follow their buffers.
+    void refreshOutputs();
     void createPanels();
     void createItemCard();
     void createHud();
@@ -177,7 +188,8 @@ class MudHomePage : public QWidget, private GameScreenView {
     LayerStack* m_layers;
     GameMenus* m_menus = nullptr;
     std::function<void(int)> m_exit;
-    FrameThrottle* m_throttle;
+    FrameThrottle* m_throttle = nullptr;
+    FrameThrottle* m_outputPacer = nullptr;
     GlassBackdrop m_backdrop;
     ScreenComposition m_composition;
     // What the composition was computed for.

@@ -65,7 +65,10 @@ MudHomePageState::~MudHomePageState() {
 // ambience), the videos (travel loop).
 void MudHomePageState::connectSessionEvents() {
     connect(&m_session, &GameSession::linesArrived, this,
-            std::bind_front(&OutputBuffers::appendBatches, &m_buffers));
+            [this](const Batch& main, const QStringList& comm, const Batch& combat) {
+                m_buffers.appendBatches(main, comm, combat);
+                markOutputsChanged();
+            });
     connect(&m_session, &GameSession::statusUpdated, &m_map, &MapState::handleStatusUpdate);
     connect(&m_session, &GameSession::statusUpdated, &m_audio, &AudioDirector::handleStatusUpdate);
     connect(&m_session, &GameSession::statusUpdated, &m_video, &VideoDirector::handleStatusUpdate);
@@ -88,6 +91,10 @@ void MudHomePageState::attachView(GameScreenView* view) {
 void MudHomePageState::markNeedsRebuild() {
     // Straight on to the screen, whose frame throttle is the one stage that coalesces.
     emit rebuildRequested();
+}
+
+void MudHomePageState::markOutputsChanged() {
+    emit outputsChanged();
 }
 
 void MudHomePageState::setCommandRefocusTimer(std::unique_ptr<OneShotTimer> timer) {
@@ -248,6 +255,7 @@ void MudHomePageState::sessionReset(bool screenShown) {
     m_itemCards.resetForReconnect();
     if (screenShown && m_mounted) {
         m_buffers.clearAll();
+        markOutputsChanged();
         markNeedsRebuild();
     }
     m_audio.stopAllQuietly();
@@ -281,7 +289,7 @@ bool MudHomePageState::tryCastQuickbarAbilityByIndex(int index) {
 
 void MudHomePageState::appendOutputLine(const QString& text) {
     m_buffers.appendOutputLine(text);
-    markNeedsRebuild();
+    markOutputsChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -121,9 +121,13 @@ class MudHomePageState : public QObject,
 
     // Every state change asks for a repaint at once; the screen coalesces them into one per frame.
     void markNeedsRebuild() override;
+    // Lines came into or left the outputs: only the outputs need painting again, at the screen's
+    // output pace. Nothing else of the screen depends on them.
+    void markOutputsChanged();
 
   signals:
     void rebuildRequested();
+    void outputsChanged();
 
   private:
     // SessionListener

@@ -184,7 +184,6 @@ void GameSession::setItemCard(const ItemCard& card) {
 void GameSession::appendBatches(const Batch& mainBatch, const QStringList& commBatch,
                                 const Batch& combatBatch) {
     emit linesArrived(mainBatch, commBatch, combatBatch);
-    emit changed();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -98,7 +98,8 @@ class GameSession : public QObject, private IncomingDispatcherHost, private Comm
     }
 
   signals:
-    // The lines of one message to show, one batch per output; at least one is not empty.
+    // The lines of one message to show, one batch per output; at least one is not empty. Only the
+    // outputs change with them: no `changed` follows.
     void linesArrived(const Batch& main, const QStringList& comm, const Batch& combat);
     // A status update, after the snapshot merged it (`merged`) and the queued casts were reconciled.
     void statusUpdated(const boost::json::object& update, const boost::json::object& merged);

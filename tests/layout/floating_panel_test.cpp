@@ -251,8 +251,12 @@ class FloatingPanelTest : public QObject {
             test::mainOutputContains(m_page->state(), QStringLiteral("[Disconnected] Connection closed.")));
         QTRY_VERIFY(!m_page->rebuildPending());
         const int before = m_page->rebuildCount();
+        // Status reports change the HUD: each asks for a rebuild (lines only repaint their output).
+        auto report = [this](int hp) {
+            m_page->state().session().handleIncomingData(QStringLiteral("__STATS__ {\"hp\":%1}\n").arg(hp));
+        };
         for (int i = 0; i < 200; ++i)
-            m_page->state().appendOutputLine(QStringLiteral("line %1").arg(i));
+            report(i);
         QTRY_VERIFY(m_page->rebuildCount() > before);
         // Nothing is left waiting, so no second rebuild can follow.
         QVERIFY(!m_page->rebuildPending());
@@ -263,8 +267,8 @@ class FloatingPanelTest : public QObject {
         // up to 5 % early, hence 15 ms).
         const int start = m_page->rebuildCount();
         QTimer stream;
-        connect(&stream, &QTimer::timeout, this,
-                [this] { m_page->state().appendOutputLine(QStringLiteral("tick")); });
+        int hp = 0;
+        connect(&stream, &QTimer::timeout, this, [&] { report(++hp); });
         QElapsedTimer t;
         t.start();
         stream.start(0);

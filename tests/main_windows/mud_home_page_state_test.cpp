@@ -243,6 +243,21 @@ private slots:
         QCOMPARE(state.session().snapshot().stats()->at("hp").as_int64(), 5);
     }
 
+    // Lines only change the outputs: they ask for the outputs' frame, never a rebuild of the screen.
+    void linesAskOnlyForTheOutputsFrame() {
+        MudHomePageState state(*m_store, nullptr, m_clock);
+        QSignalSpy rebuilds(&state, &MudHomePageState::rebuildRequested);
+        QSignalSpy outputs(&state, &MudHomePageState::outputsChanged);
+        state.session().handleIncomingData(QStringLiteral(
+            "A fox darts across the road.\n__COMM__ Miller waves.\n__MELEE__ You hit the rat.\n"));
+        QVERIFY(outputs.count() > 0);
+        const qsizetype afterMessage = outputs.count();
+        state.appendOutputLine(QStringLiteral("[notice]"));
+        QVERIFY(outputs.count() > afterMessage);
+        QCOMPARE(rebuilds.count(), 0);
+        QCOMPARE(mainTexts(state).last(), QStringLiteral("[notice]"));
+    }
+
     void passwordPromptMasksTheEchoAndTheCommandLine() {
         test::LoopbackServer server;
         qputenv("QUENLOR_SERVER_URL", server.url().toString().toUtf8());

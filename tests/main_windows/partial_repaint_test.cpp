@@ -1,14 +1,19 @@
 // The game screen repaints what changed and nothing else: a line arriving in an output paints that
 // output's panel (the glass behind it included) and nothing outside its area; the HUD, the map and
 // the other panels are left alone, and an overlay lying over the panel repaints only where it covers it.
+// Lines never rebuild the screen: the outputs follow them in frames of their own, any number of lines
+// in one frame giving one paint, a stream of them paced at the output rate.
 // Set QUENLOR_PAINT_TRACE=1 to print every paint event of the frame.
 #include "layout/floating_panel.h"
+#include "layout/frame_throttle.h"
 #include "main_windows/game_root.h"
 #include "main_windows/mud_home_page.h"
 #include "map/map_overlay_view.h"
 #include "output/log_view.h"
 #include "platform/preference_store.h"
 #include "support/game_screen_on_loopback.h"
+#include "support/manual_clock.h"
+#include "support/manual_timers.h"
 #include "support/queued_events.h"
 #include "support/test_env.h"
 #include "support/walled_map_status.h"
@@ -96,6 +101,9 @@ class PartialRepaintTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    // Outlive the screen, whose frames may run on them.
+    std::unique_ptr<test::ManualClock> m_clock;
+    std::unique_ptr<test::ManualTimers> m_timers;
     std::unique_ptr<test::GameScreenOnLoopback> m_screen;
     std::unique_ptr<PaintRecorder> m_paints;
 
@@ -162,6 +170,79 @@ class PartialRepaintTest : public QObject {
     void cleanup() {
         m_paints.reset();
         m_screen.reset();
+        m_timers.reset();
+        m_clock.reset();
+    }
+
+    // From now on the screen's frames run when the test moves the time.
+    void handMovedFrames() {
+        m_clock = std::make_unique<test::ManualClock>();
+        m_timers = std::make_unique<test::ManualTimers>();
+        page().setFrameTiming(*m_clock, m_timers->factory());
+    }
+    void advanceMs(int ms) {
+        m_clock->advanceMs(ms);
+        m_timers->advance(ms);
+    }
+    int paintsOf(const QWidget* w) const {
+        return static_cast<int>(std::count_if(m_paints->paints().begin(), m_paints->paints().end(),
+                                              [w](const PaintRecorder::Paint& p) { return p.widget == w; }));
+    }
+    void receive(const QString& line) { page().state().session().handleIncomingData(line + u'\n'); }
+
+    void manyLinesInOneFrameGiveOnePaint() {
+        QVERIFY(settle());
+        handMovedFrames();
+        const int rebuilds = page().rebuildCount();
+        const int frames = page().outputFrameCount();
+        // Separate messages and notices within one turn of the event loop.
+        for (int i = 0; i < 100; ++i) {
+            receive(QStringLiteral("A crow calls (%1).").arg(i));
+            page().state().appendOutputLine(QStringLiteral("[notice %1]").arg(i));
+        }
+        QVERIFY(page().rebuildPending());
+        const int newest = static_cast<int>(page().state().buffers().main.size()) - 1;
+        QVERIFY(!page().mainOutputView()->lineRect(newest).isValid());
+        advanceMs(0);
+        QCOMPARE(page().outputFrameCount(), frames + 1);
+        QVERIFY(page().mainOutputView()->lineRect(newest).isValid());
+        QVERIFY(!page().rebuildPending());
+        QVERIFY(quiet());
+        QCOMPARE(paintsOf(page().mainOutputView()), 1);
+        // Nothing else of the screen was rebuilt for them.
+        QCOMPARE(page().rebuildCount(), rebuilds);
+    }
+
+    void aStreamOfLinesIsPaintedAtTheOutputPace() {
+        QVERIFY(settle());
+        handMovedFrames();
+        const int rebuilds = page().rebuildCount();
+        const int frames = page().outputFrameCount();
+        m_paints->clear();
+        // A message every millisecond for 500 ms, delivered (repaints included) as it arrives.
+        for (int ms = 0; ms < 500; ++ms) {
+            receive(QStringLiteral("Rain drums on the roof (%1).").arg(ms));
+            advanceMs(0);
+            QVERIFY(test::runQueuedEvents());
+            advanceMs(1);
+        }
+        // At once, a display frame later, then one each stream frame (34 ms): 0, 17, 51, ..., 493.
+        QCOMPARE(page().outputFrameCount() - frames, 16);
+        QVERIFY(paintsOf(page().mainOutputView()) <= 16);
+        QCOMPARE(page().rebuildCount(), rebuilds);
+
+        // The stream stops; its last lines come in the next frame.
+        advanceMs(FrameThrottle::kStreamFrameMs + 1);
+        QVERIFY(!page().rebuildPending());
+        const int afterStream = page().outputFrameCount();
+        // After a quiet stream frame, a single line is laid out at once.
+        advanceMs(40);
+        receive(QStringLiteral("The rain stops."));
+        advanceMs(0);
+        QCOMPARE(page().outputFrameCount(), afterStream + 1);
+        m_paints->clear();
+        QVERIFY(quiet());
+        QVERIFY(m_paints->painted(page().mainOutputView()));
     }
 
     void lineArrivalPaintsOnlyItsPanel_data() {
@@ -187,6 +268,7 @@ class PartialRepaintTest : public QObject {
         QVERIFY(settle());
 
         FloatingPanel* target = page().panel(static_cast<PanelId>(panel));
+        const int rebuilds = page().rebuildCount();
         page().state().session().handleIncomingData(incoming);
         QTRY_VERIFY_WITH_TIMEOUT(m_paints->painted(target->findChild<LogView*>()), 10000);
         // The frame is done once the loop is quiet again; whatever painted meanwhile counts too.
@@ -200,6 +282,8 @@ class PartialRepaintTest : public QObject {
             if (!area.contains(p.region.boundingRect()))
                 strays << p;
         QVERIFY2(strays.isEmpty(), qPrintable(PaintRecorder::describe(strays)));
+        // The line was laid out and painted without a rebuild of the screen.
+        QCOMPARE(page().rebuildCount(), rebuilds);
     }
 };
 
