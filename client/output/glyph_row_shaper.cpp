@@ -1,0 +1,171 @@
+#include "output/glyph_row_shaper.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <algorithm>
+
+namespace quenlor {
+
+namespace {
+// Random text (numbers, names) keeps adding words; past this many a face starts over.
+constexpr size_t kMaxWords = 20000;
+constexpr qreal kUnbounded = 1e6;
+
+// Characters that shape alike in any context of one left-to-right script: printable Latin-1 without the
+// soft hyphen and the no-break space, which change where lines break.
+bool isPlaceable(char16_t c) {
+    return (c >= 0x20 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFF && c != 0xAD);
+}
+
+// Lengths in the layout's own fixed point (1/64 px), so comparisons match its line breaking.
+qint64 fixed(qreal v) {
+    return qRound64(v * 64);
+}
+} // namespace
+
+void GlyphRowShaper::reset(const QFont& font, const QPaintDevice* device) {
+    m_device = device;
+    m_faces[0] = Face{};
+    m_faces[0].font = font;
+    m_faces[1] = Face{};
+    m_faces[1].font = font;
+    m_faces[1].font.setWeight(QFont::Bold);
+    m_metricsKnown = false;
+    m_ready = true;
+}
+
+qsizetype GlyphRowShaper::wordsKept() const {
+    return static_cast<qsizetype>(m_faces[0].words.size() + m_faces[1].words.size());
+}
+
+void GlyphRowShaper::ensureMetrics() {
+    if (m_metricsKnown)
+        return;
+    m_metricsKnown = true;
+    qreal ascent[2] = {0, 0};
+    qreal descent[2] = {0, 0};
+    qreal height[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        QTextLayout layout(QStringLiteral("x"), m_faces[i].font, m_device);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(kUnbounded);
+        layout.endLayout();
+        ascent[i] = line.ascent();
+        descent[i] = line.descent();
+        height[i] = line.height();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (!runs.isEmpty())
+            m_faces[i].raw = runs.first().rawFont();
+    }
+    m_ascent = ascent[0];
+    m_height = height[0];
+    m_weightsAlike = ascent[0] == ascent[1] && descent[0] == descent[1] && height[0] == height[1];
+}
+
+const GlyphRowShaper::Word& GlyphRowShaper::word(Face& face, std::u16string_view text) {
+    if (const auto it = face.words.find(text); it != face.words.end())
+        return it->second;
+    if (face.words.size() >= kMaxWords)
+        face.words.clear();
+    Word w;
+    const QString string(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    QTextLayout layout(string, face.font, m_device);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(kUnbounded);
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    w.advance = line.horizontalAdvance();
+    if (runs.isEmpty()) {
+        // Spaces alone may give no glyphs at all; they still take their room.
+        w.placeable = text.find_first_not_of(u' ') == std::u16string_view::npos && face.raw.isValid();
+    } else if (runs.size() == 1 && runs.first().rawFont() == face.raw &&
+               !(runs.first().flags() & QGlyphRun::RightToLeft)) {
+        const QGlyphRun& run = runs.first();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        w.glyphs.assign(glyphs.begin(), glyphs.end());
+        w.x.reserve(positions.size());
+        for (const QPointF& p : positions)
+            w.x.push_back(p.x());
+        w.placeable = !glyphs.isEmpty() && glyphs.size() == positions.size();
+        // The layout lets a word's last glyph reach past the line by its right bearing no further than
+        // the line allows; a substituted glyph (a ligature) has no bearing to ask for, so such a word
+        // is kept clear of the edge by a whole line height.
+        const char16_t last = text.back();
+        const QList<quint32> plain = face.raw.glyphIndexesForString(QString(QChar(last)));
+        if (w.placeable && plain.size() == 1 && plain.first() == glyphs.last()) {
+            auto bearing = face.rightBearings.find(last);
+            if (bearing == face.rightBearings.end())
+                bearing = face.rightBearings
+                              .emplace(last, QFontMetricsF(face.font, m_device).rightBearing(QChar(last)))
+                              .first;
+            w.overhang = std::max<qreal>(0, -bearing->second);
+        } else {
+            w.overhang = m_height;
+        }
+    }
+    return face.words.emplace(std::u16string(text), std::move(w)).first->second;
+}
+
+bool GlyphRowShaper::shape(const QString& text, const QList<LogTextRange>& ranges, qreal width,
+                           QList<LogGlyphRun>& runs, qreal& height) {
+    if (!m_ready || text.isEmpty())
+        return false;
+    const std::u16string_view chars(reinterpret_cast<const char16_t*>(text.utf16()),
+                                    static_cast<size_t>(text.size()));
+    if (!std::all_of(chars.begin(), chars.end(), isPlaceable))
+        return false;
+    ensureMetrics();
+    const bool bold = std::any_of(ranges.begin(), ranges.end(), [](const LogTextRange& r) { return r.bold; });
+    if (bold && !m_weightsAlike)
+        return false;
+    const qint64 limit = fixed(std::max<qreal>(width, 1));
+    QList<LogGlyphRun> placed;
+    placed.reserve(ranges.size());
+    qreal pen = 0;
+    for (const LogTextRange& range : ranges) {
+        Face& face = m_faces[range.bold ? 1 : 0];
+        if (!face.raw.isValid())
+            return false;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        glyphs.reserve(range.length);
+        positions.reserve(range.length);
+        const std::u16string_view piece =
+            chars.substr(static_cast<size_t>(range.start), static_cast<size_t>(range.length));
+        size_t from = 0;
+        while (from < piece.size()) {
+            // A word, or a run of spaces: the layout breaks lines only between them.
+            const bool spaces = piece[from] == u' ';
+            size_t to = from + 1;
+            while (to < piece.size() && (piece[to] == u' ') == spaces)
+                ++to;
+            const Word& w = word(face, piece.substr(from, to - from));
+            if (!w.placeable)
+                return false;
+            for (size_t i = 0; i < w.glyphs.size(); ++i) {
+                glyphs.append(w.glyphs[i]);
+                positions.append(QPointF(pen + w.x[i], m_ascent));
+            }
+            pen += w.advance;
+            // Spaces at the end hang past the edge; a word must fit with its overhang.
+            if (!spaces && fixed(pen) + fixed(w.overhang) > limit)
+                return false;
+            from = to;
+        }
+        if (glyphs.isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setRawFont(face.raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        placed.append({range.color, std::move(run)});
+    }
+    runs = std::move(placed);
+    height = m_height;
+    return true;
+}
+
+} // namespace quenlor
