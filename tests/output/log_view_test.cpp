@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -664,7 +665,8 @@ class LogViewTest : public QObject {
                                << QStringLiteral("Exits: <cmd cmd=\"go north\"><scyn>north</scyn></cmd>, "
                                                  "<item name=\"Oak Chest\"><sbrn>an oak chest</sbrn></item>")
                                << QString() << 400.0 << false;
-        QTest::newRow("mono plain") << mono << QStringLiteral("You step into the Verdant Hollow, 42 paces on.")
+        QTest::newRow("mono plain") << mono
+                                    << QStringLiteral("You step into the Verdant Hollow, 42 paces on.")
                                     << QString() << 600.0 << true;
         QTest::newRow("mono many colours")
             << mono
@@ -673,20 +675,23 @@ class LogViewTest : public QObject {
                    ESC + "[2mfaint" + ESC + "[0m " + ESC + "[1;31mbold red" + ESC + "[0m end"
             << QString() << 600.0 << true;
         QTest::newRow("mono bold critical hit")
-            << mono << QStringLiteral("You <red>CRITICALLY</red> slash the goblin for <syel>31</syel> damage!")
+            << mono
+            << QStringLiteral("You <red>CRITICALLY</red> slash the goblin for <syel>31</syel> damage!")
             << QStringLiteral("crit") << 600.0 << true;
         QTest::newRow("mono ligatures")
-            << mono << QStringLiteral("a -> b => c == d != e <= f >= g :: h ... i --> j <!-- k |> l && m || n")
+            << mono
+            << QStringLiteral("a -> b => c == d != e <= f >= g :: h ... i --> j <!-- k |> l && m || n")
             << QString() << 600.0 << true;
         QTest::newRow("mono ligatures across colours and words")
             << mono << QStringLiteral("-<red>></red> =<red>=</red> <lblu>!=</lblu>= ->-> x=>y a- >b www")
             << QString() << 600.0 << true;
         QTest::newRow("mono punctuation and Latin-1")
-            << mono << QStringLiteral("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ caf\u00e9 na\u00efve \u00a35 \u00b1")
+            << mono
+            << QStringLiteral("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ caf\u00e9 na\u00efve \u00a35 \u00b1")
             << QString() << 600.0 << true;
         QTest::newRow("mono exactly at the width")
-            << mono << QStringLiteral("<lgrn>Forty</lgrn> characters of text that end it all.") << QString() << 0.0
-            << true;
+            << mono << QStringLiteral("<lgrn>Forty</lgrn> characters of text that end it all.") << QString()
+            << 0.0 << true;
         QTest::newRow("mono just too narrow")
             << mono << QStringLiteral("<lgrn>Forty</lgrn> characters of text that end it all.") << QString()
             << -1.0 << false;
@@ -698,7 +703,9 @@ class LogViewTest : public QObject {
         QTest::newRow("mono tab falls back")
             << mono << QStringLiteral("Name:\tMira") << QString() << 600.0 << false;
         QTest::newRow("mono other scripts fall back")
-            << mono << QStringLiteral("The sign reads \u03ba\u03cc\u03c3\u03bc\u03bf\u03c2 \u2014 \u05e9\u05dc\u05d5\u05dd")
+            << mono
+            << QStringLiteral(
+                   "The sign reads \u03ba\u03cc\u03c3\u03bc\u03bf\u03c2 \u2014 \u05e9\u05dc\u05d5\u05dd")
             << QString() << 600.0 << false;
     }
     void glyphRunsPaintLikeTheLayout() {
@@ -751,6 +758,62 @@ class LogViewTest : public QObject {
         if (!text.trimmed().isEmpty())
             QVERIFY(showsColour(fromLayout, QColor(0xFF, 0xFF, 0xFF), 60));
         QCOMPARE(fromRuns, fromLayout);
+    }
+
+    // Many short rows of random words, colours, weights and operator pairs: every one is placed without a
+    // layout and paints what the layout draws, with both families.
+    void placedRowsPaintLikeTheLayoutOnRandomText() {
+        const QStringList colours{"red",  "lred", "orange", "syel", "lgrn",
+                                  "scyn", "lblu", "lprp",   "dgry", "dpnk"};
+        const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJ0123456789.,;:!?'()[]{}"
+                                                "-=+*/|&#$%^~_@\u00e9\u00fc");
+        QRandomGenerator random(23);
+        QWidget device;
+        for (const QString& family : {QStringLiteral("JetBrains Mono"), kFamily}) {
+            LogStyle style;
+            style.family = family;
+            style.device = &device;
+            LogLayoutCache cache;
+            cache.setStyle(style);
+            cache.setWidth(600);
+            std::vector<OutputLinePtr> lines;
+            for (int i = 0; i < 150; ++i) {
+                QString text;
+                const int words = 1 + random.bounded(8);
+                for (int w = 0; w < words; ++w) {
+                    QString word;
+                    for (int c = 1 + random.bounded(6); c > 0; --c)
+                        word += alphabet[random.bounded(alphabet.size())];
+                    const int look = random.bounded(4);
+                    if (look == 1)
+                        word =
+                            QStringLiteral("<%1>%2</%1>").arg(colours[random.bounded(colours.size())], word);
+                    else if (look == 2)
+                        word =
+                            ESC + "[1;3" + QString::number(1 + random.bounded(6)) + "m" + word + ESC + "[0m";
+                    text += word + QString(random.bounded(3), u' ');
+                }
+                lines.push_back(makeOutputLine(text, random.bounded(5) == 0 ? std::optional<QString>("crit")
+                                                                            : std::nullopt));
+                const LogRow* row = cache.row(static_cast<quint64>(i), *lines.back());
+                QVERIFY2(!row->hasLayout(), qPrintable(text));
+                QImage fromRuns(620, qCeil(row->height) + 6, QImage::Format_ARGB32_Premultiplied);
+                fromRuns.fill(QColor(0x10, 0x14, 0x1E));
+                QImage fromLayout = fromRuns;
+                {
+                    QPainter p(&fromRuns);
+                    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+                    row->paintText(p, QPointF(4, 3));
+                }
+                {
+                    QPainter p(&fromLayout);
+                    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+                    row->layout()->draw(&p, QPointF(4, 3));
+                }
+                QCOMPARE(row->layout()->lineCount(), 1);
+                QVERIFY2(fromRuns == fromLayout, qPrintable(family + ": " + text));
+            }
+        }
     }
 
     void rendersRichLines() {
