@@ -110,7 +110,7 @@ const GlyphRowShaper::Word& GlyphRowShaper::word(Face& face, std::u16string_view
 }
 
 bool GlyphRowShaper::shape(const QString& text, const QList<LogTextRange>& ranges, qreal width,
-                           QList<LogGlyphRun>& runs, qreal& height) {
+                           QList<LogGlyphRun>& runs, qreal& height, QList<qreal>& edges) {
     if (!m_ready || text.isEmpty())
         return false;
     const std::u16string_view chars(reinterpret_cast<const char16_t*>(text.utf16()),
@@ -124,8 +124,11 @@ bool GlyphRowShaper::shape(const QString& text, const QList<LogTextRange>& range
     const qint64 limit = fixed(std::max<qreal>(width, 1));
     QList<LogGlyphRun> placed;
     placed.reserve(ranges.size());
+    QList<qreal> starts;
+    starts.reserve(ranges.size() + 1);
     qreal pen = 0;
     for (const LogTextRange& range : ranges) {
+        starts.append(pen);
         Face& face = m_faces[range.bold ? 1 : 0];
         if (!face.raw.isValid())
             return false;
@@ -163,7 +166,9 @@ bool GlyphRowShaper::shape(const QString& text, const QList<LogTextRange>& range
         run.setPositions(positions);
         placed.append({range.color, std::move(run)});
     }
+    starts.append(pen);
     runs = std::move(placed);
+    edges = std::move(starts);
     height = m_height;
     return true;
 }

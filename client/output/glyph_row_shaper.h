@@ -41,9 +41,12 @@ class GlyphRowShaper {
     void reset(const QFont& font, const QPaintDevice* device);
 
     // The glyph runs (one per range) and height of `text` styled by `ranges` on one line no wider than
-    // `width`; false when the row needs the full layout.
+    // `width`, and where each range starts and the last ends (`edges`); false when the row needs the
+    // full layout.
     bool shape(const QString& text, const QList<LogTextRange>& ranges, qreal width, QList<LogGlyphRun>& runs,
-               qreal& height);
+               qreal& height, QList<qreal>& edges);
+    // Where the baseline of a placed row lies below its top.
+    qreal ascent() const { return m_ascent; }
 
     qsizetype wordsKept() const;
 

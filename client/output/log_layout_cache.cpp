@@ -108,17 +108,46 @@ LogRow LogLayoutCache::buildRow(const OutputLine& line) {
     row.m_font = m_style.font(m_style.textPx());
     row.m_width = m_width;
     row.m_device = m_style.device;
-    // Links need the layout's boxes; everything else tries the glyph path first.
     QList<LogGlyphRun> runs;
-    if (row.links.isEmpty() && m_shaper.shape(row.shownText, ranges, m_width, runs, row.height)) {
+    QList<qreal> edges;
+    if (m_shaper.shape(row.shownText, ranges, m_width, runs, row.height, edges) &&
+        placeLinks(ranges, edges, row.height, m_shaper.ascent(), row.links)) {
         row.m_glyphRuns = std::move(runs);
         return row;
+    }
+    for (LogLinkArea& area : row.links) {
+        area.boxes.clear();
+        area.baselines.clear();
     }
     row.m_layout = layoutParagraph(row.shownText, row.m_font, layoutFormats(ranges), m_width, m_style.device,
                                    &row.height);
     for (LogLinkArea& area : row.links)
         placeLink(*row.m_layout, area);
     return row;
+}
+
+bool LogLayoutCache::placeLinks(const QList<LogTextRange>& ranges, const QList<qreal>& edges, qreal height,
+                                qreal ascent, QList<LogLinkArea>& links) {
+    // On one line a label's box runs from where its first range starts to where its last ends.
+    const auto edgeAt = [&](int offset) -> std::optional<qreal> {
+        for (qsizetype i = 0; i < ranges.size(); ++i)
+            if (ranges[i].start == offset)
+                return edges[i];
+        if (ranges.isEmpty() || offset == ranges.last().start + ranges.last().length)
+            return edges.last();
+        return std::nullopt;
+    };
+    for (LogLinkArea& area : links) {
+        if (area.length <= 0)
+            continue;
+        const std::optional<qreal> from = edgeAt(area.start);
+        const std::optional<qreal> to = edgeAt(area.start + area.length);
+        if (!from || !to)
+            return false;
+        area.boxes.append(QRectF(*from, 0, *to - *from, height));
+        area.baselines.append(ascent);
+    }
+    return true;
 }
 
 void LogLayoutCache::placeLink(const QTextLayout& layout, LogLinkArea& area) {

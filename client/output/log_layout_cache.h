@@ -99,6 +99,8 @@ class LogLayoutCache {
   private:
     LogRow buildRow(const OutputLine& line);
     static void placeLink(const QTextLayout& layout, LogLinkArea& area);
+    static bool placeLinks(const QList<LogTextRange>& ranges, const QList<qreal>& edges, qreal height,
+                           qreal ascent, QList<LogLinkArea>& links);
 
     LogStyle m_style;
     qreal m_width = 0;

@@ -664,7 +664,7 @@ class LogViewTest : public QObject {
         QTest::newRow("links") << kFamily
                                << QStringLiteral("Exits: <cmd cmd=\"go north\"><scyn>north</scyn></cmd>, "
                                                  "<item name=\"Oak Chest\"><sbrn>an oak chest</sbrn></item>")
-                               << QString() << 400.0 << false;
+                               << QString() << 400.0 << true;
         QTest::newRow("mono plain") << mono
                                     << QStringLiteral("You step into the Verdant Hollow, 42 paces on.")
                                     << QString() << 600.0 << true;
@@ -697,6 +697,17 @@ class LogViewTest : public QObject {
             << -1.0 << false;
         QTest::newRow("mono ligature at the edge")
             << mono << QStringLiteral("Arrows end here ->") << QString() << 0.0 << false;
+        QTest::newRow("mono links among ligatures")
+            << mono
+            << QStringLiteral(
+                   "Go <cmd cmd=\"go north\"><scyn>-></scyn><lblu>north</lblu></cmd> or "
+                   "<cmd cmd=\"look\">look</cmd>== <item name=\"Oak Chest\"><sbrn>a chest</sbrn></item>")
+            << QString() << 600.0 << true;
+        QTest::newRow("mono link wrapped")
+            << mono
+            << QStringLiteral("You see <item name=\"Rusty Sword\"><lblu>a rusty old sword of the "
+                              "north</lblu></item> here.")
+            << QString() << 150.0 << false;
         QTest::newRow("mono trailing spaces")
             << mono << QStringLiteral("Trailing spaces after this     ") << QString() << 600.0 << true;
         QTest::newRow("mono spaces only") << mono << QStringLiteral("     ") << QString() << 600.0 << true;
@@ -755,6 +766,21 @@ class LogViewTest : public QObject {
         const QTextLayout& layout = *row->layout();
         const QTextLine last = layout.lineAt(layout.lineCount() - 1);
         QCOMPARE(row->height, last.y() + last.height());
+        // Link boxes cover each label's text, one box per text line, as the layout places it.
+        for (const LogLinkArea& area : row->links) {
+            QList<QRectF> boxes;
+            for (int i = 0; i < layout.lineCount(); ++i) {
+                const QTextLine l = layout.lineAt(i);
+                const int from = std::max(area.start, l.textStart());
+                const int to = std::min(area.start + area.length, l.textStart() + l.textLength());
+                if (from < to)
+                    boxes.append(QRectF(QPointF(l.cursorToX(from), l.y()),
+                                        QPointF(l.cursorToX(to), l.y() + l.height())));
+            }
+            QCOMPARE(area.boxes, boxes);
+            QCOMPARE(area.baselines.size(), boxes.size());
+            QCOMPARE(area.baselines.first(), layout.lineAt(0).y() + layout.lineAt(0).ascent());
+        }
         if (!text.trimmed().isEmpty())
             QVERIFY(showsColour(fromLayout, QColor(0xFF, 0xFF, 0xFF), 60));
         QCOMPARE(fromRuns, fromLayout);
