@@ -63,50 +63,90 @@ void GlyphRowShaper::ensureMetrics() {
     m_weightsAlike = ascent[0] == ascent[1] && descent[0] == descent[1] && height[0] == height[1];
 }
 
+GlyphRowShaper::Word GlyphRowShaper::makeWord(Face& face, std::u16string_view text,
+                                              const QList<QGlyphRun>& runs, qreal from, qreal advance) {
+    Word w;
+    w.advance = advance;
+    if (runs.isEmpty()) {
+        // Spaces alone may give no glyphs at all; they still take their room.
+        w.placeable = text.find_first_not_of(u' ') == std::u16string_view::npos && face.raw.isValid();
+        return w;
+    }
+    if (runs.size() != 1 || runs.first().rawFont() != face.raw ||
+        (runs.first().flags() & QGlyphRun::RightToLeft))
+        return w;
+    const QGlyphRun& run = runs.first();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    w.glyphs.assign(glyphs.begin(), glyphs.end());
+    w.x.reserve(positions.size());
+    for (const QPointF& p : positions)
+        w.x.push_back(p.x() - from);
+    w.placeable = !glyphs.isEmpty() && glyphs.size() == positions.size();
+    // The layout lets a word's last glyph reach past the line by its right bearing no further than
+    // the line allows; a substituted glyph (a ligature) has no bearing to ask for, so such a word
+    // is kept clear of the edge by a whole line height.
+    const char16_t last = text.back();
+    const QList<quint32> plain = face.raw.glyphIndexesForString(QString(QChar(last)));
+    if (w.placeable && plain.size() == 1 && plain.first() == glyphs.last()) {
+        auto bearing = face.rightBearings.find(last);
+        if (bearing == face.rightBearings.end())
+            bearing =
+                face.rightBearings.emplace(last, QFontMetricsF(face.font, m_device).rightBearing(QChar(last)))
+                    .first;
+        w.overhang = std::max<qreal>(0, -bearing->second);
+    } else {
+        w.overhang = m_height;
+    }
+    return w;
+}
+
 const GlyphRowShaper::Word& GlyphRowShaper::word(Face& face, std::u16string_view text) {
     if (const auto it = face.words.find(text); it != face.words.end())
         return it->second;
     if (face.words.size() >= kMaxWords)
         face.words.clear();
-    Word w;
     const QString string(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
     QTextLayout layout(string, face.font, m_device);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(kUnbounded);
     layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    w.advance = line.horizontalAdvance();
-    if (runs.isEmpty()) {
-        // Spaces alone may give no glyphs at all; they still take their room.
-        w.placeable = text.find_first_not_of(u' ') == std::u16string_view::npos && face.raw.isValid();
-    } else if (runs.size() == 1 && runs.first().rawFont() == face.raw &&
-               !(runs.first().flags() & QGlyphRun::RightToLeft)) {
-        const QGlyphRun& run = runs.first();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        w.glyphs.assign(glyphs.begin(), glyphs.end());
-        w.x.reserve(positions.size());
-        for (const QPointF& p : positions)
-            w.x.push_back(p.x());
-        w.placeable = !glyphs.isEmpty() && glyphs.size() == positions.size();
-        // The layout lets a word's last glyph reach past the line by its right bearing no further than
-        // the line allows; a substituted glyph (a ligature) has no bearing to ask for, so such a word
-        // is kept clear of the edge by a whole line height.
-        const char16_t last = text.back();
-        const QList<quint32> plain = face.raw.glyphIndexesForString(QString(QChar(last)));
-        if (w.placeable && plain.size() == 1 && plain.first() == glyphs.last()) {
-            auto bearing = face.rightBearings.find(last);
-            if (bearing == face.rightBearings.end())
-                bearing = face.rightBearings
-                              .emplace(last, QFontMetricsF(face.font, m_device).rightBearing(QChar(last)))
-                              .first;
-            w.overhang = std::max<qreal>(0, -bearing->second);
-        } else {
-            w.overhang = m_height;
-        }
-    }
+    Word w = makeWord(face, text, layout.glyphRuns(), 0, line.horizontalAdvance());
     return face.words.emplace(std::u16string(text), std::move(w)).first->second;
+}
+
+void GlyphRowShaper::learn(Face& face, const std::vector<std::u16string_view>& fresh) {
+    if (fresh.empty())
+        return;
+    if (face.words.size() + fresh.size() > kMaxWords)
+        face.words.clear();
+    // Words shape the same whichever spaces stand between them, so the new words of a row share one
+    // layout and each takes its own glyphs out of it.
+    QString joined;
+    std::vector<int> starts;
+    starts.reserve(fresh.size());
+    for (const std::u16string_view w : fresh) {
+        if (!joined.isEmpty())
+            joined += u' ';
+        starts.push_back(static_cast<int>(joined.size()));
+        joined.append(QStringView(w.data(), static_cast<qsizetype>(w.size())));
+    }
+    QTextLayout layout(joined, face.font, m_device);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(kUnbounded);
+    layout.endLayout();
+    if (layout.lineCount() != 1)
+        return; // each is shaped on its own when asked for
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        const int start = starts[i];
+        const int length = static_cast<int>(fresh[i].size());
+        const qreal from = line.cursorToX(start);
+        Word w = makeWord(face, fresh[i], layout.glyphRuns(start, length), from,
+                          line.cursorToX(start + length) - from);
+        face.words.emplace(std::u16string(fresh[i]), std::move(w));
+    }
 }
 
 bool GlyphRowShaper::shape(const QString& text, const QList<LogTextRange>& ranges, qreal width,
@@ -121,6 +161,28 @@ bool GlyphRowShaper::shape(const QString& text, const QList<LogTextRange>& range
     const bool bold = std::any_of(ranges.begin(), ranges.end(), [](const LogTextRange& r) { return r.bold; });
     if (bold && !m_weightsAlike)
         return false;
+    // The words not seen yet are shaped first, one layout per weight.
+    std::vector<std::u16string_view> fresh[2];
+    for (const LogTextRange& range : ranges) {
+        Face& face = m_faces[range.bold ? 1 : 0];
+        std::vector<std::u16string_view>& list = fresh[range.bold ? 1 : 0];
+        const std::u16string_view piece =
+            chars.substr(static_cast<size_t>(range.start), static_cast<size_t>(range.length));
+        size_t from = 0;
+        while (from < piece.size()) {
+            const bool spaces = piece[from] == u' ';
+            size_t to = from + 1;
+            while (to < piece.size() && (piece[to] == u' ') == spaces)
+                ++to;
+            const std::u16string_view unit = piece.substr(from, to - from);
+            if (!spaces && face.words.find(unit) == face.words.end() &&
+                std::find(list.begin(), list.end(), unit) == list.end())
+                list.push_back(unit);
+            from = to;
+        }
+    }
+    learn(m_faces[0], fresh[0]);
+    learn(m_faces[1], fresh[1]);
     const qint64 limit = fixed(std::max<qreal>(width, 1));
     QList<LogGlyphRun> placed;
     placed.reserve(ranges.size());

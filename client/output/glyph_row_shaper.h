@@ -70,6 +70,9 @@ class GlyphRowShaper {
     };
 
     const Word& word(Face& face, std::u16string_view text);
+    void learn(Face& face, const std::vector<std::u16string_view>& fresh);
+    Word makeWord(Face& face, std::u16string_view text, const QList<QGlyphRun>& runs, qreal from,
+                  qreal advance);
     void ensureMetrics();
 
     Face m_faces[2]; // regular, bold
