@@ -58,6 +58,15 @@ void GlyphRowShaper::ensureMetrics() {
         if (!runs.isEmpty())
             m_faces[i].raw = runs.first().rawFont();
     }
+    // The narrowest character bounds how many can share a line, so rows far too long to fit are
+    // turned away before any word is looked at.
+    m_minAdvance = kUnbounded;
+    for (const Face& face : m_faces) {
+        const QFontMetricsF metrics(face.font, m_device);
+        for (char16_t c = 0x20; c <= 0xFF; ++c)
+            if (isPlaceable(c))
+                m_minAdvance = std::min(m_minAdvance, metrics.horizontalAdvance(QChar(c)));
+    }
     m_ascent = ascent[0];
     m_height = height[0];
     m_weightsAlike = ascent[0] == ascent[1] && descent[0] == descent[1] && height[0] == height[1];
@@ -158,6 +167,9 @@ bool GlyphRowShaper::shape(const QString& text, const QList<LogTextRange>& range
     if (!std::all_of(chars.begin(), chars.end(), isPlaceable))
         return false;
     ensureMetrics();
+    // Halved, as a pair may shape narrower than its two characters.
+    if (static_cast<qreal>(text.size()) * m_minAdvance / 2 > width)
+        return false;
     const bool bold = std::any_of(ranges.begin(), ranges.end(), [](const LogTextRange& r) { return r.bold; });
     if (bold && !m_weightsAlike)
         return false;

@@ -82,6 +82,7 @@ class GlyphRowShaper {
     bool m_weightsAlike = false; // both weights give a line the same ascent and height
     qreal m_ascent = 0;
     qreal m_height = 0;
+    qreal m_minAdvance = 0;
 };
 
 } // namespace quenlor
