@@ -214,7 +214,7 @@ bool GlyphRowShaper::shape(const QString& text, const QList<LogTextRange>& range
             chars.substr(static_cast<size_t>(range.start), static_cast<size_t>(range.length));
         size_t from = 0;
         while (from < piece.size()) {
-            // A word, or a run of spaces: the layout breaks lines only between them.
+            // A word, or a run of spaces, each shaped on its own and placed after the last.
             const bool spaces = piece[from] == u' ';
             size_t to = from + 1;
             while (to < piece.size() && (piece[to] == u' ') == spaces)
