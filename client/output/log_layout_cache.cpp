@@ -14,6 +14,21 @@ constexpr qsizetype kEvictAbove = 600;
 // starts the stretch over rather than filling the gap.
 constexpr quint64 kMaxRowStretch = 4096;
 const QColor kBaseTextColor = QColor(0xFF, 0xFF, 0xFF);
+
+QList<QTextLayout::FormatRange> layoutFormats(const QList<LogTextRange>& ranges) {
+    QList<QTextLayout::FormatRange> formats;
+    formats.reserve(ranges.size());
+    for (const LogTextRange& r : ranges) {
+        QTextLayout::FormatRange range;
+        range.start = r.start;
+        range.length = r.length;
+        range.format.setForeground(r.color);
+        if (r.bold)
+            range.format.setFontWeight(QFont::Bold);
+        formats.append(range);
+    }
+    return formats;
+}
 } // namespace
 
 void LogLayoutCache::setStyle(const LogStyle& style) {
@@ -24,6 +39,7 @@ void LogLayoutCache::setStyle(const LogStyle& style) {
     const QFontMetricsF metrics(m_style.font(m_style.textPx()));
     m_lineHeight = metrics.height();
     m_averageCharWidth = metrics.averageCharWidth();
+    m_shaper.reset(m_style.font(m_style.textPx()), m_style.device);
 }
 
 void LogLayoutCache::setWidth(qreal width) {
@@ -90,8 +106,8 @@ LogRow LogLayoutCache::buildRow(const OutputLine& line) {
     }
     // A critical hit makes the line's own text bold at the base size; link labels keep their look.
     const bool crit = line.combatOutcome && *line.combatOutcome == QLatin1String("crit");
-    QList<QTextLayout::FormatRange> formats;
-    formats.reserve(std::min<qsizetype>(line.spans.size(), kMaxLaidOutChars + 1));
+    QList<LogTextRange>& ranges = row.ranges;
+    ranges.reserve(std::min<qsizetype>(line.spans.size(), kMaxLaidOutChars + 1));
     qsizetype total = 0;
     for (const MessageSpan& span : line.spans)
         total += span.text.size();
@@ -111,32 +127,60 @@ LogRow LogLayoutCache::buildRow(const OutputLine& line) {
             area.color = span.color.value_or(kBaseTextColor);
             row.links.append(area);
         }
-        if (length > 0) {
-            QTextLayout::FormatRange range;
-            range.start = start;
-            range.length = length;
-            range.format.setForeground(span.color.value_or(kBaseTextColor));
-            if (span.bold || (crit && !span.link))
-                range.format.setFontWeight(QFont::Bold);
-            formats.append(range);
-        }
+        if (length > 0)
+            ranges.append(
+                {start, length, span.color.value_or(kBaseTextColor), span.bold || (crit && !span.link)});
         start += length;
     }
     row.shownText = shownText(line);
     if (cut) {
         row.shownText.truncate(kMaxLaidOutChars);
         row.shownText += QChar(0x2026);
-        QTextLayout::FormatRange range;
-        range.start = kMaxLaidOutChars;
-        range.length = 1;
-        range.format.setForeground(kBaseTextColor);
-        formats.append(range);
+        ranges.append({kMaxLaidOutChars, 1, kBaseTextColor, false});
     }
-    row.layout = layoutParagraph(row.shownText, m_style.font(m_style.textPx()), formats, m_width,
-                                 m_style.device, &row.height);
+    row.m_font = m_style.font(m_style.textPx());
+    row.m_width = m_width;
+    row.m_device = m_style.device;
+    QList<LogGlyphRun> runs;
+    QList<qreal> edges;
+    if (m_shaper.shape(row.shownText, ranges, m_width, runs, row.height, edges) &&
+        placeLinks(ranges, edges, row.height, m_shaper.ascent(), row.links)) {
+        row.m_glyphRuns = std::move(runs);
+        return row;
+    }
+    for (LogLinkArea& area : row.links) {
+        area.boxes.clear();
+        area.baselines.clear();
+    }
+    row.m_layout = layoutParagraph(row.shownText, row.m_font, layoutFormats(ranges), m_width, m_style.device,
+                                   &row.height);
     for (LogLinkArea& area : row.links)
-        placeLink(*row.layout, area);
+        placeLink(*row.m_layout, area);
     return row;
+}
+
+bool LogLayoutCache::placeLinks(const QList<LogTextRange>& ranges, const QList<qreal>& edges, qreal height,
+                                qreal ascent, QList<LogLinkArea>& links) {
+    // On one line a label's box runs from where its first range starts to where its last ends.
+    const auto edgeAt = [&](int offset) -> std::optional<qreal> {
+        for (qsizetype i = 0; i < ranges.size(); ++i)
+            if (ranges[i].start == offset)
+                return edges[i];
+        if (ranges.isEmpty() || offset == ranges.last().start + ranges.last().length)
+            return edges.last();
+        return std::nullopt;
+    };
+    for (LogLinkArea& area : links) {
+        if (area.length <= 0)
+            continue;
+        const std::optional<qreal> from = edgeAt(area.start);
+        const std::optional<qreal> to = edgeAt(area.start + area.length);
+        if (!from || !to)
+            return false;
+        area.boxes.append(QRectF(*from, 0, *to - *from, height));
+        area.baselines.append(ascent);
+    }
+    return true;
 }
 
 void LogLayoutCache::placeLink(const QTextLayout& layout, LogLinkArea& area) {
@@ -167,17 +211,23 @@ const LogLinkArea* LogRow::linkAt(const QPointF& p) const {
     return nullptr;
 }
 
+const QTextLayout* LogRow::layout() const {
+    if (!m_layout && !image)
+        m_layout = layoutParagraph(shownText, m_font, layoutFormats(ranges), m_width, m_device, nullptr);
+    return m_layout.get();
+}
+
 const QList<LogGlyphRun>& LogRow::glyphRuns() const {
     if (m_glyphRuns)
         return *m_glyphRuns;
     m_glyphRuns.emplace();
-    if (!layout)
+    if (!layout())
         return *m_glyphRuns;
     // Every character of a text row lies in exactly one coloured range; the runs of a range carry its
     // font (bold or not) and the glyph positions, the range its colour.
-    for (const QTextLayout::FormatRange& range : layout->formats()) {
-        const QColor color = range.format.foreground().color();
-        for (QGlyphRun& run : layout->glyphRuns(range.start, range.length))
+    for (const LogTextRange& range : ranges) {
+        const QColor color = range.color;
+        for (QGlyphRun& run : m_layout->glyphRuns(range.start, range.length))
             if (!run.glyphIndexes().isEmpty())
                 m_glyphRuns->append({color, std::move(run)});
     }

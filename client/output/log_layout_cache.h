@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/glyph_row_shaper.h"
 #include "output/log_image_row.h"
 #include "output/log_style.h"
 #include "output/output_line.h"
@@ -24,30 +25,32 @@ struct LogLinkArea {
     QColor color; // the colour of the label's first span
 };
 
-// One coloured piece of a laid-out row, shaped and placed: what painting the row needs, so repainting
-// a row already on screen costs no text layout work.
-struct LogGlyphRun {
-    QColor color;
-    QGlyphRun run; // positions relative to the row's top left
-};
-
 // The laid-out form of one buffer line.
 struct LogRow {
     const OutputLine* line = nullptr; // the record it was built from
     qreal height = 0;
-    QString shownText;                   // text lines: the span texts joined, as drawn and copied
-    std::unique_ptr<QTextLayout> layout; // text lines
-    std::unique_ptr<LogImageRow> image;  // image lines
-    QList<LogLinkArea> links;            // text lines with inline links
+    QString shownText;                  // text lines: the span texts joined, as drawn and copied
+    QList<LogTextRange> ranges;         // text lines: the styles over shownText
+    std::unique_ptr<LogImageRow> image; // image lines
+    QList<LogLinkArea> links;           // text lines with inline links
 
     // The link drawn at a point relative to the row's top left, or nullptr.
     const LogLinkArea* linkAt(const QPointF& p) const;
-    // The glyph runs of a text row, taken from its layout on first use and kept with the row.
+    // The full text layout of a text row, built on first use: rows of simple text are shaped and
+    // painted without one, and only hit tests, selections and find highlights ask for it.
+    const QTextLayout* layout() const;
+    bool hasLayout() const { return m_layout != nullptr; }
+    // The glyph runs of a text row: placed when the row was built, or taken from its layout on first use.
     const QList<LogGlyphRun>& glyphRuns() const;
     // Paints a text row with its top left at `topLeft`, from the kept glyph runs.
     void paintText(QPainter& painter, const QPointF& topLeft) const;
 
   private:
+    friend class LogLayoutCache;
+    QFont m_font;
+    qreal m_width = 0;
+    const QPaintDevice* m_device = nullptr;
+    mutable std::unique_ptr<QTextLayout> m_layout;
     mutable std::optional<QList<LogGlyphRun>> m_glyphRuns;
 };
 
@@ -115,6 +118,8 @@ class LogLayoutCache {
     void dropAll();
     void popFront();
     void popBack();
+    static bool placeLinks(const QList<LogTextRange>& ranges, const QList<qreal>& edges, qreal height,
+                           qreal ascent, QList<LogLinkArea>& links);
 
     LogStyle m_style;
     qreal m_width = 0;
@@ -127,6 +132,7 @@ class LogLayoutCache {
     qsizetype m_rowCount = 0;
     RowHeights m_heights;
     int m_rowsBuilt = 0;
+    GlyphRowShaper m_shaper;
 };
 
 } // namespace quenlor

@@ -455,8 +455,6 @@ void LogView::paintEvent(QPaintEvent* event) {
             built->image->paint(painter, topLeft);
             continue;
         }
-        if (!built->layout)
-            continue;
         if (m_hoveredLink && m_hoveredLink->line == row.line)
             paintLinkHover(painter, *built, topLeft);
         QList<QTextLayout::FormatRange> highlights;
@@ -479,7 +477,7 @@ void LogView::paintEvent(QPaintEvent* event) {
         if (highlights.isEmpty())
             built->paintText(painter, topLeft);
         else
-            built->layout->draw(&painter, topLeft, highlights, list);
+            built->layout()->draw(&painter, topLeft, highlights, list);
     }
 }
 
@@ -496,7 +494,7 @@ int LogView::lineIndexAt(const QPoint& pos) const {
 }
 
 int LogView::shownLength(quint64 abs) const {
-    if (const LogRow* built = m_cache.find(abs); built && built->layout)
+    if (const LogRow* built = m_cache.find(abs); built && !built->image)
         return static_cast<int>(built->shownText.size());
     const OutputLine* line = lineAt(abs);
     return line ? static_cast<int>(LogLayoutCache::shownText(*line).size()) : 0;
@@ -520,9 +518,9 @@ std::optional<LogView::TextPos> LogView::hitTest(const QPointF& pos) const {
         if (y < row.y || y >= row.y + row.height)
             continue;
         const LogRow* built = m_cache.find(row.line);
-        if (!built || !built->layout)
+        if (!built || built->image)
             return TextPos{row.line, 0};
-        const QTextLayout& layout = *built->layout;
+        const QTextLayout& layout = *built->layout();
         const qreal inRow = y - row.y;
         for (int i = 0; i < layout.lineCount(); ++i) {
             const QTextLine line = layout.lineAt(i);

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QScrollBar>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -437,9 +438,9 @@ class LogViewTest : public QObject {
         cache.setWidth(400);
         const auto line = critical("You strike the rat.");
         const LogRow* row = cache.row(7, *line);
-        QVERIFY(row && row->layout);
+        QVERIFY(row && row->layout());
         QCOMPARE(row->shownText, QStringLiteral("You strike the rat."));
-        const auto formats = row->layout->formats();
+        const auto formats = row->layout()->formats();
         QVERIFY(!formats.isEmpty());
         for (const auto& range : formats) {
             QCOMPARE(range.format.fontWeight() == QFont::Bold, bold);
@@ -450,7 +451,7 @@ class LogViewTest : public QObject {
         const auto linked = critical("<red>You</red> hit <cmd cmd=\"look rat\"><syel>the rat</syel></cmd>!");
         const LogRow* linkedRow = cache.row(8, *linked);
         QCOMPARE(linkedRow->shownText, QStringLiteral("You hit the rat!"));
-        for (const auto& range : linkedRow->layout->formats()) {
+        for (const auto& range : linkedRow->layout()->formats()) {
             const QString piece = linkedRow->shownText.mid(range.start, range.length);
             const bool inLink = piece == QLatin1String("the rat");
             QCOMPARE(range.format.fontWeight() == QFont::Bold, bold && !inLink);
@@ -474,7 +475,7 @@ class LogViewTest : public QObject {
                                          "[0m <lblu>sky</lblu>");
         const LogRow* row = cache.row(1, *line);
         QCOMPARE(row->shownText, QStringLiteral("Hit faint sky"));
-        const auto formats = row->layout->formats();
+        const auto formats = row->layout()->formats();
         QCOMPARE(formats.size(), 5);
         QCOMPARE(formats[0].format.fontWeight(), int(QFont::Bold));
         QCOMPARE(formats[0].format.foreground().color(), QColor(0xFF5252));
@@ -522,7 +523,7 @@ class LogViewTest : public QObject {
         line->spans = buildMessageSpans(text);
         const LogRow* row = cache.row(1, *line);
         QCOMPARE(row->shownText.size(), qsizetype(shown));
-        QCOMPARE(row->layout->text().size(), qsizetype(shown));
+        QCOMPARE(row->layout()->text().size(), qsizetype(shown));
         QCOMPARE(row->shownText.endsWith(QChar(0x2026)), cut);
         QCOMPARE(row->links.size(), qsizetype(links));
         for (const LogLinkArea& area : row->links) {
@@ -530,7 +531,7 @@ class LogViewTest : public QObject {
             QVERIFY(!area.boxes.isEmpty());
         }
         int covered = 0;
-        for (const auto& range : row->layout->formats()) {
+        for (const auto& range : row->layout()->formats()) {
             QVERIFY(range.start + range.length <= shown);
             covered += range.length;
         }
@@ -688,59 +689,208 @@ class LogViewTest : public QObject {
     }
 
     // A row painted from its kept glyph runs looks exactly as its text layout draws it.
+    // Rows of simple text are placed from shaped words without a text layout; whichever way a row goes,
+    // it paints exactly what the full layout draws, at the layout's height.
     void glyphRunsPaintLikeTheLayout_data() {
+        const QString mono = QStringLiteral("JetBrains Mono");
+        QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("outcome");
-        QTest::addColumn<int>("width");
-        QTest::newRow("plain") << QStringLiteral("The road bends past the old mill.") << QString() << 400;
+        QTest::addColumn<double>("width"); // 0: exactly the shown text's advance; below 0: that less 1/64
+        QTest::addColumn<bool>("placed");  // shaped without a layout
+        QTest::newRow("plain") << kFamily << QStringLiteral("The road bends past the old mill.") << QString()
+                               << 400.0 << true;
         QTest::newRow("colours and ANSI")
+            << kFamily
             << QStringLiteral("<lgrn>Verdant</lgrn> ") + ESC + "[1;33mgoblin" + ESC + "[0m <red>snarls</red>."
-            << QString() << 400;
+            << QString() << 400.0 << true;
         QTest::newRow("bold critical hit")
-            << QStringLiteral("You <red>CRITICALLY</red> slash for <syel>31</syel>!")
-            << QStringLiteral("crit") << 400;
+            << kFamily << QStringLiteral("You <red>CRITICALLY</red> slash for <syel>31</syel>!")
+            << QStringLiteral("crit") << 400.0 << true;
         QTest::newRow("wrapped over three lines")
+            << kFamily
             << QStringLiteral("<orange>A village guard</orange> stands here, watching the road with tired "
                               "eyes while the lanterns sway on their hooks and the wind whispers.")
-            << QString() << 180;
-        QTest::newRow("links") << QStringLiteral("Exits: <cmd cmd=\"go north\"><scyn>north</scyn></cmd>, "
+            << QString() << 180.0 << false;
+        QTest::newRow("links") << kFamily
+                               << QStringLiteral("Exits: <cmd cmd=\"go north\"><scyn>north</scyn></cmd>, "
                                                  "<item name=\"Oak Chest\"><sbrn>an oak chest</sbrn></item>")
-                               << QString() << 400;
+                               << QString() << 400.0 << true;
+        QTest::newRow("mono plain") << mono
+                                    << QStringLiteral("You step into the Verdant Hollow, 42 paces on.")
+                                    << QString() << 600.0 << true;
+        QTest::newRow("mono many colours")
+            << mono
+            << QStringLiteral("<red>r</red><lred>l</lred><orange>o</orange><syel>y</syel><lgrn>g</lgrn> "
+                              "<scyn>c</scyn><lblu>b</lblu><lprp>p</lprp><dgry>d</dgry><dpnk>k</dpnk> ") +
+                   ESC + "[2mfaint" + ESC + "[0m " + ESC + "[1;31mbold red" + ESC + "[0m end"
+            << QString() << 600.0 << true;
+        QTest::newRow("mono bold critical hit")
+            << mono
+            << QStringLiteral("You <red>CRITICALLY</red> slash the goblin for <syel>31</syel> damage!")
+            << QStringLiteral("crit") << 600.0 << true;
+        QTest::newRow("mono ligatures")
+            << mono
+            << QStringLiteral("a -> b => c == d != e <= f >= g :: h ... i --> j <!-- k |> l && m || n")
+            << QString() << 600.0 << true;
+        QTest::newRow("mono ligatures across colours and words")
+            << mono << QStringLiteral("-<red>></red> =<red>=</red> <lblu>!=</lblu>= ->-> x=>y a- >b www")
+            << QString() << 600.0 << true;
+        QTest::newRow("mono punctuation and Latin-1")
+            << mono
+            << QStringLiteral("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ caf\u00e9 na\u00efve \u00a35 \u00b1")
+            << QString() << 600.0 << true;
+        QTest::newRow("mono exactly at the width")
+            << mono << QStringLiteral("<lgrn>Forty</lgrn> characters of text that end it all.") << QString()
+            << 0.0 << true;
+        QTest::newRow("mono just too narrow")
+            << mono << QStringLiteral("<lgrn>Forty</lgrn> characters of text that end it all.") << QString()
+            << -1.0 << false;
+        QTest::newRow("mono ligature at the edge")
+            << mono << QStringLiteral("Arrows end here ->") << QString() << 0.0 << false;
+        QTest::newRow("mono links among ligatures")
+            << mono
+            << QStringLiteral(
+                   "Go <cmd cmd=\"go north\"><scyn>-></scyn><lblu>north</lblu></cmd> or "
+                   "<cmd cmd=\"look\">look</cmd>== <item name=\"Oak Chest\"><sbrn>a chest</sbrn></item>")
+            << QString() << 600.0 << true;
+        QTest::newRow("mono link wrapped")
+            << mono
+            << QStringLiteral("You see <item name=\"Rusty Sword\"><lblu>a rusty old sword of the "
+                              "north</lblu></item> here.")
+            << QString() << 150.0 << false;
+        QTest::newRow("mono trailing spaces")
+            << mono << QStringLiteral("Trailing spaces after this     ") << QString() << 600.0 << true;
+        QTest::newRow("mono spaces only") << mono << QStringLiteral("     ") << QString() << 600.0 << true;
+        QTest::newRow("mono tab falls back")
+            << mono << QStringLiteral("Name:\tMira") << QString() << 600.0 << false;
+        QTest::newRow("mono other scripts fall back")
+            << mono
+            << QStringLiteral(
+                   "The sign reads \u03ba\u03cc\u03c3\u03bc\u03bf\u03c2 \u2014 \u05e9\u05dc\u05d5\u05dd")
+            << QString() << 600.0 << false;
     }
     void glyphRunsPaintLikeTheLayout() {
+        QFETCH(QString, family);
         QFETCH(QString, text);
         QFETCH(QString, outcome);
-        QFETCH(int, width);
+        QFETCH(double, width);
+        QFETCH(bool, placed);
         Batch batch;
         batch.append(outcome.isEmpty() ? BatchEntry::plain(text) : BatchEntry::combat(text, outcome));
         m_buffer.appendBatch(batch);
         const OutputLine& line = *m_buffer.lines().back();
         QWidget device;
         LogStyle style;
-        style.family = kFamily;
+        style.family = family;
         style.device = &device;
+        if (width <= 0) {
+            const QString shown = LogLayoutCache::shownText(line);
+            QTextLayout probe(shown, style.font(style.textPx()), &device);
+            probe.beginLayout();
+            QTextLine probeLine = probe.createLine();
+            probeLine.setLineWidth(10000);
+            probe.endLayout();
+            width = probeLine.naturalTextWidth() - (width < 0 ? 1.0 / 64 : 0);
+        }
         LogLayoutCache cache;
         cache.setStyle(style);
         cache.setWidth(width);
         const LogRow* row = cache.row(0, line);
-        QVERIFY(row && row->layout);
-        QVERIFY(!row->glyphRuns().isEmpty());
+        QVERIFY(row);
+        QVERIFY(!row->glyphRuns().isEmpty() || text.trimmed().isEmpty());
+        QCOMPARE(!row->hasLayout(), placed);
 
         auto paint = [&](bool fromRuns) {
-            QImage image(width + 20, qCeil(row->height) + 10, QImage::Format_ARGB32_Premultiplied);
+            QImage image(qCeil(width) + 20, qCeil(row->height) + 10, QImage::Format_ARGB32_Premultiplied);
             image.fill(QColor(0x10, 0x14, 0x1E));
             QPainter p(&image);
             p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
             if (fromRuns)
                 row->paintText(p, QPointF(4, 3));
             else
-                row->layout->draw(&p, QPointF(4, 3));
+                row->layout()->draw(&p, QPointF(4, 3));
             return image;
         };
-        const QImage fromLayout = paint(false);
         const QImage fromRuns = paint(true);
-        QVERIFY(showsColour(fromLayout, QColor(0xFF, 0xFF, 0xFF), 60));
+        const QImage fromLayout = paint(false);
+        const QTextLayout& layout = *row->layout();
+        const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+        QCOMPARE(row->height, last.y() + last.height());
+        // Link boxes cover each label's text, one box per text line, as the layout places it.
+        for (const LogLinkArea& area : row->links) {
+            QList<QRectF> boxes;
+            for (int i = 0; i < layout.lineCount(); ++i) {
+                const QTextLine l = layout.lineAt(i);
+                const int from = std::max(area.start, l.textStart());
+                const int to = std::min(area.start + area.length, l.textStart() + l.textLength());
+                if (from < to)
+                    boxes.append(QRectF(QPointF(l.cursorToX(from), l.y()),
+                                        QPointF(l.cursorToX(to), l.y() + l.height())));
+            }
+            QCOMPARE(area.boxes, boxes);
+            QCOMPARE(area.baselines.size(), boxes.size());
+            QCOMPARE(area.baselines.first(), layout.lineAt(0).y() + layout.lineAt(0).ascent());
+        }
+        if (!text.trimmed().isEmpty())
+            QVERIFY(showsColour(fromLayout, QColor(0xFF, 0xFF, 0xFF), 60));
         QCOMPARE(fromRuns, fromLayout);
+    }
+
+    // Many short rows of random words, colours, weights and operator pairs: every one is placed without a
+    // layout and paints what the layout draws, with both families.
+    void placedRowsPaintLikeTheLayoutOnRandomText() {
+        const QStringList colours{"red",  "lred", "orange", "syel", "lgrn",
+                                  "scyn", "lblu", "lprp",   "dgry", "dpnk"};
+        const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJ0123456789.,;:!?'()[]{}"
+                                                "-=+*/|&#$%^~_@\u00e9\u00fc");
+        QRandomGenerator random(23);
+        QWidget device;
+        for (const QString& family : {QStringLiteral("JetBrains Mono"), kFamily}) {
+            LogStyle style;
+            style.family = family;
+            style.device = &device;
+            LogLayoutCache cache;
+            cache.setStyle(style);
+            cache.setWidth(600);
+            std::vector<OutputLinePtr> lines;
+            for (int i = 0; i < 150; ++i) {
+                QString text;
+                const int words = 1 + random.bounded(8);
+                for (int w = 0; w < words; ++w) {
+                    QString word;
+                    for (int c = 1 + random.bounded(6); c > 0; --c)
+                        word += alphabet[random.bounded(alphabet.size())];
+                    const int look = random.bounded(4);
+                    if (look == 1)
+                        word =
+                            QStringLiteral("<%1>%2</%1>").arg(colours[random.bounded(colours.size())], word);
+                    else if (look == 2)
+                        word =
+                            ESC + "[1;3" + QString::number(1 + random.bounded(6)) + "m" + word + ESC + "[0m";
+                    text += word + QString(random.bounded(3), u' ');
+                }
+                lines.push_back(makeOutputLine(text, random.bounded(5) == 0 ? std::optional<QString>("crit")
+                                                                            : std::nullopt));
+                const LogRow* row = cache.row(static_cast<quint64>(i), *lines.back());
+                QVERIFY2(!row->hasLayout(), qPrintable(text));
+                QImage fromRuns(620, qCeil(row->height) + 6, QImage::Format_ARGB32_Premultiplied);
+                fromRuns.fill(QColor(0x10, 0x14, 0x1E));
+                QImage fromLayout = fromRuns;
+                {
+                    QPainter p(&fromRuns);
+                    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+                    row->paintText(p, QPointF(4, 3));
+                }
+                {
+                    QPainter p(&fromLayout);
+                    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+                    row->layout()->draw(&p, QPointF(4, 3));
+                }
+                QCOMPARE(row->layout()->lineCount(), 1);
+                QVERIFY2(fromRuns == fromLayout, qPrintable(family + ": " + text));
+            }
+        }
     }
 
     void rendersRichLines() {
