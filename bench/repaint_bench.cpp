@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPaintEvent>
 #include <QStandardPaths>
@@ -309,12 +310,19 @@ int main(int argc, char** argv) {
     row("window's own frame after one line, map overlay open", "one_line_map_overlay");
     const auto overlay = g_figures.find("whole_screen_map_overlay");
     if (overlay != g_figures.end()) {
+        // Wall time is what the player waits for, but it swings with the machine's load: the line
+        // carries the load and the same frame on the painting thread's own clock.
         const double target = 8.0;
-        std::printf(
-            "\nWhole-screen repaint with the map overlay open: median %.2f ms wall (%s), %.2f ms of the "
-            "painting thread's CPU (%s); target under %.0f ms\n",
-            overlay->second.wallMs, overlay->second.wallMs < target ? "met" : "NOT met",
-            overlay->second.cpuMs, overlay->second.cpuMs < target ? "met" : "NOT met", target);
+        const auto verdict = [&](double ms) { return ms < target ? "met" : "MISSED"; };
+        QFile loadavg(QStringLiteral("/proc/loadavg"));
+        const QString load = loadavg.open(QIODevice::ReadOnly)
+                                 ? QString::fromLatin1(loadavg.readLine()).section(u' ', 0, 0)
+                                 : QStringLiteral("n/a");
+        std::printf("\nWhole-screen repaint at 1920 x 1080 with the map overlay open: median %.2f ms wall "
+                    "(target < %.0f ms: %s); %.2f ms of the painting thread's CPU (target < %.0f ms: %s); "
+                    "load average %s\n",
+                    overlay->second.wallMs, target, verdict(overlay->second.wallMs), overlay->second.cpuMs,
+                    target, verdict(overlay->second.cpuMs), qPrintable(load));
     }
     return 0;
 }
