@@ -180,10 +180,12 @@ void GameRoot::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     if (m_backdrop.isNull())
         rebuildBackdrop();
-    // Only the parts asked for: what the panels' glass covers is left out of the region.
+    // One copy of the bounding rect: the painter's clip keeps it to the region asked for (what the
+    // panels' glass covers is left out of it). A copy per rect of the region would hand each one to
+    // the raster engine's thread pool on its own.
     const qreal dpr = m_backdrop.devicePixelRatio();
-    for (const QRect& r : event->region())
-        p.drawImage(r, m_backdrop, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+    const QRect r = event->rect();
+    p.drawImage(r, m_backdrop, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
 }
 
 } // namespace quenlor
