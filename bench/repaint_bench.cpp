@@ -3,8 +3,9 @@
 // Cases: a repaint of the whole screen with nothing changed, the same with the map overlay open, the
 // whole screen after a new line arrived (rebuild, layout of the new row, paint), and the frame the
 // window really paints after one line arrived: only what the line changed, as the window system asks
-// for it. frame_median_ms is the median of the single frames; the last case also reports the share of
-// the screen it repainted and how many widgets painted.
+// for it. frame_median_ms is the median of the single frames, beside the CPU of the painting thread
+// and of all threads (large copies run on the raster engine's thread pool); the last case also reports
+// the share of the screen it repainted and how many widgets painted.
 
 #include "layout/panel_layout_controller.h"
 #include "main_windows/game_root.h"
