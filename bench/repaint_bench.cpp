@@ -3,8 +3,9 @@
 // Cases: a repaint of the whole screen with nothing changed, the same with the map overlay open, the
 // whole screen after a new line arrived (rebuild, layout of the new row, paint), and the frame the
 // window really paints after one line arrived: only what the line changed, as the window system asks
-// for it. frame_median_ms is the median of the single frames; the last case also reports the share of
-// the screen it repainted and how many widgets painted.
+// for it. frame_median_ms is the median of the single frames, beside the CPU of the painting thread
+// and of all threads (large copies run on the raster engine's thread pool); the last case also reports
+// the share of the screen it repainted and how many widgets painted.
 
 #include "layout/panel_layout_controller.h"
 #include "main_windows/game_root.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPaintEvent>
 #include <QStandardPaths>
@@ -174,6 +176,13 @@ double threadCpuMs() {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// Every thread of the process: the raster engine hands large blits to a pool of threads.
+double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 double median(std::vector<double> v) {
     if (v.empty())
         return 0;
@@ -185,6 +194,7 @@ double median(std::vector<double> v) {
 struct FrameFigures {
     double wallMs = 0;
     double cpuMs = 0;
+    double processMs = 0;
     double repaintedPct = -1;
 };
 std::map<std::string, FrameFigures> g_figures;
@@ -193,21 +203,25 @@ void runFrames(benchmark::State& state, bool withNewLine, const char* name) {
     Screen& s = screen();
     std::vector<double> frames;
     std::vector<double> cpuFrames;
+    std::vector<double> processFrames;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         const double cpu0 = threadCpuMs();
+        const double process0 = processCpuMs();
         if (withNewLine)
             s.newLine();
         s.paint();
         cpuFrames.push_back(threadCpuMs() - cpu0);
+        processFrames.push_back(processCpuMs() - process0);
         frames.push_back(t.nsecsElapsed() / 1e6);
         benchmark::DoNotOptimize(s.target.constBits());
     }
     state.counters["frame_median_ms"] = median(frames);
     // The same on the thread's own clock: what a frame costs when the machine is busy elsewhere.
     state.counters["frame_median_cpu_ms"] = median(cpuFrames);
-    g_figures[name] = {median(frames), median(cpuFrames)};
+    state.counters["frame_median_process_cpu_ms"] = median(processFrames);
+    g_figures[name] = {median(frames), median(cpuFrames), median(processFrames)};
     // QUENLOR_SNAPSHOT_DIR keeps the last frame of each case, to compare what two builds draw.
     const QString folder = qEnvironmentVariable("QUENLOR_SNAPSHOT_DIR");
     if (!folder.isEmpty())
@@ -235,6 +249,7 @@ void oneLineArrived(benchmark::State& state, bool mapOverlay) {
     PaintTally tally(s.root.get());
     std::vector<double> frames;
     std::vector<double> cpuFrames;
+    std::vector<double> processFrames;
     std::vector<double> areas;
     std::vector<double> paints;
     for (auto _ : state) {
@@ -242,21 +257,24 @@ void oneLineArrived(benchmark::State& state, bool mapOverlay) {
         QElapsedTimer t;
         t.start();
         const double cpu0 = threadCpuMs();
+        const double process0 = processCpuMs();
         s.newLine();
         // The frame is the rebuild and the paint of the regions it marked, nothing else pending.
         QApplication::sendPostedEvents();
         QApplication::processEvents();
         cpuFrames.push_back(threadCpuMs() - cpu0);
+        processFrames.push_back(processCpuMs() - process0);
         frames.push_back(t.nsecsElapsed() / 1e6);
         areas.push_back(100.0 * tally.area() / (1920.0 * 1080.0));
         paints.push_back(tally.paints());
     }
     state.counters["frame_median_ms"] = median(frames);
     state.counters["frame_median_cpu_ms"] = median(cpuFrames);
+    state.counters["frame_median_process_cpu_ms"] = median(processFrames);
     state.counters["repainted_pct"] = median(areas);
     state.counters["widgets_painted"] = median(paints);
     g_figures[mapOverlay ? "one_line_map_overlay" : "one_line"] = {median(frames), median(cpuFrames),
-                                                                   median(areas)};
+                                                                   median(processFrames), median(areas)};
     s.setMapOverlayOpen(false);
 }
 void BM_OneLineArrivedFrame1920x1080(benchmark::State& state) {
@@ -284,6 +302,9 @@ int main(int argc, char** argv) {
     qputenv("QUENLOR_SERVER_URL", "ws://127.0.0.1:9/");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // A steady text cursor: its blinking would repaint the command line now and then, and make two
+    // snapshots of the same screen differ.
+    QApplication::setCursorFlashTime(0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -295,13 +316,14 @@ int main(int argc, char** argv) {
         const auto it = g_figures.find(key);
         if (it == g_figures.end())
             return;
-        std::printf("%-58s %9.2f %9.2f", label, it->second.wallMs, it->second.cpuMs);
+        std::printf("%-58s %9.2f %9.2f %11.2f", label, it->second.wallMs, it->second.cpuMs,
+                    it->second.processMs);
         if (it->second.repaintedPct >= 0)
             std::printf(" %8.1f%%", it->second.repaintedPct);
         std::printf("\n");
     };
     std::printf("\nRepaint at 1920 x 1080, full outputs (medians of single frames)\n");
-    std::printf("%-58s %9s %9s %9s\n", "frame", "wall ms", "CPU ms", "screen");
+    std::printf("%-58s %9s %9s %11s %9s\n", "frame", "wall ms", "CPU ms", "all threads", "screen");
     row("baseline: whole screen", "whole_screen");
     row("whole screen, map overlay open", "whole_screen_map_overlay");
     row("whole screen after a new line", "new_line");
@@ -309,12 +331,20 @@ int main(int argc, char** argv) {
     row("window's own frame after one line, map overlay open", "one_line_map_overlay");
     const auto overlay = g_figures.find("whole_screen_map_overlay");
     if (overlay != g_figures.end()) {
+        // Wall time is what the player waits for, but it swings with the machine's load: the line
+        // carries the load and the same frame on the painting thread's own clock.
         const double target = 8.0;
+        const auto verdict = [&](double ms) { return ms < target ? "met" : "MISSED"; };
+        QFile loadavg(QStringLiteral("/proc/loadavg"));
+        const QString load = loadavg.open(QIODevice::ReadOnly)
+                                 ? QString::fromLatin1(loadavg.readLine()).section(u' ', 0, 0)
+                                 : QStringLiteral("n/a");
         std::printf(
-            "\nWhole-screen repaint with the map overlay open: median %.2f ms wall (%s), %.2f ms of the "
-            "painting thread's CPU (%s); target under %.0f ms\n",
-            overlay->second.wallMs, overlay->second.wallMs < target ? "met" : "NOT met",
-            overlay->second.cpuMs, overlay->second.cpuMs < target ? "met" : "NOT met", target);
+            "\nWhole-screen repaint at 1920 x 1080 with the map overlay open: median %.2f ms wall "
+            "(target < %.0f ms: %s); %.2f ms of the painting thread's CPU (target < %.0f ms: %s), %.2f ms "
+            "on all threads; load average %s\n",
+            overlay->second.wallMs, target, verdict(overlay->second.wallMs), overlay->second.cpuMs, target,
+            verdict(overlay->second.cpuMs), overlay->second.processMs, qPrintable(load));
     }
     return 0;
 }

@@ -131,15 +131,8 @@ void GlassBackdrop::paintCard(QPainter& p, const QWidget* widget, const QRectF& 
 
 void GlassCardCache::render(const GlassBackdrop& backdrop, const QWidget* widget, const Key& key) {
     m_key = key;
-    // The glass is opaque; inside one pixel of the edge and clear of the corners, so is the card.
-    const QRect inner = QRect(QPoint(0, 0), key.size).adjusted(1, 1, -1, -1);
-    const int corner = qCeil(key.radius) + 1;
-    m_opaque = QRegion();
-    if (key.onGlass && backdrop.hasBackground() && inner.width() > 2 * corner &&
-        inner.height() > 2 * corner) {
-        m_opaque += inner.adjusted(corner, 0, -corner, 0);
-        m_opaque += inner.adjusted(0, corner, 0, -corner);
-    }
+    // The glass is opaque, and so is the card wherever it is not near its edge.
+    m_opaque = key.onGlass && backdrop.hasBackground() ? opaqueArea(key.size, key.radius) : QRegion();
     ++m_renderCount;
     QImage card(QSize(qCeil(key.size.width() * key.dpr), qCeil(key.size.height() * key.dpr)),
                 QImage::Format_ARGB32_Premultiplied);
@@ -152,6 +145,17 @@ void GlassCardCache::render(const GlassBackdrop& backdrop, const QWidget* widget
     m_card = QPixmap::fromImage(card);
     m_inside =
         m_opaque.isEmpty() ? QPixmap() : QPixmap::fromImage(card.convertToFormat(QImage::Format_RGB32));
+}
+
+QRegion GlassCardCache::opaqueArea(const QSize& size, double radius) {
+    const QRect inner = QRect(QPoint(0, 0), size).adjusted(1, 1, -1, -1);
+    const int corner = qCeil(radius) + 1;
+    QRegion area;
+    if (inner.width() > 2 * corner && inner.height() > 2 * corner) {
+        area += inner.adjusted(corner, 0, -corner, 0);
+        area += inner.adjusted(0, corner, 0, -corner);
+    }
+    return area;
 }
 
 void GlassCardCache::paint(QPainter& p, const GlassBackdrop& backdrop, const QWidget* widget, double radius,

@@ -62,6 +62,9 @@ class GlassCardCache {
                const QRegion& exposed);
     // How many times the card was painted anew, for tests.
     int renderCount() const { return m_renderCount; }
+    // Where a card of this size and corner radius on the backdrop's glass covers what is behind it
+    // completely: inside one pixel of the edge and clear of the corners.
+    static QRegion opaqueArea(const QSize& size, double radius);
 
   private:
     struct Key {

@@ -30,13 +30,26 @@ class PanelCard : public QWidget {
     double cornerRadius() const { return m_corner * m_uiScale; }
     QRect contentRect() const;
 
+    // The opaque middle of the glass is a widget of its own below the content, so that a repaint
+    // there (a new line in a log) copies the card's glass once and paints neither the screen behind
+    // nor the card. It is shown only where that is exact: on the backdrop's glass and under no
+    // graphics effect (the fade-in blends the card with what is behind it). The card follows a change
+    // of either by itself at its next paint.
+    QWidget* glassInside() const;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    class GlassInside;
+
     void layoutContent();
     double titleHeight() const;
+    bool coveredByGlass() const;
+    QRegion glassInsideArea() const;
+    void syncGlassInside();
+    void paintCard(QPainter& p, const QRegion& exposed);
 
     const GlassBackdrop* m_backdrop;
     QPointer<QWidget> m_content;
@@ -45,6 +58,7 @@ class PanelCard : public QWidget {
     double m_padding = 10.0;
     double m_corner = 16.0;
     GlassCardCache m_glass;
+    GlassInside* m_inside;
 };
 
 } // namespace quenlor

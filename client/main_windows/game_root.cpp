@@ -102,6 +102,8 @@ GameRoot::GameRoot(platform::PreferenceStore& store, const platform::PlatformSer
     m_logoLayer = new LogoLayer(m_logo, m_logoOpacity, this);
     m_logoLayer->raise();
     setAutoFillBackground(false);
+    // The backdrop covers every pixel: nothing behind the root (the window's own fill) is painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_pageOpacity->setOpacity(0.0);
     m_page->setGraphicsEffect(m_pageOpacity);
     m_controller->setDuration(kFadeMs);
@@ -178,9 +180,12 @@ void GameRoot::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     if (m_backdrop.isNull())
         rebuildBackdrop();
-    p.drawImage(event->rect(), m_backdrop,
-                QRectF(event->rect().topLeft() * m_backdrop.devicePixelRatio(),
-                       QSizeF(event->rect().size()) * m_backdrop.devicePixelRatio()));
+    // One copy of the bounding rect: the painter's clip keeps it to the region asked for (what the
+    // panels' glass covers is left out of it). A copy per rect of the region would hand each one to
+    // the raster engine's thread pool on its own.
+    const qreal dpr = m_backdrop.devicePixelRatio();
+    const QRect r = event->rect();
+    p.drawImage(r, m_backdrop, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
 }
 
 } // namespace quenlor

@@ -1,6 +1,8 @@
 // The game root: the fade that starts 500 ms after it appears, its two curves, and the backdrop
 // the glass panels blur, made once per window size.
 #include "layout/glass_backdrop.h"
+#include "layout/panel_card.h"
+#include "layout/panel_id.h"
 #include "main_windows/game_root.h"
 #include "main_windows/mud_home_page.h"
 #include "platform/preference_store.h"
@@ -20,9 +22,7 @@ class GameRootTest : public QObject {
     QTemporaryDir m_dir;
 
   private slots:
-    void initTestCase() {
-        test::isolateOffline();
-    }
+    void initTestCase() { test::isolateOffline(); }
 
     void curves_data() {
         QTest::addColumn<double>("t");
@@ -103,6 +103,41 @@ class GameRootTest : public QObject {
         root.resize(1000, 700);
         QTRY_COMPARE(glass.blurred().size(), QSize(1000, 700));
         QCOMPARE(glass.blurCount(), blurs + 1);
+    }
+
+    // The panels' opaque glass middles are widgets of their own (the screen behind them is not
+    // painted): only once the fade is over, and the screen looks exactly as when the cards paint it all.
+    void glassInsidesAfterTheFadeChangeNoPixel() {
+        platform::PreferenceStore store(m_dir.filePath(QStringLiteral("f.json")));
+        store.setBool(QStringLiteral("ui_combine_main_combat"), false);
+        test::ManualTimers timers;
+        GameRoot root(store, platform::PlatformServices{}, timers.factory());
+        root.resize(1000, 700);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        for (int i = 0; i < 80; ++i)
+            root.page()->state().appendOutputLine(
+                QStringLiteral("<yellow>The lanterns sway.</yellow> (%1)").arg(i));
+        root.page()->rebuildNow();
+        QList<PanelCard*> cards;
+        for (PanelId id : {PanelId::Main, PanelId::Combat, PanelId::Communication, PanelId::Minimap})
+            cards << root.page()->panelCard(id);
+
+        // Halfway through the fade the screen is blended with the background: the glass stays the cards'.
+        root.setProgress(0.5);
+        root.repaint();
+        QCoreApplication::sendPostedEvents();
+        for (PanelCard* card : cards)
+            QVERIFY(card->glassInside()->isHidden());
+
+        root.setProgress(1.0);
+        for (PanelCard* card : cards)
+            QTRY_VERIFY(card->glassInside()->isVisible());
+        const QImage withInsides = root.grab().toImage();
+        for (PanelCard* card : cards)
+            card->glassInside()->hide();
+        const QImage cardsAlone = root.grab().toImage();
+        QCOMPARE(withInsides, cardsAlone);
     }
 
     void backgroundIsDarkenedTopToBottom() {

@@ -6,6 +6,7 @@
 // Set QUENLOR_PAINT_TRACE=1 to print every paint event of the frame.
 #include "layout/floating_panel.h"
 #include "layout/frame_throttle.h"
+#include "layout/panel_card.h"
 #include "main_windows/game_root.h"
 #include "main_windows/mud_home_page.h"
 #include "map/map_overlay_view.h"
@@ -284,6 +285,32 @@ class PartialRepaintTest : public QObject {
         QVERIFY2(strays.isEmpty(), qPrintable(PaintRecorder::describe(strays)));
         // The line was laid out and painted without a rebuild of the screen.
         QCOMPARE(page().rebuildCount(), rebuilds);
+    }
+
+    // Under the opaque middle of a log's glass only that middle's cached copy and the log repaint: the
+    // screen behind and the card's own edge paint at most the log's corners, which lie on the edge.
+    void lineArrivalPaintsNothingUnderTheOpaqueGlass() {
+        QVERIFY(settle());
+        PanelCard* card = page().panelCard(PanelId::Main);
+        QWidget* inside = card->glassInside();
+        QVERIFY(inside->isVisible());
+        const QRegion opaque = inside->mask().translated(inside->mapTo(m_screen->root(), QPoint(0, 0)));
+        auto* log = card->findChild<LogView*>();
+        const QRect logArea(log->mapTo(m_screen->root(), QPoint(0, 0)), log->size());
+        QVERIFY(opaque.intersects(logArea));
+
+        page().state().session().handleIncomingData(QStringLiteral("A fox darts across the road.\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_paints->painted(log), 10000);
+        QVERIFY(quiet());
+
+        QVERIFY(m_paints->painted(inside));
+        for (const PaintRecorder::Paint& p : m_paints->paints()) {
+            if (p.widget != m_screen->root() && p.widget != card)
+                continue;
+            const QRegion under = p.region & opaque;
+            QVERIFY2(under.isEmpty(), qPrintable(p.name + QStringLiteral(" painted under the glass: ") +
+                                                 PaintRecorder::describe({{p.widget, p.name, under}})));
+        }
     }
 };
 
