@@ -66,8 +66,9 @@ OutputLinePtr makeImageLine(const QString& text) {
     QString path = file ? json::toText(*file) : QString();
     if (path.isEmpty()) {
         auto line = std::make_shared<OutputLine>();
-        line->text = text;
-        line->spans = buildMessageSpans(QStringLiteral("[Image] Missing file name."));
+        LineSpans notice = buildMessageSpans(QStringLiteral("[Image] Missing file name."));
+        line->text = std::move(notice.text);
+        line->spans = std::move(notice.spans);
         return line;
     }
 
@@ -201,8 +202,9 @@ OutputLinePtr makeOutputLine(const QString& whole, const std::optional<QString>&
         return hiddenLine(text);
 
     auto line = std::make_shared<OutputLine>();
-    line->text = text;
-    line->spans = buildMessageSpans(text);
+    LineSpans shown = buildMessageSpans(text);
+    line->text = std::move(shown.text);
+    line->spans = std::move(shown.spans);
     if (combatOutcome)
         line->combatOutcome = cutWithMark(*combatOutcome, kMaxOutputLineChars);
     return line;

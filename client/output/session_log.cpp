@@ -91,11 +91,8 @@ QString SessionLog::textLine(const OutputLine& line) {
     if (line.isImage)
         return (line.imageTitle ? QStringLiteral("[Image] ") + *line.imageTitle : QStringLiteral("[Image]")) +
                u'\n';
-    QString text;
-    for (const MessageSpan& span : line.spans)
-        text += span.text;
-    text += u'\n';
-    return text;
+    // A text line's text is its spans' texts end to end.
+    return line.spans.isEmpty() ? QStringLiteral("\n") : line.text + u'\n';
 }
 
 QString SessionLog::htmlLine(const OutputLine& line) {
@@ -107,7 +104,7 @@ QString SessionLog::htmlLine(const OutputLine& line) {
         html += QLatin1String("</i>");
     }
     for (const MessageSpan& span : line.spans) {
-        if (span.text.isEmpty())
+        if (span.length == 0)
             continue;
         const bool styled = span.color || span.bold;
         if (styled) {
@@ -118,7 +115,7 @@ QString SessionLog::htmlLine(const OutputLine& line) {
                 html += QLatin1String("font-weight:bold;");
             html += QLatin1String("\">");
         }
-        appendEscaped(html, span.text);
+        appendEscaped(html, line.spanText(span));
         if (styled)
             html += QLatin1String("</span>");
     }

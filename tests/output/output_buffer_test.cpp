@@ -86,7 +86,7 @@ class OutputBufferTest : public QObject {
             spans += line->spans.size();
             chars += line->text.size();
             for (const MessageSpan& span : line->spans)
-                spanChars += span.text.size();
+                spanChars += line->spanText(span).size();
         }
         const qsizetype lines = OutputBuffer::kMaxLines;
         QVERIFY2(spans <= lines * kMaxMessageSpans, qPrintable(QString::number(spans)));
