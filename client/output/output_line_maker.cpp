@@ -176,7 +176,7 @@ bool isSafeImageAssetPath(const QString& path) {
     return true;
 }
 
-OutputLinePtr makeOutputLine(const QString& whole, const std::optional<QString>& combatOutcome) {
+OutputLinePtr makeOutputLine(const QString& whole, const std::optional<QString>& combatOutcome, LinePool* pool) {
     const qsizetype outcomeSize = combatOutcome ? combatOutcome->size() : 0;
     if (whole.size() > kMaxOutputLineChars || outcomeSize > kMaxOutputLineChars) {
         debugLog(QStringLiteral("[OUTPUT] A line of %1 characters (outcome %2) was cut to %3")
@@ -201,7 +201,8 @@ OutputLinePtr makeOutputLine(const QString& whole, const std::optional<QString>&
     if (isHiddenMapRow(text))
         return hiddenLine(text);
 
-    auto line = std::make_shared<OutputLine>();
+    auto line = pool ? std::allocate_shared<OutputLine>(LinePoolAllocator<OutputLine>(*pool))
+                     : std::make_shared<OutputLine>();
     LineSpans shown = buildMessageSpans(text);
     line->text = std::move(shown.text);
     line->spans = std::move(shown.spans);
