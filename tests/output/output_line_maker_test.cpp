@@ -174,6 +174,29 @@ class OutputLineMakerTest : public QObject {
         QCOMPARE(log.startingWith(QStringLiteral("[OUTPUT] ")).size(), logged ? 1 : 0);
     }
 
+    // A line's spans are pieces of its one text: a line without markup keeps the received text itself,
+    // a styled line the text it shows, which its spans cut end to end.
+    void spansArePiecesOfTheLineText() {
+        const QString plain = QStringLiteral("You see a door.");
+        const OutputLinePtr line = makeOutputLine(plain);
+        QCOMPARE(line->text.constData(), plain.constData());
+        QCOMPARE(line->spans.size(), 1);
+
+        const OutputLinePtr styled =
+            makeOutputLine(ESC + "[1;31mThe goblin" + ESC + "[0m hits <red>you</red> <cmd cmd=\"flee\">now</cmd>.");
+        QCOMPARE(styled->text, QStringLiteral("The goblin hits you now."));
+        qsizetype at = 0;
+        for (const MessageSpan& span : styled->spans) {
+            QCOMPARE(span.start, at);
+            QCOMPARE(styled->spanText(span).data(), styled->text.constData() + at);
+            at += span.length;
+        }
+        QCOMPARE(at, styled->text.size());
+        QCOMPARE(styled->spans.size(), 6);
+        QCOMPARE(styled->spanText(styled->spans[4]), QStringView(u"now"));
+        QVERIFY(styled->spans[4].link && styled->spans[4].link->command == QStringLiteral("flee"));
+    }
+
     // The outcome a combat line carries is held to the same cap, and logged once with its line.
     void aHugeOutcomeIsCut() {
         test::DebugLogCapture log;
