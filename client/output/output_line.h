@@ -30,7 +30,9 @@ struct LineSpans {
     QString text;
     QList<MessageSpan> spans;
 
-    QStringView spanText(const MessageSpan& span) const { return QStringView(text).sliced(span.start, span.length); }
+    QStringView spanText(const MessageSpan& span) const {
+        return QStringView(text).sliced(span.start, span.length);
+    }
 };
 
 // A display-ready line. Immutable once made; buffers share lines by pointer.
@@ -50,7 +52,9 @@ struct OutputLine {
     std::optional<QString> imageTitle;
     std::optional<QString> combatOutcome;
 
-    QStringView spanText(const MessageSpan& span) const { return QStringView(text).sliced(span.start, span.length); }
+    QStringView spanText(const MessageSpan& span) const {
+        return QStringView(text).sliced(span.start, span.length);
+    }
 
     bool hasLinks() const {
         for (const auto& s : spans)

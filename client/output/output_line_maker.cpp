@@ -176,7 +176,8 @@ bool isSafeImageAssetPath(const QString& path) {
     return true;
 }
 
-OutputLinePtr makeOutputLine(const QString& whole, const std::optional<QString>& combatOutcome, LinePool* pool) {
+OutputLinePtr makeOutputLine(const QString& whole, const std::optional<QString>& combatOutcome,
+                             LinePool* pool) {
     const qsizetype outcomeSize = combatOutcome ? combatOutcome->size() : 0;
     if (whole.size() > kMaxOutputLineChars || outcomeSize > kMaxOutputLineChars) {
         debugLog(QStringLiteral("[OUTPUT] A line of %1 characters (outcome %2) was cut to %3")

@@ -165,7 +165,8 @@ class OutputBufferTest : public QObject {
                 QVERIFY2(LinePool::liveChunks() - before <= fullBuffer + 1,
                          qPrintable(QString::number(LinePool::liveChunks() - before)));
             }
-            QCOMPARE(buffer.lines().front()->text, QStringLiteral("Line %1").arg(10 * OutputBuffer::kMaxLines));
+            QCOMPARE(buffer.lines().front()->text,
+                     QStringLiteral("Line %1").arg(10 * OutputBuffer::kMaxLines));
             buffer.clear();
             QCOMPARE(LinePool::liveChunks(), before + 2); // the kept line's and the one being cut
             QCOMPARE(kept->text, QStringLiteral("Line 10"));

@@ -182,8 +182,8 @@ class OutputLineMakerTest : public QObject {
         QCOMPARE(line->text.constData(), plain.constData());
         QCOMPARE(line->spans.size(), 1);
 
-        const OutputLinePtr styled =
-            makeOutputLine(ESC + "[1;31mThe goblin" + ESC + "[0m hits <red>you</red> <cmd cmd=\"flee\">now</cmd>.");
+        const OutputLinePtr styled = makeOutputLine(ESC + "[1;31mThe goblin" + ESC +
+                                                    "[0m hits <red>you</red> <cmd cmd=\"flee\">now</cmd>.");
         QCOMPARE(styled->text, QStringLiteral("The goblin hits you now."));
         qsizetype at = 0;
         for (const MessageSpan& span : styled->spans) {
