@@ -203,7 +203,7 @@ template <class Build> void spansOnly(benchmark::State& state, const QStringList
     for (auto _ : state) {
         for (const QString& line : lines) {
             auto spans = build(line);
-            benchmark::DoNotOptimize(spans.constData());
+            benchmark::DoNotOptimize(spans.spans.constData());
         }
     }
     setLineRate(state, lines.size());
@@ -229,7 +229,7 @@ void findInFullBuffer(benchmark::State& state, const QString& query) {
     qint64 shown = 0;
     for (const auto& line : buffer.lines())
         for (const MessageSpan& span : line->spans)
-            shown += span.text.size();
+            shown += span.length;
     OutputFind find;
     find.setBuffer(&buffer);
     for (auto _ : state) {

@@ -91,7 +91,7 @@ void LogLayoutCache::popBack() {
 QString LogLayoutCache::shownText(const OutputLine& line) {
     QString text;
     for (const MessageSpan& span : line.spans)
-        text += span.text;
+        text += line.spanText(span);
     return text;
 }
 
@@ -110,13 +110,13 @@ LogRow LogLayoutCache::buildRow(const OutputLine& line) {
     ranges.reserve(std::min<qsizetype>(line.spans.size(), kMaxLaidOutChars + 1));
     qsizetype total = 0;
     for (const MessageSpan& span : line.spans)
-        total += span.text.size();
+        total += span.length;
     const bool cut = total > kMaxLaidOutChars;
     int start = 0;
     for (const MessageSpan& span : line.spans) {
         if (start >= kMaxLaidOutChars)
             break;
-        const int length = static_cast<int>(std::min<qsizetype>(span.text.size(), kMaxLaidOutChars - start));
+        const int length = static_cast<int>(std::min<qsizetype>(span.length, kMaxLaidOutChars - start));
         if (span.link && !row.links.isEmpty() && row.links.last().link == span.link) {
             row.links.last().length += length;
         } else if (span.link) {
@@ -299,7 +299,7 @@ qreal LogLayoutCache::estimatedHeight(quint64 abs, const OutputLine& line) const
     }
     qsizetype chars = 0;
     for (const MessageSpan& span : line.spans)
-        chars += span.text.size();
+        chars += span.length;
     chars = std::min<qsizetype>(chars, kMaxLaidOutChars + 1);
     const qreal perLine = m_width > 0 ? m_width : 1;
     const qreal lines = std::max<qreal>(1, std::ceil(chars * m_averageCharWidth / perLine));

@@ -118,52 +118,68 @@ Openings openingsOf(QStringView line) {
     return openings;
 }
 
-// The spans of `pieces`, at most kMaxMessageSpans: the pieces from the last place on are joined into
-// one span. `runOf(k)` tells which link run piece k is in (-1: plain text), asked for k in rising
-// order; `linkOf(run)` makes that run's link. A joined span keeps a link only when every piece it
-// takes in is of that same run.
+// The text as shown and the spans of `pieces`, at most kMaxMessageSpans: the pieces from the last place
+// on are joined into one span. `runOf(k)` tells which link run piece k is in (-1: plain text), asked for
+// k in rising order; `linkOf(run)` makes that run's link. A joined span keeps a link only when every
+// piece it takes in is of that same run. The text is one allocation (none when nothing was taken out of
+// `raw`), the spans another.
 template <class RunOf, class LinkOf>
-QList<MessageSpan> spansOf(const QString& raw, const SpanPieces& pieces, RunOf&& runOf, LinkOf&& linkOf) {
+LineSpans spansOf(const QString& raw, const SpanPieces& pieces, RunOf&& runOf, LinkOf&& linkOf) {
+    LineSpans out;
+    qsizetype total = 0;
+    for (const SpanPiece& piece : pieces)
+        total += piece.to - piece.from;
+    if (total == raw.size()) {
+        out.text = raw; // the pieces are in order and apart, so they cover it all
+    } else {
+        out.text = QString(total, Qt::Uninitialized);
+        QChar* to = out.text.data();
+        const QChar* from = raw.constData();
+        for (const SpanPiece& piece : pieces) {
+            std::copy(from + piece.from, from + piece.to, to);
+            to += piece.to - piece.from;
+        }
+    }
     const qsizetype count = std::min(pieces.size(), kMaxMessageSpans);
     const bool joined = pieces.size() > kMaxMessageSpans;
     const qsizetype separate = joined ? count - 1 : count;
-    QList<MessageSpan> spans(count);
-    MessageSpan* out = spans.data();
+    out.spans.resize(count);
+    MessageSpan* spans = out.spans.data();
+    qsizetype at = 0;
     for (qsizetype k = 0; k < separate; ++k) {
+        const SpanPiece& piece = pieces[k];
+        MessageSpan& span = spans[k];
+        span.start = at;
+        span.length = piece.to - piece.from;
+        at += span.length;
         // The scanners never give an empty piece: one is the stand-in for an empty label.
-        if (pieces[k].to > pieces[k].from)
-            fillSpan(out[k], raw, pieces[k]);
+        if (span.length > 0) {
+            span.color = colorFromArgb(piece.rgb);
+            span.bold = piece.bold;
+        }
         if (const qsizetype run = runOf(k); run >= 0)
-            out[k].link = linkOf(run);
+            span.link = linkOf(run);
     }
     if (!joined)
-        return spans;
-    qsizetype length = 0;
-    for (qsizetype k = separate; k < pieces.size(); ++k)
-        length += pieces[k].to - pieces[k].from;
-    QString text;
-    text.reserve(length);
-    std::optional<qsizetype> styleFrom;
+        return out;
+    MessageSpan& rest = spans[separate];
+    rest.start = at;
+    rest.length = total - at;
     qsizetype run = runOf(separate);
+    bool styled = false;
     for (qsizetype k = separate; k < pieces.size(); ++k) {
         const SpanPiece& piece = pieces[k];
-        if (piece.to > piece.from) {
-            text.append(QStringView(raw).sliced(piece.from, piece.to - piece.from));
-            if (!styleFrom)
-                styleFrom = k;
+        if (!styled && piece.to > piece.from) {
+            rest.color = colorFromArgb(piece.rgb);
+            rest.bold = piece.bold;
+            styled = true;
         }
         if (run >= 0 && runOf(k) != run)
             run = -1;
     }
-    MessageSpan& rest = out[separate];
-    if (styleFrom) {
-        rest.color = colorFromArgb(pieces[*styleFrom].rgb);
-        rest.bold = pieces[*styleFrom].bold;
-    }
-    rest.text = std::move(text);
     if (run >= 0)
         rest.link = linkOf(run);
-    return spans;
+    return out;
 }
 
 // `raw` with the labels of `matches` (left to right, not overlapping) in place of their links.
@@ -185,18 +201,19 @@ QString withLabels(const QString& raw, const Matches& matches) {
 
 } // namespace
 
-QList<MessageSpan> buildMessageSpans(const QString& raw) {
+LineSpans buildMessageSpans(const QString& raw) {
     const QStringView line(raw);
     const Openings openings = openingsOf(line);
-    // The common line without markup or codes: one white span sharing the line's text.
+    // The common line without markup or codes: one white span over the line's own text.
     if (openings.isEmpty() && findChar(line.data(), 0, line.size(), 0x1B) < 0) {
-        QList<MessageSpan> spans;
+        LineSpans out;
+        out.text = raw;
         if (!raw.isEmpty()) {
-            spans.resize(1);
-            spans[0].text = raw;
-            spans[0].color = colorFromArgb(0xFFFFFFFF);
+            out.spans.resize(1);
+            out.spans[0].length = raw.size();
+            out.spans[0].color = colorFromArgb(0xFFFFFFFF);
         }
-        return spans;
+        return out;
     }
     // The pieces are gathered first, so the line's list is allocated once at its final size. A link's
     // label covers pieces [first, end) of `pieces`; an empty label stands as one empty piece. Links are

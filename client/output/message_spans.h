@@ -7,8 +7,8 @@
 
 namespace quenlor {
 
-// The display spans of one raw line: its plain stretches styled by colour tags and ANSI codes, and its
-// inline links, whose label spans all carry the link. Command links are
+// The text as shown and the display spans of one raw line: its plain stretches styled by colour tags
+// and ANSI codes, and its inline links, whose label spans all carry the link. Command links are
 // <cmd cmd="command">label</cmd>, item links <item attributes>label</item>; labels are the shortest
 // match and may hold colours. Where links overlap, the one that starts first wins and the other stays
 // part of its label. Runs once per appended line, never per repaint.
@@ -17,7 +17,7 @@ namespace quenlor {
 // and tags taken out as ever) is one span in the style of its first stretch of text, so a line of
 // thousands of one-character styles holds and costs no more than an ordinary line. That span belongs
 // to a link only when the whole rest lies in that link's label.
-QList<MessageSpan> buildMessageSpans(const QString& raw);
+LineSpans buildMessageSpans(const QString& raw);
 
 // Far above the few dozen styles of a real line.
 inline constexpr qsizetype kMaxMessageSpans = 512;

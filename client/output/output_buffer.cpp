@@ -18,7 +18,7 @@ void OutputBuffer::appendBatch(const Batch& batch) {
         return;
     const qsizetype first = firstKept(batch.size());
     for (qsizetype i = first; i < batch.size(); ++i)
-        push(makeOutputLine(batch[i].text, batch[i].outcome));
+        push(makeOutputLine(batch[i].text, batch[i].outcome, &m_pool));
     m_removedFromFront += quint64(first);
     trim();
     ++m_revision;
@@ -29,14 +29,14 @@ void OutputBuffer::appendTexts(const QStringList& texts) {
         return;
     const qsizetype first = firstKept(texts.size());
     for (qsizetype i = first; i < texts.size(); ++i)
-        push(makeOutputLine(texts[i]));
+        push(makeOutputLine(texts[i], std::nullopt, &m_pool));
     m_removedFromFront += quint64(first);
     trim();
     ++m_revision;
 }
 
 void OutputBuffer::appendLine(const QString& text) {
-    push(makeOutputLine(text));
+    push(makeOutputLine(text, std::nullopt, &m_pool));
     trim();
     ++m_revision;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/line_pool.h"
 #include "output/output_line.h"
 
 #include <QString>
@@ -44,6 +45,9 @@ class OutputBuffer {
     void trim();
     void push(OutputLinePtr line);
 
+    // Lines leave oldest first, so their records, cut one after another from this pool, go back a
+    // chunk at a time.
+    LinePool m_pool;
     std::deque<OutputLinePtr> m_lines;
     quint64 m_revision = 0;
     quint64 m_removedFromFront = 0;

@@ -5,18 +5,6 @@
 
 namespace quenlor {
 
-namespace {
-// The text of a line as drawn; a line of one span needs no copy.
-QStringView shownTextOf(const OutputLine& line, QString& scratch) {
-    if (line.spans.size() == 1)
-        return line.spans.front().text;
-    scratch.clear();
-    for (const MessageSpan& span : line.spans)
-        scratch += span.text;
-    return scratch;
-}
-} // namespace
-
 OutputFind::OutputFind(QObject* parent) : QObject(parent) {}
 
 void OutputFind::setBuffer(const OutputBuffer* buffer) {
@@ -74,12 +62,11 @@ void OutputFind::searchFrom(quint64 firstAbs) {
         return;
     }
     const int length = static_cast<int>(m_query.size());
-    QString scratch;
     for (quint64 abs = std::max(firstAbs, removed); abs < end; ++abs) {
         const OutputLine& line = *lines[static_cast<size_t>(abs - removed)];
         if (line.isSpacer || line.isHidden || line.isImage)
             continue;
-        const QStringView text = shownTextOf(line, scratch);
+        const QStringView text = line.text; // as drawn
         for (qsizetype at = text.indexOf(m_query, 0, Qt::CaseInsensitive); at >= 0;
              at = text.indexOf(m_query, at + length, Qt::CaseInsensitive))
             m_matches.push_back({abs, static_cast<int>(at), length});

@@ -1,25 +1,45 @@
 #pragma once
 
 #include "output/inline_link.h"
-#include "output/styled_span.h"
 #include "session/line_batch.h"
 
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <memory>
 #include <optional>
 
 namespace quenlor {
 
-// One styled piece of a line as shown. The spans of an inline link's label all carry that link; a
-// span without one is plain text.
-struct MessageSpan : StyledSpan {
+// One styled piece of a line as shown: `length` characters of the line's text from `start`. The spans
+// of an inline link's label all carry that link; a span without one is plain text. The parsers always
+// give a colour; a span without one takes the colour of the text around it (so does an empty label).
+struct MessageSpan {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    std::optional<QColor> color;
+    bool bold = false;
     std::shared_ptr<const InlineLink> link;
+
     bool isLink() const { return link != nullptr; }
 };
 
+// The text of a line as shown and the spans that cut it, in order, into consecutive pieces.
+struct LineSpans {
+    QString text;
+    QList<MessageSpan> spans;
+
+    QStringView spanText(const MessageSpan& span) const {
+        return QStringView(text).sliced(span.start, span.length);
+    }
+};
+
 // A display-ready line. Immutable once made; buffers share lines by pointer.
+//
+// `text` is what a text line shows (colour codes, tags and link markup taken out), and its spans are
+// pieces of it; a line without markup shares the received text. The spacer holds U+00A0, a hidden line
+// or a picture line the text it was made from, neither with spans.
 struct OutputLine {
     QString text;
     QList<MessageSpan> spans;
@@ -31,6 +51,10 @@ struct OutputLine {
     std::optional<double> imageHeight;
     std::optional<QString> imageTitle;
     std::optional<QString> combatOutcome;
+
+    QStringView spanText(const MessageSpan& span) const {
+        return QStringView(text).sliced(span.start, span.length);
+    }
 
     bool hasLinks() const {
         for (const auto& s : spans)

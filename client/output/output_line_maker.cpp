@@ -66,8 +66,9 @@ OutputLinePtr makeImageLine(const QString& text) {
     QString path = file ? json::toText(*file) : QString();
     if (path.isEmpty()) {
         auto line = std::make_shared<OutputLine>();
-        line->text = text;
-        line->spans = buildMessageSpans(QStringLiteral("[Image] Missing file name."));
+        LineSpans notice = buildMessageSpans(QStringLiteral("[Image] Missing file name."));
+        line->text = std::move(notice.text);
+        line->spans = std::move(notice.spans);
         return line;
     }
 
@@ -175,7 +176,8 @@ bool isSafeImageAssetPath(const QString& path) {
     return true;
 }
 
-OutputLinePtr makeOutputLine(const QString& whole, const std::optional<QString>& combatOutcome) {
+OutputLinePtr makeOutputLine(const QString& whole, const std::optional<QString>& combatOutcome,
+                             LinePool* pool) {
     const qsizetype outcomeSize = combatOutcome ? combatOutcome->size() : 0;
     if (whole.size() > kMaxOutputLineChars || outcomeSize > kMaxOutputLineChars) {
         debugLog(QStringLiteral("[OUTPUT] A line of %1 characters (outcome %2) was cut to %3")
@@ -200,9 +202,11 @@ OutputLinePtr makeOutputLine(const QString& whole, const std::optional<QString>&
     if (isHiddenMapRow(text))
         return hiddenLine(text);
 
-    auto line = std::make_shared<OutputLine>();
-    line->text = text;
-    line->spans = buildMessageSpans(text);
+    auto line = pool ? std::allocate_shared<OutputLine>(LinePoolAllocator<OutputLine>(*pool))
+                     : std::make_shared<OutputLine>();
+    LineSpans shown = buildMessageSpans(text);
+    line->text = std::move(shown.text);
+    line->spans = std::move(shown.spans);
     if (combatOutcome)
         line->combatOutcome = cutWithMark(*combatOutcome, kMaxOutputLineChars);
     return line;

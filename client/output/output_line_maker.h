@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/line_pool.h"
 #include "output/output_line.h"
 
 #include <QString>
@@ -16,7 +17,9 @@ namespace quenlor {
 // says so); everything after, its kind and spans included, is made from the cut text. Its combat
 // outcome is held to the same cap. With the span cap of buildMessageSpans this bounds what one line
 // holds, and so what a buffer of them holds.
-OutputLinePtr makeOutputLine(const QString& text, const std::optional<QString>& combatOutcome = std::nullopt);
+// A text line's record is cut from `pool` when one is given (a buffer's own), else from the heap.
+OutputLinePtr makeOutputLine(const QString& text, const std::optional<QString>& combatOutcome = std::nullopt,
+                             LinePool* pool = nullptr);
 
 // A real line is a few hundred characters, two thousand at most; this leaves a wide margin.
 inline constexpr qsizetype kMaxOutputLineChars = 16384;

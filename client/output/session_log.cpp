@@ -42,6 +42,17 @@ void appendEscaped(QString& out, QStringView text) {
         }
     }
 }
+// "#rrggbb", as QColor::name gives it, without the temporary strings: a flood writes one per span.
+void appendHexColour(QString& out, QRgb rgb) {
+    static constexpr char16_t kDigits[] = u"0123456789abcdef";
+    const int parts[3] = {qRed(rgb), qGreen(rgb), qBlue(rgb)};
+    QChar hex[7] = {QChar(u'#')};
+    for (int k = 0; k < 3; ++k) {
+        hex[1 + 2 * k] = QChar(kDigits[parts[k] >> 4]);
+        hex[2 + 2 * k] = QChar(kDigits[parts[k] & 0xF]);
+    }
+    out.append(hex, 7);
+}
 } // namespace
 
 SessionLog::SessionLog(const platform::Clock& clock, std::function<QString()> environment, QObject* parent)
@@ -91,11 +102,8 @@ QString SessionLog::textLine(const OutputLine& line) {
     if (line.isImage)
         return (line.imageTitle ? QStringLiteral("[Image] ") + *line.imageTitle : QStringLiteral("[Image]")) +
                u'\n';
-    QString text;
-    for (const MessageSpan& span : line.spans)
-        text += span.text;
-    text += u'\n';
-    return text;
+    // A text line's text is its spans' texts end to end.
+    return line.spans.isEmpty() ? QStringLiteral("\n") : line.text + u'\n';
 }
 
 QString SessionLog::htmlLine(const OutputLine& line) {
@@ -107,18 +115,21 @@ QString SessionLog::htmlLine(const OutputLine& line) {
         html += QLatin1String("</i>");
     }
     for (const MessageSpan& span : line.spans) {
-        if (span.text.isEmpty())
+        if (span.length == 0)
             continue;
         const bool styled = span.color || span.bold;
         if (styled) {
             html += QLatin1String("<span style=\"");
-            if (span.color)
-                html += QLatin1String("color:") + span.color->name(QColor::HexRgb) + u';';
+            if (span.color) {
+                html += QLatin1String("color:");
+                appendHexColour(html, span.color->rgb());
+                html += u';';
+            }
             if (span.bold)
                 html += QLatin1String("font-weight:bold;");
             html += QLatin1String("\">");
         }
-        appendEscaped(html, span.text);
+        appendEscaped(html, line.spanText(span));
         if (styled)
             html += QLatin1String("</span>");
     }

@@ -23,7 +23,7 @@ std::optional<ItemLink> findLink(const QStringList& lines, const QString& name) 
         QString text = line;
         if (text.startsWith(QLatin1String("__ROOM__ ")))
             text = text.mid(9);
-        for (const MessageSpan& span : buildMessageSpans(text)) {
+        for (const MessageSpan& span : buildMessageSpans(text).spans) {
             if (span.link && span.link->isItem() && span.link->item.name == name)
                 return span.link->item;
         }

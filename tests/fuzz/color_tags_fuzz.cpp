@@ -23,11 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(fuzz::spansText(parseWithColorTags(text)) == segmentsPlain,
                   "the tagged spans hold each segment less its codes");
 
-    const QList<MessageSpan> spans = buildMessageSpans(text);
+    const LineSpans spans = buildMessageSpans(text);
     // Without a "<" there is no tag and no link: the line as shown is the line less its codes.
     if (!text.contains(u'<')) {
         fuzz::require(fuzz::spansText(segments) == text, "untagged text is one segment");
-        fuzz::require(fuzz::spansText(spans) == plain, "the line's spans hold the line less its codes");
+        fuzz::require(fuzz::lineSpansText(spans) == plain, "the line's spans hold the line less its codes");
+        fuzz::require(spans.text == plain, "the line's text is the line less its codes");
     }
     makeOutputLine(text);
     return 0;

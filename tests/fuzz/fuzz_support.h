@@ -67,4 +67,12 @@ template <class Spans> QString spansText(const Spans& spans) {
     return out;
 }
 
+// The texts of a line's spans end to end, each its piece of the line's text.
+template <class Line> QString lineSpansText(const Line& line) {
+    QString out;
+    for (const auto& span : line.spans)
+        out += line.spanText(span);
+    return out;
+}
+
 } // namespace quenlor::fuzz

@@ -40,12 +40,10 @@ void checkNewLines(const OutputBuffer& buffer, quint64 seenBefore) {
     const auto& lines = buffer.lines();
     for (auto it = lines.end() - qsizetype(fresh); it != lines.end(); ++it) {
         const OutputLine& line = **it;
-        // A picture line that cannot be shown says so in a notice of its own.
-        if (line.isImage || line.isHidden || line.isSpacer || line.text.contains(u'<') ||
-            line.text.startsWith(QLatin1String("__IMAGE__")))
+        // Only text lines have spans.
+        if (line.isImage || line.isHidden || line.isSpacer)
             continue;
-        fuzz::require(fuzz::spansText(line.spans) == fuzz::withoutColourCodes(line.text),
-                      "a line's spans hold the line less its colour codes");
+        fuzz::require(fuzz::lineSpansText(line) == line.text, "a line's spans hold its text, end to end");
     }
 }
 

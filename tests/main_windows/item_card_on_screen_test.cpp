@@ -84,7 +84,7 @@ class ItemCardOnScreenTest : public QObject {
         QVERIFY(openScreen());
         QVERIFY(serverSays(QStringLiteral("You see <item name=\"Rusty Sword\" uid=\"0042\" loc=\"room\">"
                                           "a rusty sword</item> here."),
-                           QStringLiteral("Rusty Sword")));
+                           QStringLiteral("a rusty sword here.")));
         const auto link = findLink(m_page->mainOutputView());
         QVERIFY(link);
         // One rest, one request, straight to the socket: nothing echoed.
@@ -122,7 +122,7 @@ class ItemCardOnScreenTest : public QObject {
     void leavingTheLinkHidesTheCardAndTheCrossClosesAPinnedOne() {
         QVERIFY(openScreen());
         QVERIFY(serverSays(QStringLiteral("A <item name=\"Lantern\" loc=\"inventory\">lantern</item>."),
-                           QStringLiteral("Lantern")));
+                           QStringLiteral("A lantern.")));
         LogView* view = m_page->mainOutputView();
         const auto link = findLink(view);
         QVERIFY(link);

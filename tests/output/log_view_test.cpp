@@ -519,8 +519,9 @@ class LogViewTest : public QObject {
         // Made without the line maker, whose own cap would cut these first: the cache holds to its cap
         // whatever line it is given.
         auto line = std::make_shared<OutputLine>();
-        line->text = text;
-        line->spans = buildMessageSpans(text);
+        LineSpans built = buildMessageSpans(text);
+        line->text = std::move(built.text);
+        line->spans = std::move(built.spans);
         const LogRow* row = cache.row(1, *line);
         QCOMPARE(row->shownText.size(), qsizetype(shown));
         QCOMPARE(row->layout()->text().size(), qsizetype(shown));

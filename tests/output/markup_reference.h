@@ -148,10 +148,15 @@ inline QList<StyledSpan> parseWithColorTags(const QString& text) {
     return spans;
 }
 
-inline QList<MessageSpan> messageSpans(const QString& text, std::shared_ptr<const InlineLink> link = {}) {
-    QList<MessageSpan> spans;
+// A span with its own text, as the reference builds them one by one.
+struct LinkedSpan : StyledSpan {
+    std::shared_ptr<const InlineLink> link;
+};
+
+inline QList<LinkedSpan> messageSpans(const QString& text, std::shared_ptr<const InlineLink> link = {}) {
+    QList<LinkedSpan> spans;
     for (const StyledSpan& s : parseWithColorTags(text)) {
-        MessageSpan span;
+        LinkedSpan span;
         static_cast<StyledSpan&>(span) = s;
         span.link = link;
         spans.append(span);
@@ -165,7 +170,7 @@ inline std::optional<QString> attribute(const QString& attributes, const QString
     return m.hasMatch() ? std::optional<QString>(m.captured(1)) : std::nullopt;
 }
 
-inline QList<MessageSpan> buildMessageSpans(const QString& line) {
+inline LineSpans buildMessageSpans(const QString& line) {
     static const QRegularExpression item(QStringLiteral("<item([^>]*)>(.*?)</item>"),
                                          QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression command(QStringLiteral("<cmd\\s+cmd=\"([^\"]*)\">(.*?)</cmd>"),
@@ -186,7 +191,7 @@ inline QList<MessageSpan> buildMessageSpans(const QString& line) {
     }
     std::stable_sort(matches.begin(), matches.end(),
                      [](const Match& a, const Match& b) { return a.start < b.start; });
-    QList<MessageSpan> spans;
+    QList<LinkedSpan> spans;
     qsizetype cursor = 0;
     for (const Match& match : matches) {
         if (match.start < cursor)
@@ -209,9 +214,9 @@ inline QList<MessageSpan> buildMessageSpans(const QString& line) {
             link->type = InlineLink::Type::Command;
             link->command = match.m.captured(1);
         }
-        QList<MessageSpan> label = messageSpans(match.m.captured(2), link);
+        QList<LinkedSpan> label = messageSpans(match.m.captured(2), link);
         if (label.isEmpty()) {
-            MessageSpan empty;
+            LinkedSpan empty;
             empty.link = link;
             label.append(empty);
         }
@@ -220,7 +225,19 @@ inline QList<MessageSpan> buildMessageSpans(const QString& line) {
     }
     if (cursor < line.size())
         spans += messageSpans(line.mid(cursor));
-    return spans;
+    // The spans' texts end to end make the line's text; each span is its piece of it.
+    LineSpans out;
+    for (const LinkedSpan& s : spans) {
+        MessageSpan span;
+        span.start = out.text.size();
+        span.length = s.text.size();
+        span.color = s.color;
+        span.bold = s.bold;
+        span.link = s.link;
+        out.text += s.text;
+        out.spans.append(span);
+    }
+    return out;
 }
 
 } // namespace quenlor::reference

@@ -20,26 +20,40 @@ QString describeLink(const InlineLink& link) {
 }
 
 // Spans as text: plain spans as [text|colour|b], link spans as {text|colour|b@n} where n numbers the
-// distinct links in order, followed by the list of links.
-QString describe(const QList<MessageSpan>& spans) {
+// distinct links in order, followed by the list of links. `count` spans from `from` (-1: to the end);
+// a span's text is its piece of the line's text.
+QString describe(const LineSpans& line, qsizetype from = 0, qsizetype count = -1) {
     QString out;
     QList<const InlineLink*> links;
+    const auto spans = line.spans.sliced(from, count < 0 ? line.spans.size() - from : count);
     for (const MessageSpan& s : spans) {
+        const QString text = line.spanText(s).toString();
         const QString style =
             s.color ? s.color->name(QColor::HexRgb) + (s.color->alpha() < 255 ? "~" : "") : "none";
         if (!s.link) {
-            out += QStringLiteral("[%1|%2%3]").arg(s.text, style, s.bold ? "|b" : "");
+            out += QStringLiteral("[%1|%2%3]").arg(text, style, s.bold ? "|b" : "");
             continue;
         }
         if (!links.contains(s.link.get()))
             links.append(s.link.get());
         out += QStringLiteral("{%1|%2%3@%4}")
-                   .arg(s.text, style, s.bold ? "|b" : "")
+                   .arg(text, style, s.bold ? "|b" : "")
                    .arg(links.indexOf(s.link.get()));
     }
     for (const InlineLink* link : links)
         out += QStringLiteral(" <%1>").arg(describeLink(*link));
     return out;
+}
+
+// The spans cut the whole text into consecutive pieces.
+bool tilesItsText(const LineSpans& line) {
+    qsizetype at = 0;
+    for (const MessageSpan& span : line.spans) {
+        if (span.start != at || span.length < 0)
+            return false;
+        at += span.length;
+    }
+    return at == line.text.size();
 }
 
 QString randomLine(QRandomGenerator& rng) {
@@ -208,13 +222,14 @@ class MessageSpansTest : public QObject {
         QFETCH(QString, text);
         QFETCH(qsizetype, spans);
         QFETCH(QString, last);
-        const QList<MessageSpan> built = buildMessageSpans(line);
-        QCOMPARE(built.size(), spans);
+        const LineSpans built = buildMessageSpans(line);
+        QCOMPARE(built.spans.size(), spans);
         QString joined;
-        for (const MessageSpan& span : built)
-            joined += span.text;
+        for (const MessageSpan& span : built.spans)
+            joined += built.spanText(span);
         QCOMPARE(joined, text);
-        const QString described = describe({built.last()});
+        QCOMPARE(built.text, text);
+        const QString described = describe(built, built.spans.size() - 1);
         QCOMPARE(described.left(described.indexOf(" <") < 0 ? described.size() : described.indexOf(" <")),
                  last);
     }
@@ -227,20 +242,21 @@ class MessageSpansTest : public QObject {
             QString line;
             while (line.size() < 24000)
                 line += randomLine(rng);
-            const QList<MessageSpan> spans = buildMessageSpans(line);
-            const QList<MessageSpan> reference = reference::buildMessageSpans(line);
-            QVERIFY(spans.size() <= kMaxMessageSpans);
-            QCOMPARE(spans.size(), std::min(reference.size(), kMaxMessageSpans));
+            const LineSpans spans = buildMessageSpans(line);
+            const LineSpans reference = reference::buildMessageSpans(line);
+            QVERIFY(spans.spans.size() <= kMaxMessageSpans);
+            QCOMPARE(spans.spans.size(), std::min(reference.spans.size(), kMaxMessageSpans));
             const qsizetype same =
-                reference.size() > kMaxMessageSpans ? kMaxMessageSpans - 1 : reference.size();
-            QCOMPARE(describe(spans.first(same)), describe(reference.first(same)));
+                reference.spans.size() > kMaxMessageSpans ? kMaxMessageSpans - 1 : reference.spans.size();
+            QCOMPARE(describe(spans, 0, same), describe(reference, 0, same));
             QString text;
             QString expected;
-            for (const MessageSpan& span : spans)
-                text += span.text;
-            for (const MessageSpan& span : reference)
-                expected += span.text;
+            for (const MessageSpan& span : spans.spans)
+                text += spans.spanText(span);
+            for (const MessageSpan& span : reference.spans)
+                expected += reference.spanText(span);
             QCOMPARE(text, expected);
+            QCOMPARE(spans.text, expected);
         }
     }
 
@@ -249,9 +265,9 @@ class MessageSpansTest : public QObject {
     void spansBeforeTheCapAreUntouched() {
         const QString piece = "<cmd cmd=\"go\"><red>n</red></cmd>" + ESC + "[1ms<lblu>e</lblu>";
         const QString line = piece.repeated(int(kMaxMessageSpans));
-        const QList<MessageSpan> capped = buildMessageSpans(line);
-        const QList<MessageSpan> head = buildMessageSpans(piece.repeated(int(kMaxMessageSpans / 3)));
-        QCOMPARE(describe(capped.first(head.size())), describe(head));
+        const LineSpans capped = buildMessageSpans(line);
+        const LineSpans head = buildMessageSpans(piece.repeated(int(kMaxMessageSpans / 3)));
+        QCOMPARE(describe(capped, 0, head.spans.size()), describe(head));
     }
 
     void readsItemAttributes_data() {
@@ -333,7 +349,7 @@ class MessageSpansTest : public QObject {
         QCOMPARE(link.location.value_or("-"), location);
         QCOMPARE(link.attributes, attributes);
         // The same through a whole line.
-        const auto spans = buildMessageSpans("<item" + attributes + ">label</item>");
+        const auto spans = buildMessageSpans("<item" + attributes + ">label</item>").spans;
         QCOMPARE(spans.size(), 1);
         QVERIFY(spans[0].link && spans[0].link->isItem());
         QCOMPARE(spans[0].link->item, link);
@@ -381,7 +397,9 @@ class MessageSpansTest : public QObject {
         QRandomGenerator rng(314159);
         for (int i = 0; i < 30000; ++i) {
             const QString line = randomLine(rng);
-            QCOMPARE(describe(buildMessageSpans(line)), describe(reference::buildMessageSpans(line)));
+            const LineSpans built = buildMessageSpans(line);
+            QCOMPARE(describe(built), describe(reference::buildMessageSpans(line)));
+            QVERIFY(tilesItsText(built));
         }
         QRandomGenerator attrs(99);
         static const QStringList pieces{"name", "uid", "loc", "kind", "=", "\"", "a", " ", "0042", "x=\""};

@@ -3,6 +3,9 @@
 #include "output/output_line_maker.h"
 
 #include <QtTest>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 using namespace quenlor;
 
@@ -86,7 +89,7 @@ class OutputBufferTest : public QObject {
             spans += line->spans.size();
             chars += line->text.size();
             for (const MessageSpan& span : line->spans)
-                spanChars += span.text.size();
+                spanChars += line->spanText(span).size();
         }
         const qsizetype lines = OutputBuffer::kMaxLines;
         QVERIFY2(spans <= lines * kMaxMessageSpans, qPrintable(QString::number(spans)));
@@ -141,6 +144,60 @@ class OutputBufferTest : public QObject {
         QCOMPARE(buffer.lines()[0], spacerLine());
         QCOMPARE(buffer.lines()[1], mapMarkerLine());
         QCOMPARE(buffer.lines()[3], spacerLine());
+    }
+
+    // Trimmed lines go back a chunk at a time: however many lines pass through, a full buffer holds
+    // about its line cap's worth of chunks; a line kept elsewhere keeps its chunk, and once the buffer
+    // and every line are gone, so are all its chunks.
+    void trimmedLinesGoBackInChunks() {
+        const std::size_t before = LinePool::liveChunks();
+        // Each record is the line and its count, well under 256 bytes.
+        const std::size_t perChunk = LinePool::kChunkBytes / 256;
+        const std::size_t fullBuffer = OutputBuffer::kMaxLines / perChunk + 2;
+        OutputLinePtr kept;
+        {
+            OutputBuffer buffer;
+            buffer.appendTexts(numbered(0, OutputBuffer::kMaxLines));
+            QVERIFY(LinePool::liveChunks() > before);
+            kept = buffer.lines()[10];
+            for (int round = 1; round <= 10; ++round) {
+                buffer.appendTexts(numbered(round * OutputBuffer::kMaxLines, OutputBuffer::kMaxLines));
+                QVERIFY2(LinePool::liveChunks() - before <= fullBuffer + 1,
+                         qPrintable(QString::number(LinePool::liveChunks() - before)));
+            }
+            QCOMPARE(buffer.lines().front()->text,
+                     QStringLiteral("Line %1").arg(10 * OutputBuffer::kMaxLines));
+            buffer.clear();
+            QCOMPARE(LinePool::liveChunks(), before + 2); // the kept line's and the one being cut
+            QCOMPARE(kept->text, QStringLiteral("Line 10"));
+        }
+        QCOMPARE(LinePool::liveChunks(), before + 1);
+        kept.reset();
+        QCOMPARE(LinePool::liveChunks(), before);
+    }
+
+    // Records are let go on any thread, and one larger than a chunk gets one of its own.
+    void poolRecordsMayLeaveOnAnyThread() {
+        const std::size_t before = LinePool::liveChunks();
+        std::vector<void*> records;
+        {
+            LinePool pool;
+            for (int i = 0; i < 1000; ++i)
+                records.push_back(pool.allocate(100, 8));
+            void* big = pool.allocate(3 * LinePool::kChunkBytes, 16);
+            QVERIFY(reinterpret_cast<std::uintptr_t>(big) % 16 == 0);
+            std::memset(big, 1, 3 * LinePool::kChunkBytes);
+            records.push_back(big);
+            for (std::size_t i = 1; i < records.size(); ++i)
+                QVERIFY(records[i] != records[i - 1]);
+        }
+        QVERIFY(LinePool::liveChunks() > before);
+        std::thread other([&] {
+            for (void* p : records)
+                LinePool::release(p);
+        });
+        other.join();
+        QCOMPARE(LinePool::liveChunks(), before);
     }
 
     void buffersRouteAndClear() {

@@ -13,7 +13,7 @@ const QString ESC = QString(QChar(0x1B));
 QString shown(const OutputLine& line) {
     QString s;
     for (const auto& span : line.spans)
-        s += span.text;
+        s += line.spanText(span);
     return s;
 }
 } // namespace
@@ -123,7 +123,8 @@ class OutputLineMakerTest : public QObject {
             QCOMPARE(line, mapMarkerLine());
             QCOMPARE(line->text, QStringLiteral("__MAPWIDGET__"));
         } else {
-            QCOMPARE(line->text, text); // the raw, untrimmed line
+            // A text line keeps what it shows, untrimmed; the others the raw line.
+            QCOMPARE(line->text, kind == "text" ? expectedShown : text);
             QVERIFY(line != spacerLine());
             QVERIFY(line != mapMarkerLine());
         }
@@ -137,8 +138,8 @@ class OutputLineMakerTest : public QObject {
         const qsizetype cap = kMaxOutputLineChars;
         const QString ellipsis(QChar(0x2026));
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("kept");  // the line's text
-        QTest::addColumn<QString>("shown"); // its span texts joined
+        QTest::addColumn<QString>("kept");  // the received text kept, before codes are taken out
+        QTest::addColumn<QString>("shown"); // the line's text, its span texts joined
         QTest::addColumn<bool>("logged");
 
         QTest::newRow("at the cap") << QString(cap, u'a') << QString(cap, u'a') << QString(cap, u'a')
@@ -165,11 +166,35 @@ class OutputLineMakerTest : public QObject {
         QFETCH(bool, logged);
         test::DebugLogCapture log;
         const OutputLinePtr line = makeOutputLine(text);
-        QCOMPARE(line->text, kept);
+        QCOMPARE(buildMessageSpans(kept).text, shown);
+        QCOMPARE(line->text, shown);
         QCOMPARE(::shown(*line), shown);
         QVERIFY(!line->isImage);
         QVERIFY(line->spans.size() <= kMaxMessageSpans);
         QCOMPARE(log.startingWith(QStringLiteral("[OUTPUT] ")).size(), logged ? 1 : 0);
+    }
+
+    // A line's spans are pieces of its one text: a line without markup keeps the received text itself,
+    // a styled line the text it shows, which its spans cut end to end.
+    void spansArePiecesOfTheLineText() {
+        const QString plain = QStringLiteral("You see a door.");
+        const OutputLinePtr line = makeOutputLine(plain);
+        QCOMPARE(line->text.constData(), plain.constData());
+        QCOMPARE(line->spans.size(), 1);
+
+        const OutputLinePtr styled = makeOutputLine(ESC + "[1;31mThe goblin" + ESC +
+                                                    "[0m hits <red>you</red> <cmd cmd=\"flee\">now</cmd>.");
+        QCOMPARE(styled->text, QStringLiteral("The goblin hits you now."));
+        qsizetype at = 0;
+        for (const MessageSpan& span : styled->spans) {
+            QCOMPARE(span.start, at);
+            QCOMPARE(styled->spanText(span).data(), styled->text.constData() + at);
+            at += span.length;
+        }
+        QCOMPARE(at, styled->text.size());
+        QCOMPARE(styled->spans.size(), 6);
+        QCOMPARE(styled->spanText(styled->spans[4]), QStringView(u"now"));
+        QVERIFY(styled->spans[4].link && styled->spans[4].link->command == QStringLiteral("flee"));
     }
 
     // The outcome a combat line carries is held to the same cap, and logged once with its line.
