@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cmath>
 
 namespace quenlor {
 
@@ -254,6 +255,24 @@ const QPixmap& QuickCastRow::picture(const QString& assetPath, QSize size) const
     return m_pictures.get(assetPath, size, Qt::KeepAspectRatio);
 }
 
+void QuickCastRow::drawOnWholePixels(QPainter& p, const QString& assetPath, const QRectF& box) const {
+    const QSize fitted = picture(assetPath, box.size().toSize()).size();
+    const QTransform t = p.worldTransform();
+    if (fitted.isEmpty() || t.type() > QTransform::TxScale || t.m11() <= 0 || t.m11() != t.m22()) {
+        p.drawPixmap(box.topLeft(), picture(assetPath, box.size().toSize()));
+        return;
+    }
+    // Under the pulse's or the hover light's scaling a scaled blit would filter the picture afresh in
+    // every frame; the picture made once at the size it lands at is copied instead.
+    const QRectF landed = t.mapRect(QRectF(box.topLeft(), QSizeF(fitted)));
+    const QPoint at(int(std::lround(landed.left())), int(std::lround(landed.top())));
+    const QSize size(int(std::lround(landed.width())), int(std::lround(landed.height())));
+    p.save();
+    p.resetTransform();
+    p.drawPixmap(at, picture(assetPath, size));
+    p.restore();
+}
+
 void QuickCastRow::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -331,7 +350,7 @@ void QuickCastRow::paintButton(QPainter& p, int index) const {
         auto art = [&](QPainter& q) {
             q.save();
             q.setOpacity(ready ? 1.0 : 0.42);
-            q.drawPixmap(box.topLeft(), picture(QStringLiteral("assets/ui/ultimate.png"), box.size().toSize()));
+            drawOnWholePixels(q, QStringLiteral("assets/ui/ultimate.png"), box);
             q.restore();
         };
         auto lit = [&](QPainter& q) { m_lights[index]->paint(q, box, 6.0, art); };

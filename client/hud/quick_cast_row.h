@@ -99,6 +99,8 @@ class QuickCastRow : public QWidget {
     void paintButton(QPainter& p, int index) const;
     void paintAbility(QPainter& p, const QRectF& box, const boost::json::object& ability) const;
     const QPixmap& picture(const QString& resourcePath, QSize size) const;
+    // The picture fitted into `box` as the painter's scaling lands it, put down on whole pixels.
+    void drawOnWholePixels(QPainter& painter, const QString& assetPath, const QRectF& box) const;
 
     State m_state;
     QList<boost::json::object> m_ordered;

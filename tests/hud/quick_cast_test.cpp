@@ -1,6 +1,8 @@
 // The quick-cast row: damage-first order, the name rules, the row sizing, and the real widget clicked
 // and drawn offscreen (cooldown shade, queued hourglass, the ultimate's two states).
 #include "hud/quick_cast_model.h"
+#include "downloadable_assets_service/asset_paths.h"
+#include "hud/hud_controls.h"
 #include "hud/quick_cast_row.h"
 #include "support/manual_timers.h"
 #include "support/test_env.h"
@@ -436,6 +438,47 @@ class QuickCastTest : public QObject {
         QTest::mouseMove(&row, row.buttonRect(ultimate).center().toPoint());
         QTRY_COMPARE(row.hoverAmount(ultimate), 1.0);
         QCOMPARE(row.pulseReach(ultimate), row.paintReach(ultimate));
+    }
+
+    // At the top of a breath the ultimate's art is its picture made at the grown size, put down on
+    // whole pixels: a copy, not a scaled blit filtered afresh in every frame.
+    void pulsingArtIsCopiedAtItsGrownSize() {
+        test::ManualTimers timers;
+        test::ManualTimersClock clock(timers);
+        QuickCastRow row;
+        row.pulse()->setClock(&clock);
+        row.pulse()->setTimer(timers.factory()());
+        row.resize(1000, 90);
+        row.setState({{}, {}, 100, 1.0});
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        timers.advance(PulseGlow::kHalfPeriodMs);
+        QCOMPARE(row.pulse()->scale(), 1.04);
+        const QRectF box = row.buttonRect(indexOfKind(row, QuickCastSlot::Kind::Ultimate));
+        const QImage source(AssetPaths::resourcePath(QStringLiteral("assets/ui/ultimate.png")));
+        QVERIFY(!source.isNull());
+        const QSizeF fitted = source.size().scaled(box.size().toSize(), Qt::KeepAspectRatio);
+        const QSizeF grown = fitted * 1.04;
+        const QRectF landed(box.center().x() + (box.left() - box.center().x()) * 1.04,
+                            box.center().y() + (box.top() - box.center().y()) * 1.04, grown.width(), grown.height());
+        const QImage picture =
+            source.scaled(QSize(int(std::lround(grown.width())), int(std::lround(grown.height()))),
+                          Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32);
+        const QPoint at(int(std::lround(landed.left())), int(std::lround(landed.top())));
+        const QImage shot = render(row);
+        int opaque = 0, differing = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb want = picture.pixel(x, y);
+                if (qAlpha(want) != 255)
+                    continue;
+                ++opaque;
+                if (shot.pixel(at + QPoint(x, y)) != want)
+                    ++differing;
+            }
+        QVERIFY(opaque > picture.width() * picture.height() / 4);
+        QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(opaque)));
     }
 
     void narrowRowScrolls() {

@@ -121,6 +121,36 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(root->screenOpacity(), 1.0, 10000);
         QCOMPARE(root->logoOpacity(), 0.0);
     }
+
+    // A repaint inside the game root (a button's glow) paints the root alone: the window's own
+    // background under the root's opaque backdrop is not filled again.
+    void aRepaintInsideTheGameRootLeavesTheWindowAlone() {
+        platform::PlatformServices services;
+        QuenlorMudApp app(platform::PreferenceStore::instance(), services);
+        app.resize(800, 600);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        QTRY_VERIFY(app.gameRoot() != nullptr && app.gameRoot()->isVisible());
+        GameRoot* root = app.gameRoot();
+        struct Recorder : QObject {
+            QObject* window = nullptr;
+            int windowPaints = 0;
+            int rootPaints = 0;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Paint)
+                    ++(o == window ? windowPaints : rootPaints);
+                return false;
+            }
+        } recorder;
+        recorder.window = &app;
+        QCoreApplication::processEvents();
+        app.installEventFilter(&recorder);
+        root->installEventFilter(&recorder);
+        root->update(QRect(40, 40, 120, 120));
+        // The window would be painted before the root in the same pass.
+        QTRY_VERIFY(recorder.rootPaints > 0);
+        QCOMPARE(recorder.windowPaints, 0);
+    }
 };
 
 QTEST_MAIN(ClientEntryTest)
