@@ -30,9 +30,6 @@ void QuenlorMudApp::showGameRoot() {
     if (m_gameRoot)
         return;
     m_gameRoot = new GameRoot(m_store, m_services, this);
-    // Its opaque backdrop covers every pixel: the window's own fill under it would be painted in vain
-    // with each frame of an animation.
-    m_gameRoot->setAttribute(Qt::WA_OpaquePaintEvent);
     m_stack->addWidget(m_gameRoot);
     m_stack->setCurrentWidget(m_gameRoot);
     if (m_gate) {
