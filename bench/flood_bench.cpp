@@ -53,6 +53,20 @@ void sleepMs(int ms) {
     waitFor([] { return false; }, ms, std::min(ms, 20));
 }
 
+// Waits for a second in which the client used less than kQuietShare of a core, at most
+// kIdleSettleLimitMs; returns the milliseconds waited.
+double waitForQuietSecond(pid_t pid) {
+    const std::int64_t settleStart = steadyClockNs();
+    for (double last = runSeconds(pid); msSince(settleStart) < kIdleSettleLimitMs;) {
+        sleepMs(1000);
+        const double now = runSeconds(pid);
+        if (now < 0 || now - last < kQuietShare)
+            break;
+        last = now;
+    }
+    return msSince(settleStart);
+}
+
 // The client after its start, before it is measured.
 struct LaunchedClient {
     QString home;
@@ -239,15 +253,7 @@ IdleFigures Bench::runIdle(int id, int seconds) {
     // The game screen settles: the window is mapped and painted, the status report shown. On a
     // loaded machine the start takes many seconds, so the measurement waits for a quiet second.
     sleepMs(kIdleSettleMs);
-    const std::int64_t settleStart = steadyClockNs();
-    for (double last = runSeconds(pid); msSince(settleStart) < kIdleSettleLimitMs;) {
-        sleepMs(1000);
-        const double now = runSeconds(pid);
-        if (now < 0 || now - last < kQuietShare)
-            break;
-        last = now;
-    }
-    fig.settleSeconds = double(kIdleSettleMs) / 1000.0 + msSince(settleStart) / 1000.0;
+    fig.settleSeconds = double(kIdleSettleMs) / 1000.0 + waitForQuietSecond(pid) / 1000.0;
     const double cpuBefore = quenlor::bench::cpuSeconds(pid);
     const double runBefore = runSeconds(pid);
     const long long wakeUpsBefore = contextSwitches(pid);
@@ -290,8 +296,10 @@ ClientFigures Bench::runClient(const Rate& rate, int id, int seconds) {
     const QString& window = launched.window;
     const pid_t pid = launched.pid;
 
-    // The game screen settles, then one probe shows that typed commands reach the server.
+    // The game screen settles (its fade-in done, so the pour is not measured on top of it), then one
+    // probe shows that typed commands reach the server.
     sleepMs(1500);
+    waitForQuietSecond(pid);
     const int warmUp = id * 100;
     bool reached =
         typeProbe(warmUp, nullptr, nullptr) && waitFor([&] { return arrivalOf(warmUp).has_value(); }, 10000);
