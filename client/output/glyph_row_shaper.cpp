@@ -21,6 +21,24 @@ bool isPlaceable(char16_t c) {
 qint64 fixed(qreal v) {
     return qRound64(v * 64);
 }
+
+// Calls `visit(unit, isSpaces)` for each word and each run of spaces of a piece, in order, until it
+// returns false; returns whether every unit was visited.
+template <typename Visit>
+bool forEachUnit(std::u16string_view piece, Visit&& visit) {
+    size_t from = 0;
+    while (from < piece.size()) {
+        const bool spaces = piece[from] == u' ';
+        size_t to = from + 1;
+        while (to < piece.size() && (piece[to] == u' ') == spaces)
+            ++to;
+        if (!visit(piece.substr(from, to - from), spaces))
+            return false;
+        from = to;
+    }
+    return true;
+}
+
 } // namespace
 
 void GlyphRowShaper::reset(const QFont& font, const QPaintDevice* device) {
@@ -180,18 +198,12 @@ bool GlyphRowShaper::shape(const QString& text, const QList<LogTextRange>& range
         std::vector<std::u16string_view>& list = fresh[range.bold ? 1 : 0];
         const std::u16string_view piece =
             chars.substr(static_cast<size_t>(range.start), static_cast<size_t>(range.length));
-        size_t from = 0;
-        while (from < piece.size()) {
-            const bool spaces = piece[from] == u' ';
-            size_t to = from + 1;
-            while (to < piece.size() && (piece[to] == u' ') == spaces)
-                ++to;
-            const std::u16string_view unit = piece.substr(from, to - from);
+        forEachUnit(piece, [&](std::u16string_view unit, bool spaces) {
             if (!spaces && face.words.find(unit) == face.words.end() &&
                 std::find(list.begin(), list.end(), unit) == list.end())
                 list.push_back(unit);
-            from = to;
-        }
+            return true;
+        });
     }
     learn(m_faces[0], fresh[0]);
     learn(m_faces[1], fresh[1]);
@@ -212,14 +224,9 @@ bool GlyphRowShaper::shape(const QString& text, const QList<LogTextRange>& range
         positions.reserve(range.length);
         const std::u16string_view piece =
             chars.substr(static_cast<size_t>(range.start), static_cast<size_t>(range.length));
-        size_t from = 0;
-        while (from < piece.size()) {
-            // A word, or a run of spaces, each shaped on its own and placed after the last.
-            const bool spaces = piece[from] == u' ';
-            size_t to = from + 1;
-            while (to < piece.size() && (piece[to] == u' ') == spaces)
-                ++to;
-            const Word& w = word(face, piece.substr(from, to - from));
+        // A word, or a run of spaces, each shaped on its own and placed after the last.
+        const bool fits = forEachUnit(piece, [&](std::u16string_view unit, bool spaces) {
+            const Word& w = word(face, unit);
             if (!w.placeable)
                 return false;
             for (size_t i = 0; i < w.glyphs.size(); ++i) {
@@ -228,10 +235,10 @@ bool GlyphRowShaper::shape(const QString& text, const QList<LogTextRange>& range
             }
             pen += w.advance;
             // Spaces at the end hang past the edge; a word must fit with its overhang.
-            if (!spaces && fixed(pen) + fixed(w.overhang) > limit)
-                return false;
-            from = to;
-        }
+            return spaces || fixed(pen) + fixed(w.overhang) <= limit;
+        });
+        if (!fits)
+            return false;
         if (glyphs.isEmpty())
             continue;
         QGlyphRun run;
