@@ -359,11 +359,11 @@ int main(int argc, char** argv) {
     const double ansi = rate("BM_ingest_ansi_tags");
     if (ansi > 0) {
         std::printf("\nANSI plus tags with the log on: %.2f million lines/s (target %.1f million): %s\n",
-                    ansi / 1e6, target / 1e6, ansi >= target ? "met" : "NOT met");
+                    ansi / 1e6, target / 1e6, ansi >= target ? "met" : "MISSED");
         if (floor > 0)
             std::printf("ANSI plus tags with the log on: %.1f%% of the newline split (target %.0f%%): %s\n",
                         100.0 * ansi / floor, 100.0 * floorShare,
-                        ansi >= floorShare * floor ? "met" : "NOT met");
+                        ansi >= floorShare * floor ? "met" : "MISSED");
     }
     const double searchTarget = 5.0;
     for (const auto& [label, name] : {std::pair{"a word", "BM_find_full_output_word"},
@@ -372,7 +372,7 @@ int main(int argc, char** argv) {
         if (it != reporter.millis.end())
             std::printf("Search of a full output (1,500 lines of 200 characters) for %s: %.2f ms (target "
                         "%.0f ms): %s\n",
-                        label, it->second, searchTarget, it->second < searchTarget ? "met" : "NOT met");
+                        label, it->second, searchTarget, it->second < searchTarget ? "met" : "MISSED");
     }
     return 0;
 }
