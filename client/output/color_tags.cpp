@@ -165,7 +165,19 @@ void forEachSegment(const QString& text, qsizetype from, qsizetype to, Segment&&
 } // namespace
 
 void appendColorTagPieces(SpanPieces& out, const QString& text, qsizetype from, qsizetype to) {
+    // Segments come left to right; a segment that ends before the next ESC holds no codes and is one
+    // piece in its colour (white without one), so only segments with an ESC are scanned for codes.
+    qsizetype nextEsc = from - 1; // not looked for yet
     forEachSegment(text, from, to, [&](qsizetype start, qsizetype end, std::optional<QRgb> colour) {
+        if (nextEsc < start) {
+            const qsizetype at = findChar(text.constData(), start, to, 0x1B);
+            nextEsc = at < 0 ? to : at;
+        }
+        if (nextEsc >= end) {
+            if (end > start)
+                out.append({start, end, colour.value_or(0xFFFFFFFF), false});
+            return;
+        }
         appendAnsiPieces(out, text, start, end, colour);
     });
 }
