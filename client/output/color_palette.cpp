@@ -72,8 +72,33 @@ bool isLowerLetter(char16_t c) {
     return c >= u'a' && c <= u'z';
 }
 
-// Longest key is "light orange"; anything normalising to more cannot be a colour.
-constexpr qsizetype kMaxKey = 16;
+// Palette names are lower-case letters and single spaces, at most twelve of them: five bits a
+// character (never zero), the first character lowest, make every name one distinct number.
+constexpr int kPackedBits = 5;
+constexpr qsizetype kMaxPacked = 12;
+
+constexpr quint64 packedCode(char16_t c) {
+    return c >= u'a' && c <= u'z' ? quint64(c - u'a' + 1) : c == u' ' ? 27 : 0;
+}
+
+constexpr quint64 packed(QStringView name) {
+    quint64 key = 0;
+    for (qsizetype i = 0; i < name.size(); ++i)
+        key |= packedCode(name[i].unicode()) << (kPackedBits * i);
+    return key;
+}
+
+constexpr quint64 kPackedLight = packed(u"light");
+constexpr quint64 kPackedDark = packed(u"dark");
+
+constexpr std::array<quint64, kPalette.size()> kPackedPalette = [] {
+    std::array<quint64, kPalette.size()> keys{};
+    for (size_t row = 0; row < kPalette.size(); ++row)
+        keys[row] = packed(kPalette[row].name);
+    return keys;
+}();
+
+static_assert(kPackedBits * kMaxPacked <= 64);
 
 // "lred" is "light red", "dblu" "dark blue", "sgrn" "green"; white is white in every shade.
 std::optional<QRgb> shortForm(QStringView name) {
@@ -125,32 +150,44 @@ std::optional<QRgb> colorRgbForTagName(QStringView name) {
             return colour;
     }
     // Long form: lower case, trimmed, runs of white space and underscores as one space, and a space
-    // after a leading "light" or "dark" that runs into the colour word.
+    // after a leading "light" or "dark" that runs into the colour word. The key is packed as it is
+    // built and compared as one number against the packed palette names.
     qsizetype begin = 0;
     qsizetype end = name.size();
     while (begin < end && isTagSpace(name[begin].unicode()))
         ++begin;
     while (end > begin && isTagSpace(name[end - 1].unicode()))
         --end;
-    char16_t key[kMaxKey];
+    quint64 key = 0;
     qsizetype n = 0;
+    bool lastGap = false;
+    const auto add = [&](char16_t c) {
+        const quint64 code = packedCode(c);
+        if (code == 0 || n == kMaxPacked)
+            return false; // no palette name holds it, or is that long
+        key |= code << (kPackedBits * n++);
+        return true;
+    };
     for (qsizetype i = begin; i < end; ++i) {
         const char16_t c = name[i].unicode();
         const bool gap = isTagSpace(c) || c == u'_';
-        if (gap && n > 0 && key[n - 1] == u' ')
+        if (gap && lastGap)
             continue;
-        if (n == kMaxKey)
-            return std::nullopt; // longer than any colour name
-        key[n++] = gap ? u' ' : lower(name[i]);
-        const bool prefix =
-            (n == 5 && QStringView(key, 5) == u"light") || (n == 4 && QStringView(key, 4) == u"dark");
+        lastGap = gap;
+        if (!add(gap ? u' ' : lower(name[i])))
+            return std::nullopt;
+        const bool prefix = (n == 5 && key == kPackedLight) || (n == 4 && key == kPackedDark);
         if (prefix && i + 1 < end && isLowerLetter(lower(name[i + 1]))) {
-            if (n == kMaxKey)
+            if (!add(u' '))
                 return std::nullopt;
-            key[n++] = u' ';
+            lastGap = true;
         }
     }
-    return paletteRgb(QStringView(key, n));
+    for (qsizetype row = 0; row < qsizetype(kPalette.size()); ++row) {
+        if (kPackedPalette[row] == key)
+            return kPalette[row].rgb;
+    }
+    return std::nullopt;
 }
 
 } // namespace quenlor

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QVarLengthArray>
+#include <algorithm>
 
 namespace quenlor {
 
@@ -97,11 +98,40 @@ class ColourStack {
     QHash<QRgb, QVarLengthArray<qsizetype, 4>> m_open;
 };
 
+// The colours of the tag names met in one line: a closing tag, and a colour used again, mostly repeat
+// a name just looked up, which is then found by comparing a few characters.
+class RecentTagNames {
+  public:
+    std::optional<QRgb> colour(QStringView name) {
+        for (qsizetype k = 0; k < m_count; ++k) {
+            const Entry& e = m_entries[k];
+            if (e.name.size() == name.size() && std::equal(name.begin(), name.end(), e.name.begin()))
+                return e.colour;
+        }
+        const auto colour = colorRgbForTagName(name);
+        m_entries[m_next] = {name, colour};
+        m_next = (m_next + 1) % kKept;
+        m_count = std::max(m_count, m_next == 0 ? kKept : m_next);
+        return colour;
+    }
+
+  private:
+    static constexpr qsizetype kKept = 4;
+    struct Entry {
+        QStringView name;
+        std::optional<QRgb> colour;
+    };
+    Entry m_entries[kKept];
+    qsizetype m_count = 0;
+    qsizetype m_next = 0;
+};
+
 // Walks the colour tags of text[from, to) and calls `segment(start, end, colour)` for every stretch of
 // text (unknown tags included, as their literal text) with the colour then in force.
 template <class Segment>
 void forEachSegment(const QString& text, qsizetype from, qsizetype to, Segment&& segment) {
     ColourStack stack;
+    RecentTagNames names;
     const QChar* data = text.constData();
     qsizetype cursor = from;
     qsizetype at = from;
@@ -118,7 +148,7 @@ void forEachSegment(const QString& text, qsizetype from, qsizetype to, Segment&&
         }
         if (cursor < start)
             segment(cursor, start, stack.top());
-        const auto colour = colorRgbForTagName(QStringView(data + nameStart, end - 1 - nameStart));
+        const auto colour = names.colour(QStringView(data + nameStart, end - 1 - nameStart));
         if (!colour)
             segment(start, end, stack.top());
         else if (!closing)
@@ -135,7 +165,19 @@ void forEachSegment(const QString& text, qsizetype from, qsizetype to, Segment&&
 } // namespace
 
 void appendColorTagPieces(SpanPieces& out, const QString& text, qsizetype from, qsizetype to) {
+    // Segments come left to right; a segment that ends before the next ESC holds no codes and is one
+    // piece in its colour (white without one), so only segments with an ESC are scanned for codes.
+    qsizetype nextEsc = from - 1; // not looked for yet
     forEachSegment(text, from, to, [&](qsizetype start, qsizetype end, std::optional<QRgb> colour) {
+        if (nextEsc < start) {
+            const qsizetype at = findChar(text.constData(), start, to, 0x1B);
+            nextEsc = at < 0 ? to : at;
+        }
+        if (nextEsc >= end) {
+            if (end > start)
+                out.append({start, end, colour.value_or(0xFFFFFFFF), false});
+            return;
+        }
         appendAnsiPieces(out, text, start, end, colour);
     });
 }

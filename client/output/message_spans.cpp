@@ -143,7 +143,8 @@ LineSpans spansOf(const QString& raw, const SpanPieces& pieces, RunOf&& runOf, L
     const qsizetype count = std::min(pieces.size(), kMaxMessageSpans);
     const bool joined = pieces.size() > kMaxMessageSpans;
     const qsizetype separate = joined ? count - 1 : count;
-    out.spans.resize(count);
+    // Made at its size: growing an empty list takes the slower path of a list that grows.
+    out.spans = QList<MessageSpan>(count);
     MessageSpan* spans = out.spans.data();
     qsizetype at = 0;
     for (qsizetype k = 0; k < separate; ++k) {
@@ -209,7 +210,7 @@ LineSpans buildMessageSpans(const QString& raw) {
         LineSpans out;
         out.text = raw;
         if (!raw.isEmpty()) {
-            out.spans.resize(1);
+            out.spans = QList<MessageSpan>(1);
             out.spans[0].length = raw.size();
             out.spans[0].color = colorFromArgb(0xFFFFFFFF);
         }
