@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <boost/json/serialize.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cmath>
@@ -21,6 +22,11 @@ using Kind = QuickCastSlot::Kind;
 
 const QColor kGold(0xD4, 0xAF, 0x37);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+// A hover light at rest draws the button as it is: no scale, glow or flash.
+bool atRest(const HoverScaleLight* light) {
+    return light && light->amount() <= 0 && !light->isAnimating();
+}
 
 bool isCommandButton(Kind kind) {
     return kind == Kind::Pickup || kind == Kind::Attack || kind == Kind::Look || kind == Kind::Menu;
@@ -338,13 +344,20 @@ void QuickCastRow::paintButton(QPainter& p, int index) const {
     const double f = m_layout.factor;
 
     switch (slot.kind) {
-    case Kind::Portal:
-        m_lights[index]->paint(p, box, 6.0, [&](QPainter& q) {
-            const double side = 0.88 * d;
-            const QRectF art(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
-            q.drawPixmap(art.topLeft(), picture(QStringLiteral("assets/ui/portal.png"), art.size().toSize()));
-        });
+    case Kind::Portal: {
+        auto face = [&](QPainter& q) {
+            m_lights[index]->paint(q, box, 6.0, [&](QPainter& r) {
+                const double side = 0.88 * d;
+                const QRectF art(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+                r.drawPixmap(art.topLeft(), picture(QStringLiteral("assets/ui/portal.png"), art.size().toSize()));
+            });
+        };
+        if (atRest(m_lights[index]))
+            m_faces.draw(p, index, QStringLiteral("portal"), box, 1.0, face);
+        else
+            face(p);
         break;
+    }
     case Kind::Ultimate: {
         const bool ready = ultimateReady();
         auto art = [&](QPainter& q) {
@@ -362,33 +375,52 @@ void QuickCastRow::paintButton(QPainter& p, int index) const {
     }
     case Kind::Ability: {
         const boost::json::object& ability = m_ordered[slot.abilityIndex];
-        m_lights[index]->paint(p, box, 6 * s() * f, [&](QPainter& q) { paintAbility(q, box, ability); });
-        // The hourglass of a queued cast, over the button and unscaled.
         const QString key = abilityCommandKey(ability);
-        if (!key.isEmpty() && m_state.queuedKeys.contains(key) && !abilityIsOnCooldown(ability)) {
-            const double side = 0.82 * d;
-            p.save();
-            p.setOpacity(0.78);
-            p.drawPixmap(QPointF(box.center().x() - side / 2, box.center().y() - side / 2),
-                         picture(QStringLiteral("assets/ui/hourglass.png"), QSize(int(side), int(side))));
-            p.restore();
-        }
+        const bool queued = !key.isEmpty() && m_state.queuedKeys.contains(key) && !abilityIsOnCooldown(ability);
+        auto face = [&](QPainter& q) {
+            m_lights[index]->paint(q, box, 6 * s() * f, [&](QPainter& r) { paintAbility(r, box, ability); });
+            // The hourglass of a queued cast, over the button and unscaled.
+            if (queued) {
+                const double side = 0.82 * d;
+                q.save();
+                q.setOpacity(0.78);
+                q.drawPixmap(QPointF(box.center().x() - side / 2, box.center().y() - side / 2),
+                             picture(QStringLiteral("assets/ui/hourglass.png"), QSize(int(side), int(side))));
+                q.restore();
+            }
+        };
+        if (atRest(m_lights[index]))
+            m_faces.draw(p, index,
+                         QStringLiteral("ability %1 %2 %3 ").arg(s()).arg(f).arg(queued) +
+                             QString::fromStdString(boost::json::serialize(ability)),
+                         box, 1.0, face);
+        else
+            face(p);
         break;
     }
     case Kind::EmptySocket: {
         const double border = std::max(1.0, 2 * s() * f);
         const double corner = 6 * s() * f;
-        QPainterPath frame;
-        frame.addRoundedRect(box, corner, corner);
-        p.fillPath(frame, QColor(0x10, 0x14, 0x1E, 0x88));
-        p.setPen(QPen(kSilver, border));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2), corner, corner);
+        m_faces.draw(p, index, QStringLiteral("socket %1 %2").arg(s()).arg(f), box, 1.0, [&](QPainter& q) {
+            QPainterPath frame;
+            frame.addRoundedRect(box, corner, corner);
+            q.fillPath(frame, QColor(0x10, 0x14, 0x1E, 0x88));
+            q.setPen(QPen(kSilver, border));
+            q.setBrush(Qt::NoBrush);
+            q.drawRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2), corner, corner);
+        });
         break;
     }
     default: {
         const double side = 0.75 * d;
-        m_commands[index]->paint(p, box, picture(commandImage(slot.kind), QSize(int(side), int(side))));
+        const CommandIconButton* command = m_commands[index];
+        auto face = [&](QPainter& q) {
+            command->paint(q, box, picture(commandImage(slot.kind), QSize(int(side), int(side))));
+        };
+        if (!command->hovered() && !command->pressed() && !command->isAnimating())
+            m_faces.draw(p, index, QStringLiteral("command %1").arg(int(slot.kind)), box, 1.0, face);
+        else
+            face(p);
         break;
     }
     }

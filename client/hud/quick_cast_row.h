@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hud/hud_controls.h"
+#include "hud/quick_cast_faces.h"
 #include "hud/quick_cast_model.h"
 #include "hud/scaled_picture_cache.h"
 #include "hud/wheel_scroller.h"
@@ -58,6 +59,8 @@ class QuickCastRow : public QWidget {
     double scrollOffset() const { return m_scroller.offset(); }
     // The height the row wants: one button.
     int rowHeight() const;
+    // The buttons' faces at rest, drawn once and copied; a test turns them off to compare.
+    QuickCastFaces& faces() { return m_faces; }
 
   signals:
     // A fixed command: "return", "ultimate", "get all", "kill" or "look".
@@ -116,6 +119,7 @@ class QuickCastRow : public QWidget {
     QTimer m_tooltipTimer;
     QPointF m_lastPointer;
     mutable ScaledPictureCache m_pictures;
+    mutable QuickCastFaces m_faces;
     // Last, so it stops listening first.
     PressCanceller m_canceller{this, [this] { cancelPress(); }};
 };

@@ -481,6 +481,102 @@ class QuickCastTest : public QObject {
         QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(opaque)));
     }
 
+    // Each button's face at rest is drawn once and copied; the copy lands on the pixels the button
+    // painted afresh does, within rounding, over a backdrop that is not flat, at whole and fractional places and on a
+    // high-density screen, lit or not, in a whole frame and in a breath's frame that overlaps neighbours.
+    void cachedFacesDrawWhatDirectPaintDraws_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("uiScale");
+        QTest::addColumn<double>("pixelRatio");
+        QTest::addColumn<int>("pulseMs");
+        QTest::addColumn<QString>("hover");
+        QTest::newRow("rest") << 1000 << 1.0 << 1.0 << 0 << "";
+        QTest::newRow("breath rising") << 1000 << 1.0 << 1.0 << 300 << "";
+        QTest::newRow("breath at top") << 1000 << 1.0 << 1.0 << PulseGlow::kHalfPeriodMs << "";
+        QTest::newRow("fractional places") << 937 << 1.3 << 1.0 << 500 << "";
+        QTest::newRow("small scale") << 1000 << 0.85 << 1.0 << 700 << "";
+        QTest::newRow("high density") << 1000 << 1.0 << 2.0 << 400 << "";
+        QTest::newRow("high density fractional") << 937 << 1.3 << 1.5 << 400 << "";
+        QTest::newRow("ability lit") << 1000 << 1.0 << 1.0 << 600 << "ability";
+        QTest::newRow("portal lit") << 1000 << 1.0 << 1.0 << 200 << "portal";
+    }
+    void cachedFacesDrawWhatDirectPaintDraws() {
+        QFETCH(int, width);
+        QFETCH(double, uiScale);
+        QFETCH(double, pixelRatio);
+        QFETCH(int, pulseMs);
+        QFETCH(QString, hover);
+        test::ManualTimers timers;
+        test::ManualTimersClock clock(timers);
+        // Two rows alike on one clock: one paints every face afresh, the other copies them.
+        QuickCastRow direct, cached;
+        direct.faces().setEnabled(false);
+        for (QuickCastRow* row : {&direct, &cached}) {
+            row->pulse()->setClock(&clock);
+            row->pulse()->setTimer(timers.factory()());
+            row->resize(width, 90);
+            // A picture, a cooldown, a queued cast, a text tile without a picture, and empty sockets.
+            row->setState({abilities(R"([{"name":"Slash","cmd":"slash","damage":5,"cooldown":10,"cooldown_remaining":4},
+                {"name":"Mend","cmd":"mend","type":"heal"},
+                {"name":"Zzyzx Unheard","cmd":"zzyzx","damage":1}])"),
+                           {QStringLiteral("mend")}, 100, uiScale});
+            row->show();
+            QVERIFY(QTest::qWaitForWindowExposed(row));
+            QVERIFY(row->isPulsing());
+            if (!hover.isEmpty()) {
+                const int lit = indexOfKind(*row, hover == "ability" ? QuickCastSlot::Kind::Ability
+                                                                     : QuickCastSlot::Kind::Portal);
+                const QPointF at = row->buttonRect(lit).center();
+                QMouseEvent move(QEvent::MouseMove, at, row->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                                 Qt::NoModifier);
+                QApplication::sendEvent(row, &move);
+                QTRY_COMPARE(row->hoverAmount(lit), 1.0);
+            }
+        }
+        const int ultimate = indexOfKind(cached, QuickCastSlot::Kind::Ultimate);
+        QImage backdrop(cached.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        backdrop.setDevicePixelRatio(pixelRatio);
+        {
+            QPainter p(&backdrop);
+            QLinearGradient shade(0, 0, cached.width(), cached.height());
+            shade.setColorAt(0, QColor(16, 18, 26));
+            shade.setColorAt(0.5, QColor(120, 60, 170));
+            shade.setColorAt(1, QColor(230, 220, 90));
+            p.fillRect(QRectF(QPointF(), QSizeF(cached.size())), shade);
+        }
+        QImage shots[2] = {backdrop, backdrop};
+        direct.render(&shots[0]);
+        cached.render(&shots[1]);
+        // A breath later, the pulse's frame alone over the whole one.
+        timers.advance(pulseMs);
+        const QRect breath = cached.pulseReach(ultimate).toAlignedRect();
+        QCOMPARE(direct.pulseReach(ultimate).toAlignedRect(), breath);
+        direct.render(&shots[0], breath.topLeft(), QRegion(breath));
+        cached.render(&shots[1], breath.topLeft(), QRegion(breath));
+        QVERIFY(cached.faces().made() > 0);
+        QCOMPARE(direct.faces().made(), 0);
+        // A face's translucent layers are blended together before they meet the backdrop, so 8-bit
+        // rounding may land a level or two apart; a face out of place by a fraction of a pixel is
+        // tens of levels off along its edges.
+        int worst = 0;
+        for (int y = 0; y < shots[0].height(); ++y)
+            for (int x = 0; x < shots[0].width(); ++x) {
+                const QRgb a = shots[0].pixel(x, y), b = shots[1].pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("off by %1 levels").arg(worst)));
+        // Further breaths copy the faces made before.
+        const int made = cached.faces().made();
+        for (int i = 0; i < 3; ++i) {
+            timers.advance(PulseGlow::kFrameMs);
+            cached.render(&shots[1], breath.topLeft(), QRegion(breath));
+        }
+        QCOMPARE(cached.faces().made(), made);
+        if (QTest::currentDataTag() == QLatin1String("fractional places"))
+            QVERIFY(test::keepSnapshot(shots[1], QStringLiteral("quick_cast_row_faces.png")));
+    }
+
     void narrowRowScrolls() {
         QuickCastRow row;
         row.resize(300, 50);
