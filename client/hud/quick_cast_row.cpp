@@ -71,8 +71,13 @@ QuickCastRow::QuickCastRow(QWidget* parent) : QWidget(parent), m_pulse(new Pulse
     // is repainted for the pulse.
     connect(m_pulse, &PulseGlow::changed, this, [this] {
         for (int i = 0; i < m_layout.buttons.size(); ++i)
-            if (m_layout.buttons[i].kind == Kind::Ultimate)
-                update(pulseReach(i).toAlignedRect());
+            if (m_layout.buttons[i].kind == Kind::Ultimate) {
+                // What the last breath painted and what this one paints: a narrower glow leaves
+                // its old rim to be painted over, a wider one needs its new rim.
+                const QRect now = pulseReach(i).toAlignedRect();
+                update(m_lastBreath.united(now));
+                m_lastBreath = now;
+            }
     });
     m_tooltipTimer.setSingleShot(true);
     connect(&m_tooltipTimer, &QTimer::timeout, this, [this] {
@@ -190,7 +195,19 @@ QRectF QuickCastRow::pulseReach(int index) const {
     if (light && (light->amount() > 0 || light->isAnimating()))
         return paintReach(index);
     const QRectF box = buttonRect(index);
-    return box.isEmpty() ? QRectF() : PulseGlow::reach(box);
+    if (box.isEmpty())
+        return {};
+    if (!m_pulse->isRunning())
+        return PulseGlow::reach(box);
+    // The button grown by the breath's scale, and the glow's rings (drawn within that scale) with a
+    // pixel for their antialiased edge and a little for the glow pictures' rounding.
+    const double scale = m_pulse->scale();
+    const double margin = m_pulse->glowBlur() * scale + 2;
+    const QSizeF size = box.size() * scale;
+    return QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
+                  size.height())
+        .adjusted(-margin, -margin, margin, margin)
+        .intersected(PulseGlow::reach(box));
 }
 
 int QuickCastRow::buttonAt(const QPointF& pos) const {

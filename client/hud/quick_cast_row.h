@@ -49,7 +49,8 @@ class QuickCastRow : public QWidget {
     PulseGlow* pulse() const { return m_pulse; }
     // Everything a button can paint (scaled, glowing, pulsing), in widget coordinates.
     QRectF paintReach(int index) const;
-    // What a breath of the ultimate's pulse repaints: its button and glow, and a lit hover light's reach.
+    // What the ultimate's pulse paints now: its button and glow as they are at this point of the
+    // breath, or a lit hover light's reach. A breath repaints this and the last breath's.
     QRectF pulseReach(int index) const;
     // The button a press went down on, while it lasts (-1 otherwise).
     int pressedButton() const;
@@ -120,6 +121,7 @@ class QuickCastRow : public QWidget {
     QPointF m_lastPointer;
     mutable ScaledPictureCache m_pictures;
     mutable QuickCastFaces m_faces;
+    QRect m_lastBreath;
     // Last, so it stops listening first.
     PressCanceller m_canceller{this, [this] { cancelPress(); }};
 };

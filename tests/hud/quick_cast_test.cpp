@@ -440,6 +440,69 @@ class QuickCastTest : public QObject {
         QCOMPARE(row.pulseReach(ultimate), row.paintReach(ultimate));
     }
 
+    // A breath repaints only where its glow was and is: the screen kept up from the repaints alone,
+    // through a whole breath in and out, shows what a full paint shows.
+    void breathRepaintsKeepTheScreenWhole() {
+        test::ManualTimers timers;
+        test::ManualTimersClock clock(timers);
+        QuickCastRow row;
+        row.pulse()->setClock(&clock);
+        row.pulse()->setTimer(timers.factory()());
+        row.resize(1000, 90);
+        row.setState({abilities(R"([{"name":"Slash","cmd":"slash","damage":5}])"), {}, 100, 1.0});
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QCoreApplication::processEvents();
+        struct Recorder : QObject {
+            QList<QRect> paints;
+            bool listening = true; // not while the test renders the row itself
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (listening && e->type() == QEvent::Paint)
+                    paints << static_cast<QPaintEvent*>(e)->region().boundingRect();
+                return false;
+            }
+        } recorder;
+        row.installEventFilter(&recorder);
+        timers.advance(1);
+        QImage kept = render(row);
+        const int ultimate = indexOfKind(row, QuickCastSlot::Kind::Ultimate);
+        QRect widest, narrowest = row.rect();
+        for (int ms = 0; ms < 2 * PulseGlow::kHalfPeriodMs + 200; ++ms) {
+            timers.advance(1);
+            QCoreApplication::processEvents();
+            const QList<QRect> paints = std::exchange(recorder.paints, {});
+            recorder.listening = false;
+            for (const QRect& r : paints) {
+                // The band behind comes first, as on screen.
+                QPainter(&kept).fillRect(r, QColor(16, 18, 26));
+                row.render(&kept, r.topLeft(), QRegion(r));
+                if (r == row.rect()) // the window's first paint
+                    continue;
+                widest |= r;
+                if (r.width() < narrowest.width())
+                    narrowest = r;
+            }
+            // The look follows the clock: compared as each breath's frame was just painted.
+            if (!paints.isEmpty()) {
+                const QImage full = render(row);
+                QRect off;
+                for (int y = 0; y < full.height(); ++y)
+                    for (int x = 0; x < full.width(); ++x)
+                        if (full.pixel(x, y) != kept.pixel(x, y))
+                            off |= QRect(x, y, 1, 1);
+                QVERIFY2(off.isEmpty(), qPrintable(QStringLiteral("at %1 ms: %2,%3 %4x%5 off; painted %6,%7 %8x%9")
+                                                       .arg(ms).arg(off.x()).arg(off.y()).arg(off.width())
+                                                       .arg(off.height()).arg(paints[0].x()).arg(paints[0].y())
+                                                       .arg(paints[0].width()).arg(paints[0].height())));
+            }
+            recorder.listening = true;
+        }
+        row.removeEventFilter(&recorder);
+        // Between the breath's ends the repaint narrows and widens with the glow.
+        QVERIFY(narrowest.width() < widest.width() - 10);
+        QVERIFY(PulseGlow::reach(row.buttonRect(ultimate)).toAlignedRect().contains(widest));
+    }
+
     // At the top of a breath the ultimate's art is its picture made at the grown size, put down on
     // whole pixels: a copy, not a scaled blit filtered afresh in every frame.
     void pulsingArtIsCopiedAtItsGrownSize() {
