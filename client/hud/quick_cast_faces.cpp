@@ -29,8 +29,8 @@ void QuickCastFaces::draw(QPainter& p, int slot, const QString& identity, const 
     if (size_t(slot) >= m_faces.size())
         m_faces.resize(size_t(slot) + 1);
     Face& face = m_faces[size_t(slot)];
-    if (face.picture.isNull() || face.identity != identity || face.size != box.size() || face.phase != phase ||
-        face.scale != scale || face.margin != margin) {
+    if (face.picture.isNull() || face.identity != identity || face.size != box.size() ||
+        face.phase != phase || face.scale != scale || face.margin != margin) {
         const QRectF reach = device.mapRect(box.adjusted(-margin, -margin, margin, margin));
         const QPoint from(int(std::floor(reach.left())), int(std::floor(reach.top())));
         const QPoint to(int(std::ceil(reach.right())), int(std::ceil(reach.bottom())));
@@ -45,7 +45,8 @@ void QuickCastFaces::draw(QPainter& p, int slot, const QString& identity, const 
             paint(q);
         }
         image.setDevicePixelRatio(scale);
-        face = Face{identity, box.size(), phase, scale, margin, from - anchor, QPixmap::fromImage(std::move(image))};
+        face = Face{
+            identity, box.size(), phase, scale, margin, from - anchor, QPixmap::fromImage(std::move(image))};
         ++m_made;
     }
     p.save();
