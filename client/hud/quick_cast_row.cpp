@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <boost/json/serialize.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cmath>
@@ -21,6 +22,11 @@ using Kind = QuickCastSlot::Kind;
 
 const QColor kGold(0xD4, 0xAF, 0x37);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+// A hover light at rest draws the button as it is: no scale, glow or flash.
+bool atRest(const HoverScaleLight* light) {
+    return light && light->amount() <= 0 && !light->isAnimating();
+}
 
 bool isCommandButton(Kind kind) {
     return kind == Kind::Pickup || kind == Kind::Attack || kind == Kind::Look || kind == Kind::Menu;
@@ -65,8 +71,13 @@ QuickCastRow::QuickCastRow(QWidget* parent) : QWidget(parent), m_pulse(new Pulse
     // is repainted for the pulse.
     connect(m_pulse, &PulseGlow::changed, this, [this] {
         for (int i = 0; i < m_layout.buttons.size(); ++i)
-            if (m_layout.buttons[i].kind == Kind::Ultimate)
-                update(pulseReach(i).toAlignedRect());
+            if (m_layout.buttons[i].kind == Kind::Ultimate) {
+                // What the last breath painted and what this one paints: a narrower glow leaves
+                // its old rim to be painted over, a wider one needs its new rim.
+                const QRect now = pulseReach(i).toAlignedRect();
+                update(m_lastBreath.united(now));
+                m_lastBreath = now;
+            }
     });
     m_tooltipTimer.setSingleShot(true);
     connect(&m_tooltipTimer, &QTimer::timeout, this, [this] {
@@ -184,7 +195,19 @@ QRectF QuickCastRow::pulseReach(int index) const {
     if (light && (light->amount() > 0 || light->isAnimating()))
         return paintReach(index);
     const QRectF box = buttonRect(index);
-    return box.isEmpty() ? QRectF() : PulseGlow::reach(box);
+    if (box.isEmpty())
+        return {};
+    if (!m_pulse->isRunning())
+        return PulseGlow::reach(box);
+    // The button grown by the breath's scale, and the glow's rings (drawn within that scale) with a
+    // pixel for their antialiased edge and a little for the glow pictures' rounding.
+    const double scale = m_pulse->scale();
+    const double margin = m_pulse->glowBlur() * scale + 2;
+    const QSizeF size = box.size() * scale;
+    return QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
+                  size.height())
+        .adjusted(-margin, -margin, margin, margin)
+        .intersected(PulseGlow::reach(box));
 }
 
 int QuickCastRow::buttonAt(const QPointF& pos) const {
@@ -338,13 +361,20 @@ void QuickCastRow::paintButton(QPainter& p, int index) const {
     const double f = m_layout.factor;
 
     switch (slot.kind) {
-    case Kind::Portal:
-        m_lights[index]->paint(p, box, 6.0, [&](QPainter& q) {
-            const double side = 0.88 * d;
-            const QRectF art(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
-            q.drawPixmap(art.topLeft(), picture(QStringLiteral("assets/ui/portal.png"), art.size().toSize()));
-        });
+    case Kind::Portal: {
+        auto face = [&](QPainter& q) {
+            m_lights[index]->paint(q, box, 6.0, [&](QPainter& r) {
+                const double side = 0.88 * d;
+                const QRectF art(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+                r.drawPixmap(art.topLeft(), picture(QStringLiteral("assets/ui/portal.png"), art.size().toSize()));
+            });
+        };
+        if (atRest(m_lights[index]))
+            m_faces.draw(p, index, QStringLiteral("portal"), box, 1.0, face);
+        else
+            face(p);
         break;
+    }
     case Kind::Ultimate: {
         const bool ready = ultimateReady();
         auto art = [&](QPainter& q) {
@@ -362,33 +392,52 @@ void QuickCastRow::paintButton(QPainter& p, int index) const {
     }
     case Kind::Ability: {
         const boost::json::object& ability = m_ordered[slot.abilityIndex];
-        m_lights[index]->paint(p, box, 6 * s() * f, [&](QPainter& q) { paintAbility(q, box, ability); });
-        // The hourglass of a queued cast, over the button and unscaled.
         const QString key = abilityCommandKey(ability);
-        if (!key.isEmpty() && m_state.queuedKeys.contains(key) && !abilityIsOnCooldown(ability)) {
-            const double side = 0.82 * d;
-            p.save();
-            p.setOpacity(0.78);
-            p.drawPixmap(QPointF(box.center().x() - side / 2, box.center().y() - side / 2),
-                         picture(QStringLiteral("assets/ui/hourglass.png"), QSize(int(side), int(side))));
-            p.restore();
-        }
+        const bool queued = !key.isEmpty() && m_state.queuedKeys.contains(key) && !abilityIsOnCooldown(ability);
+        auto face = [&](QPainter& q) {
+            m_lights[index]->paint(q, box, 6 * s() * f, [&](QPainter& r) { paintAbility(r, box, ability); });
+            // The hourglass of a queued cast, over the button and unscaled.
+            if (queued) {
+                const double side = 0.82 * d;
+                q.save();
+                q.setOpacity(0.78);
+                q.drawPixmap(QPointF(box.center().x() - side / 2, box.center().y() - side / 2),
+                             picture(QStringLiteral("assets/ui/hourglass.png"), QSize(int(side), int(side))));
+                q.restore();
+            }
+        };
+        if (atRest(m_lights[index]))
+            m_faces.draw(p, index,
+                         QStringLiteral("ability %1 %2 %3 ").arg(s()).arg(f).arg(queued) +
+                             QString::fromStdString(boost::json::serialize(ability)),
+                         box, 1.0, face);
+        else
+            face(p);
         break;
     }
     case Kind::EmptySocket: {
         const double border = std::max(1.0, 2 * s() * f);
         const double corner = 6 * s() * f;
-        QPainterPath frame;
-        frame.addRoundedRect(box, corner, corner);
-        p.fillPath(frame, QColor(0x10, 0x14, 0x1E, 0x88));
-        p.setPen(QPen(kSilver, border));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2), corner, corner);
+        m_faces.draw(p, index, QStringLiteral("socket %1 %2").arg(s()).arg(f), box, 1.0, [&](QPainter& q) {
+            QPainterPath frame;
+            frame.addRoundedRect(box, corner, corner);
+            q.fillPath(frame, QColor(0x10, 0x14, 0x1E, 0x88));
+            q.setPen(QPen(kSilver, border));
+            q.setBrush(Qt::NoBrush);
+            q.drawRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2), corner, corner);
+        });
         break;
     }
     default: {
         const double side = 0.75 * d;
-        m_commands[index]->paint(p, box, picture(commandImage(slot.kind), QSize(int(side), int(side))));
+        const CommandIconButton* command = m_commands[index];
+        auto face = [&](QPainter& q) {
+            command->paint(q, box, picture(commandImage(slot.kind), QSize(int(side), int(side))));
+        };
+        if (!command->hovered() && !command->pressed() && !command->isAnimating())
+            m_faces.draw(p, index, QStringLiteral("command %1").arg(int(slot.kind)), box, 1.0, face);
+        else
+            face(p);
         break;
     }
     }

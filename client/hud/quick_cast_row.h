@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hud/hud_controls.h"
+#include "hud/quick_cast_faces.h"
 #include "hud/quick_cast_model.h"
 #include "hud/scaled_picture_cache.h"
 #include "hud/wheel_scroller.h"
@@ -48,7 +49,8 @@ class QuickCastRow : public QWidget {
     PulseGlow* pulse() const { return m_pulse; }
     // Everything a button can paint (scaled, glowing, pulsing), in widget coordinates.
     QRectF paintReach(int index) const;
-    // What a breath of the ultimate's pulse repaints: its button and glow, and a lit hover light's reach.
+    // What the ultimate's pulse paints now: its button and glow as they are at this point of the
+    // breath, or a lit hover light's reach. A breath repaints this and the last breath's.
     QRectF pulseReach(int index) const;
     // The button a press went down on, while it lasts (-1 otherwise).
     int pressedButton() const;
@@ -58,6 +60,8 @@ class QuickCastRow : public QWidget {
     double scrollOffset() const { return m_scroller.offset(); }
     // The height the row wants: one button.
     int rowHeight() const;
+    // The buttons' faces at rest, drawn once and copied; a test turns them off to compare.
+    QuickCastFaces& faces() { return m_faces; }
 
   signals:
     // A fixed command: "return", "ultimate", "get all", "kill" or "look".
@@ -116,6 +120,8 @@ class QuickCastRow : public QWidget {
     QTimer m_tooltipTimer;
     QPointF m_lastPointer;
     mutable ScaledPictureCache m_pictures;
+    mutable QuickCastFaces m_faces;
+    QRect m_lastBreath;
     // Last, so it stops listening first.
     PressCanceller m_canceller{this, [this] { cancelPress(); }};
 };

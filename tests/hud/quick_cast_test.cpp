@@ -440,6 +440,69 @@ class QuickCastTest : public QObject {
         QCOMPARE(row.pulseReach(ultimate), row.paintReach(ultimate));
     }
 
+    // A breath repaints only where its glow was and is: the screen kept up from the repaints alone,
+    // through a whole breath in and out, shows what a full paint shows.
+    void breathRepaintsKeepTheScreenWhole() {
+        test::ManualTimers timers;
+        test::ManualTimersClock clock(timers);
+        QuickCastRow row;
+        row.pulse()->setClock(&clock);
+        row.pulse()->setTimer(timers.factory()());
+        row.resize(1000, 90);
+        row.setState({abilities(R"([{"name":"Slash","cmd":"slash","damage":5}])"), {}, 100, 1.0});
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QCoreApplication::processEvents();
+        struct Recorder : QObject {
+            QList<QRect> paints;
+            bool listening = true; // not while the test renders the row itself
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (listening && e->type() == QEvent::Paint)
+                    paints << static_cast<QPaintEvent*>(e)->region().boundingRect();
+                return false;
+            }
+        } recorder;
+        row.installEventFilter(&recorder);
+        timers.advance(1);
+        QImage kept = render(row);
+        const int ultimate = indexOfKind(row, QuickCastSlot::Kind::Ultimate);
+        QRect widest, narrowest = row.rect();
+        for (int ms = 0; ms < 2 * PulseGlow::kHalfPeriodMs + 200; ++ms) {
+            timers.advance(1);
+            QCoreApplication::processEvents();
+            const QList<QRect> paints = std::exchange(recorder.paints, {});
+            recorder.listening = false;
+            for (const QRect& r : paints) {
+                // The band behind comes first, as on screen.
+                QPainter(&kept).fillRect(r, QColor(16, 18, 26));
+                row.render(&kept, r.topLeft(), QRegion(r));
+                if (r == row.rect()) // the window's first paint
+                    continue;
+                widest |= r;
+                if (r.width() < narrowest.width())
+                    narrowest = r;
+            }
+            // The look follows the clock: compared as each breath's frame was just painted.
+            if (!paints.isEmpty()) {
+                const QImage full = render(row);
+                QRect off;
+                for (int y = 0; y < full.height(); ++y)
+                    for (int x = 0; x < full.width(); ++x)
+                        if (full.pixel(x, y) != kept.pixel(x, y))
+                            off |= QRect(x, y, 1, 1);
+                QVERIFY2(off.isEmpty(), qPrintable(QStringLiteral("at %1 ms: %2,%3 %4x%5 off; painted %6,%7 %8x%9")
+                                                       .arg(ms).arg(off.x()).arg(off.y()).arg(off.width())
+                                                       .arg(off.height()).arg(paints[0].x()).arg(paints[0].y())
+                                                       .arg(paints[0].width()).arg(paints[0].height())));
+            }
+            recorder.listening = true;
+        }
+        row.removeEventFilter(&recorder);
+        // Between the breath's ends the repaint narrows and widens with the glow.
+        QVERIFY(narrowest.width() < widest.width() - 10);
+        QVERIFY(PulseGlow::reach(row.buttonRect(ultimate)).toAlignedRect().contains(widest));
+    }
+
     // At the top of a breath the ultimate's art is its picture made at the grown size, put down on
     // whole pixels: a copy, not a scaled blit filtered afresh in every frame.
     void pulsingArtIsCopiedAtItsGrownSize() {
@@ -479,6 +542,102 @@ class QuickCastTest : public QObject {
             }
         QVERIFY(opaque > picture.width() * picture.height() / 4);
         QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(opaque)));
+    }
+
+    // Each button's face at rest is drawn once and copied; the copy lands on the pixels the button
+    // painted afresh does, within rounding, over a backdrop that is not flat, at whole and fractional places and on a
+    // high-density screen, lit or not, in a whole frame and in a breath's frame that overlaps neighbours.
+    void cachedFacesDrawWhatDirectPaintDraws_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("uiScale");
+        QTest::addColumn<double>("pixelRatio");
+        QTest::addColumn<int>("pulseMs");
+        QTest::addColumn<QString>("hover");
+        QTest::newRow("rest") << 1000 << 1.0 << 1.0 << 0 << "";
+        QTest::newRow("breath rising") << 1000 << 1.0 << 1.0 << 300 << "";
+        QTest::newRow("breath at top") << 1000 << 1.0 << 1.0 << PulseGlow::kHalfPeriodMs << "";
+        QTest::newRow("fractional places") << 937 << 1.3 << 1.0 << 500 << "";
+        QTest::newRow("small scale") << 1000 << 0.85 << 1.0 << 700 << "";
+        QTest::newRow("high density") << 1000 << 1.0 << 2.0 << 400 << "";
+        QTest::newRow("high density fractional") << 937 << 1.3 << 1.5 << 400 << "";
+        QTest::newRow("ability lit") << 1000 << 1.0 << 1.0 << 600 << "ability";
+        QTest::newRow("portal lit") << 1000 << 1.0 << 1.0 << 200 << "portal";
+    }
+    void cachedFacesDrawWhatDirectPaintDraws() {
+        QFETCH(int, width);
+        QFETCH(double, uiScale);
+        QFETCH(double, pixelRatio);
+        QFETCH(int, pulseMs);
+        QFETCH(QString, hover);
+        test::ManualTimers timers;
+        test::ManualTimersClock clock(timers);
+        // Two rows alike on one clock: one paints every face afresh, the other copies them.
+        QuickCastRow direct, cached;
+        direct.faces().setEnabled(false);
+        for (QuickCastRow* row : {&direct, &cached}) {
+            row->pulse()->setClock(&clock);
+            row->pulse()->setTimer(timers.factory()());
+            row->resize(width, 90);
+            // A picture, a cooldown, a queued cast, a text tile without a picture, and empty sockets.
+            row->setState({abilities(R"([{"name":"Slash","cmd":"slash","damage":5,"cooldown":10,"cooldown_remaining":4},
+                {"name":"Mend","cmd":"mend","type":"heal"},
+                {"name":"Zzyzx Unheard","cmd":"zzyzx","damage":1}])"),
+                           {QStringLiteral("mend")}, 100, uiScale});
+            row->show();
+            QVERIFY(QTest::qWaitForWindowExposed(row));
+            QVERIFY(row->isPulsing());
+            if (!hover.isEmpty()) {
+                const int lit = indexOfKind(*row, hover == "ability" ? QuickCastSlot::Kind::Ability
+                                                                     : QuickCastSlot::Kind::Portal);
+                const QPointF at = row->buttonRect(lit).center();
+                QMouseEvent move(QEvent::MouseMove, at, row->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                                 Qt::NoModifier);
+                QApplication::sendEvent(row, &move);
+                QTRY_COMPARE(row->hoverAmount(lit), 1.0);
+            }
+        }
+        const int ultimate = indexOfKind(cached, QuickCastSlot::Kind::Ultimate);
+        QImage backdrop(cached.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        backdrop.setDevicePixelRatio(pixelRatio);
+        {
+            QPainter p(&backdrop);
+            QLinearGradient shade(0, 0, cached.width(), cached.height());
+            shade.setColorAt(0, QColor(16, 18, 26));
+            shade.setColorAt(0.5, QColor(120, 60, 170));
+            shade.setColorAt(1, QColor(230, 220, 90));
+            p.fillRect(QRectF(QPointF(), QSizeF(cached.size())), shade);
+        }
+        QImage shots[2] = {backdrop, backdrop};
+        direct.render(&shots[0]);
+        cached.render(&shots[1]);
+        // A breath later, the pulse's frame alone over the whole one.
+        timers.advance(pulseMs);
+        const QRect breath = cached.pulseReach(ultimate).toAlignedRect();
+        QCOMPARE(direct.pulseReach(ultimate).toAlignedRect(), breath);
+        direct.render(&shots[0], breath.topLeft(), QRegion(breath));
+        cached.render(&shots[1], breath.topLeft(), QRegion(breath));
+        QVERIFY(cached.faces().made() > 0);
+        QCOMPARE(direct.faces().made(), 0);
+        // A face's translucent layers are blended together before they meet the backdrop, so 8-bit
+        // rounding may land a level or two apart; a face out of place by a fraction of a pixel is
+        // tens of levels off along its edges.
+        int worst = 0;
+        for (int y = 0; y < shots[0].height(); ++y)
+            for (int x = 0; x < shots[0].width(); ++x) {
+                const QRgb a = shots[0].pixel(x, y), b = shots[1].pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("off by %1 levels").arg(worst)));
+        // Further breaths copy the faces made before.
+        const int made = cached.faces().made();
+        for (int i = 0; i < 3; ++i) {
+            timers.advance(PulseGlow::kFrameMs);
+            cached.render(&shots[1], breath.topLeft(), QRegion(breath));
+        }
+        QCOMPARE(cached.faces().made(), made);
+        if (QTest::currentDataTag() == QLatin1String("fractional places"))
+            QVERIFY(test::keepSnapshot(shots[1], QStringLiteral("quick_cast_row_faces.png")));
     }
 
     void narrowRowScrolls() {
