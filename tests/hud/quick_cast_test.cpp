@@ -58,6 +58,17 @@ int indexOfKind(const QuickCastRow& row, QuickCastSlot::Kind kind, int nth = 0) 
     return -1;
 }
 
+// The row on screen, its pulse stepping on a hand-moved clock.
+bool showWithPulseClock(QuickCastRow& row, test::ManualTimers& timers, test::ManualTimersClock& clock,
+                        const QuickCastRow::State& state) {
+    row.pulse()->setClock(&clock);
+    row.pulse()->setTimer(timers.factory()());
+    row.resize(1000, 90);
+    row.setState(state);
+    row.show();
+    return QTest::qWaitForWindowExposed(&row);
+}
+
 } // namespace
 
 class QuickCastTest : public QObject {
@@ -401,12 +412,7 @@ class QuickCastTest : public QObject {
         test::ManualTimers timers;
         test::ManualTimersClock clock(timers);
         QuickCastRow row;
-        row.pulse()->setClock(&clock);
-        row.pulse()->setTimer(timers.factory()());
-        row.resize(1000, 90);
-        row.setState({{}, {}, 100, 1.0});
-        row.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QVERIFY(showWithPulseClock(row, timers, clock, {{}, {}, 100, 1.0}));
         QCoreApplication::processEvents();
         struct Recorder : QObject {
             QList<QRect> paints;
@@ -446,12 +452,8 @@ class QuickCastTest : public QObject {
         test::ManualTimers timers;
         test::ManualTimersClock clock(timers);
         QuickCastRow row;
-        row.pulse()->setClock(&clock);
-        row.pulse()->setTimer(timers.factory()());
-        row.resize(1000, 90);
-        row.setState({abilities(R"([{"name":"Slash","cmd":"slash","damage":5}])"), {}, 100, 1.0});
-        row.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QVERIFY(showWithPulseClock(
+            row, timers, clock, {abilities(R"([{"name":"Slash","cmd":"slash","damage":5}])"), {}, 100, 1.0}));
         QCoreApplication::processEvents();
         struct Recorder : QObject {
             QList<QRect> paints;
@@ -509,12 +511,7 @@ class QuickCastTest : public QObject {
         test::ManualTimers timers;
         test::ManualTimersClock clock(timers);
         QuickCastRow row;
-        row.pulse()->setClock(&clock);
-        row.pulse()->setTimer(timers.factory()());
-        row.resize(1000, 90);
-        row.setState({{}, {}, 100, 1.0});
-        row.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QVERIFY(showWithPulseClock(row, timers, clock, {{}, {}, 100, 1.0}));
         timers.advance(PulseGlow::kHalfPeriodMs);
         QCOMPARE(row.pulse()->scale(), 1.04);
         const QRectF box = row.buttonRect(indexOfKind(row, QuickCastSlot::Kind::Ultimate));
