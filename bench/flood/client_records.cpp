@@ -13,23 +13,15 @@ void LogFollower::skipToEnd() {
 }
 
 void LogFollower::read() {
-    if (!m_file.isOpen() && !m_file.open(QIODevice::ReadOnly))
-        return;
-    m_partial += m_file.readAll();
-    qsizetype from = 0;
-    qsizetype nl;
-    while ((nl = m_partial.indexOf('\n', from)) >= 0) {
-        const QByteArrayView line(m_partial.constData() + from, nl - from);
-        from = nl + 1;
+    m_file.readLines([this](QByteArrayView line) {
         if (!line.startsWith("[LINE] "))
-            continue;
+            return;
         const QByteArrayView text = line.sliced(7);
         if (text.startsWith("FLOOD-END "))
             m_marker = QString::fromUtf8(text);
         else if (!text.startsWith("__"))
             ++m_lines;
-    }
-    m_partial.remove(0, from);
+    });
 }
 
 QList<FrameRecord> readFrameRecords(const QString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flood/figures.h"
+#include "flood/growing_file.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -23,8 +24,7 @@ class LogFollower {
     QString marker() const { return m_marker; }
 
   private:
-    QFile m_file;
-    QByteArray m_partial;
+    GrowingFile m_file;
     std::int64_t m_lines = 0;
     QString m_marker;
 };

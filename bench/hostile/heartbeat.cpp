@@ -36,18 +36,11 @@ void Heartbeat::startAt(std::int64_t ms) {
 }
 
 void Heartbeat::read() {
-    if (!m_file.isOpen() && !m_file.open(QIODevice::ReadOnly))
-        return;
-    m_partial += m_file.readAll();
-    qsizetype from = 0;
-    qsizetype nl;
-    while ((nl = m_partial.indexOf('\n', from)) >= 0) {
-        const QByteArrayView line(m_partial.constData() + from, nl - from);
-        from = nl + 1;
+    m_file.readLines([this](QByteArrayView line) {
         const std::int64_t at = field(line, "at_ms=");
         const std::int64_t longest = field(line, "longest_us=");
         if (at < 0 || longest < 0)
-            continue;
+            return;
         if (m_lastMs >= m_fromMs && at >= m_fromMs) {
             const std::int64_t late = at - m_lastMs - m_periodMs;
             if (std::max(late * 1000, longest) > std::max(m_longestLateMs * 1000, m_longestFrameUs)) {
@@ -59,8 +52,7 @@ void Heartbeat::read() {
             ++m_records;
         }
         m_lastMs = at;
-    }
-    m_partial.remove(0, from);
+    });
 }
 
 double Heartbeat::longestBusyMs(std::int64_t nowMs) const {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QFile>
+#include "flood/growing_file.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -29,9 +29,8 @@ class Heartbeat {
     std::int64_t records() const { return m_records; }
 
   private:
-    QFile m_file;
+    GrowingFile m_file;
     int m_periodMs;
-    QByteArray m_partial;
     std::int64_t m_fromMs = 0;
     std::int64_t m_lastMs = -1;
     std::int64_t m_longestFrameUs = 0;
