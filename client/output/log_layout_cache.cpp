@@ -89,10 +89,9 @@ void LogLayoutCache::popBack() {
 }
 
 QString LogLayoutCache::shownText(const OutputLine& line) {
-    QString text;
-    for (const MessageSpan& span : line.spans)
-        text += line.spanText(span);
-    return text;
+    // A text line's spans tile its text, so the text is what they show, shared rather than rebuilt;
+    // a line without spans (a picture, a hidden line) shows none.
+    return line.spans.isEmpty() ? QString() : line.text;
 }
 
 LogRow LogLayoutCache::buildRow(const OutputLine& line) {
